@@ -1,0 +1,185 @@
+#include "app/game_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "ui/artwork.h"
+#include "ui/playfield_view.h"
+#include "ui/styled_button.h"
+
+namespace vorlen {
+
+namespace {
+constexpr int kOuterWidthPx = static_cast<int>(kFormWidth / kTwipsPerPixel);    // 740
+constexpr int kOuterHeightPx = static_cast<int>(kFormHeight / kTwipsPerPixel);  // 600
+
+// Qt key to the key code the game knows; 0 for keys it ignores.
+int KeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Space: return kKeySpace;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_F2: return kKeyF2;
+    case Qt::Key_F3: return kKeyF3;
+    case Qt::Key_F4: return kKeyF4;
+    default: return 0;
+  }
+}
+}  // namespace
+
+GameWindow::GameWindow(std::filesystem::path programFolder, CursorService* cursor,
+                       SoundService* sound, QWidget* parent)
+    : QWidget(parent) {
+  game_ = std::make_unique<Game>(Services{scheduler_, random_, measurer_,
+                                          cursor ? *cursor : nullCursor_,
+                                          sound ? *sound : nullSound_, *this,
+                                          std::move(programFolder)});
+  Game& g = *game_;
+
+  setWindowTitle(QStringLiteral("Vorlen"));
+  setWindowIcon(WindowIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(kOuterWidthPx, kOuterHeightPx);
+  setFocusPolicy(Qt::StrongFocus);
+
+  view_ = new PlayfieldView(g, this);
+  view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
+  connect(view_, &PlayfieldView::mouseMovedTo, this, [this](QPointF pos) {
+    Dispatch([&] {
+      game_->MouseMove(static_cast<float>(pos.x() * kTwipsPerPixel),
+                       static_cast<float>(pos.y() * kTwipsPerPixel));
+    });
+  });
+  connect(view_, &PlayfieldView::clicked, this, [this] { Dispatch([&] { game_->Launch(); }); });
+
+  titleButtons_ = new QWidget(view_);
+  const std::array<Button*, 4> models{&g.isButton1, &g.isButton2, &g.isButton3, &g.isButton4};
+  const std::array<void (Game::*)(), 4> clicks{&Game::StartButton_Click, &Game::SettingsButton_Click,
+                                               &Game::AboutButton_Click, &Game::ExitButton_Click};
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    auto* b = new StyledButton(models[i]->Style, titleButtons_);
+    b->setText(QString::fromStdString(models[i]->Caption));
+    b->setFont(QFontFor(models[i]->font));
+    b->setGeometry(QRectF(Px(models[i]->Left), Px(models[i]->Top), Px(models[i]->Width),
+                          Px(models[i]->Height))
+                       .toRect());
+    connect(b, &QAbstractButton::clicked, this,
+            [this, click = clicks[i]] { Dispatch([&] { ((*game_).*click)(); }); });
+    buttons_[i] = b;
+  }
+
+  status_ = new StatusBarView(g.SB1, this);
+
+  driver_ = new QtClockDriver(scheduler_, this);
+  connect(driver_, &QtClockDriver::ticked, this, &GameWindow::Sync);
+
+  g.Load();
+  Sync();
+
+  // Centred on the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - QPoint(kOuterWidthPx / 2, kOuterHeightPx / 2));
+}
+
+GameWindow::~GameWindow() = default;
+
+template <typename F>
+void GameWindow::Dispatch(F&& handler) {
+  driver_->CatchUp();
+  handler();
+  Sync();
+}
+
+void GameWindow::Sync() {
+  Game& g = *game_;
+  titleButtons_->setVisible(g.Frame2.Visible);
+  titleButtons_->setGeometry(
+      PxRect(g.Frame2.Left, g.Frame2.Top, g.Frame2.Width, g.Frame2.Height).toRect());
+  const std::array<const Button*, 4> models{&g.isButton1, &g.isButton2, &g.isButton3,
+                                            &g.isButton4};
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setEnabled(models[i]->Enabled);
+  view_->update();
+  status_->update();
+}
+
+void GameWindow::FitClientToOuterSize() {
+  // The window's outer size is 740 x 600 logical pixels, frame included; the
+  // client area is what remains inside the frame the window manager draws.
+  QRect frame = frameGeometry();
+  QRect client = geometry();
+  int extraW = frame.width() - client.width();
+  int extraH = frame.height() - client.height();
+  QSize clientSize(kOuterWidthPx - extraW, kOuterHeightPx - extraH);
+  if (clientSize != size()) setFixedSize(clientSize);
+  view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
+  int barHeight = static_cast<int>(Px(game_->SB1.Height));
+  status_->setGeometry(0, clientSize.height() - barHeight, clientSize.width(), barHeight);
+}
+
+void GameWindow::UpdatePlace() {
+  QPoint outer = frameGeometry().topLeft();
+  game_->Left = static_cast<float>(outer.x() * kTwipsPerPixel);
+  game_->Top = static_cast<float>(outer.y() * kTwipsPerPixel);
+}
+
+void GameWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FitClientToOuterSize();
+  UpdatePlace();
+  // The frame is known only once the window manager has mapped the window.
+  QTimer::singleShot(0, this, [this] {
+    FitClientToOuterSize();
+    UpdatePlace();
+  });
+}
+
+void GameWindow::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  UpdatePlace();
+}
+
+bool GameWindow::event(QEvent* e) {
+  // The frame may arrive after the first show; re-fit when Qt learns it.
+  if (e->type() == QEvent::WindowActivate) FitClientToOuterSize();
+  return QWidget::event(e);
+}
+
+void GameWindow::keyPressEvent(QKeyEvent* e) {
+  int code = KeyCode(e->key());
+  // Held keys repeat only for the arrows; a held F3 must not flicker the pause.
+  const bool arrow = code >= kKeyLeft && code <= kKeyDown;
+  if (code == 0 || (e->isAutoRepeat() && !arrow)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  Dispatch([&] { game_->KeyDown(code); });
+}
+
+void GameWindow::closeEvent(QCloseEvent* e) {
+  if (!unloaded_) {
+    unloaded_ = true;
+    driver_->CatchUp();
+    game_->Unload();
+  }
+  e->accept();
+}
+
+void GameWindow::ShowEscMenu() {}
+void GameWindow::ShowEndPrompt() {}
+void GameWindow::ShowSettings() {}
+void GameWindow::ShowAbout() {}
+void GameWindow::CloseMainWindow() {
+  // Closed after the click handler has returned, never from inside it.
+  QTimer::singleShot(0, this, &QWidget::close);
+}
+void GameWindow::Refresh() { view_->repaint(); }
+
+}  // namespace vorlen

@@ -1,0 +1,220 @@
+// The game: the main window's controls and variables, the shared state and
+// every procedure of the game. Free of any toolkit: the Qt layer feeds it
+// input (mouse, keys, clicks), drives its timers and draws its controls.
+//
+// The procedures are grouped by subject in their own source files:
+//   core/game.cpp      start-up and shutdown
+//   core/ball.cpp      ball motion, rebounds and the main tick
+//   core/bricks.cpp    brick hits
+//   core/flow.cpp      starting levels, the launch and the scripted sequences
+//   core/paddle.cpp    the paddle, the pointer and its band
+//   core/status.cpp    the status bar and the run clock
+//   core/keys.cpp      pause, the Esc-menu hooks, return to the title, keys
+//   core/menus.cpp     title buttons, Esc menu and end-of-run prompt handlers
+//   levels/build.cpp   laying out and removing a level's bricks
+//   powerups/powerups.cpp  drops, catches and effects
+//   audio/play_sound.cpp   the sound table and PlaySound
+//   settings/config_game.cpp  loading and saving Config.ini
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/game_state.h"
+#include "platform/controls.h"
+#include "platform/random.h"
+#include "platform/scheduler.h"
+#include "platform/services.h"
+
+namespace vorlen {
+
+// Outer size of the main window in twips; every test against the field uses these.
+inline constexpr float kFormWidth = 11100;
+inline constexpr float kFormHeight = 9000;
+
+// Key codes the game reacts to.
+enum Key : int {
+  kKeyEscape = 27,
+  kKeySpace = 32,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+  kKeyF2 = 113,
+  kKeyF3 = 114,
+  kKeyF4 = 115,
+};
+
+enum class Axis { kHorizontal, kVertical };
+
+// What the game needs from outside. All references must outlive the game.
+struct Services {
+  Scheduler& scheduler;
+  Random& random;
+  const TextMeasurer& measurer;
+  CursorService& cursor;
+  SoundService& sound;
+  FormHost& forms;
+  std::filesystem::path programFolder;
+};
+
+// Bank of pictures: hidden images whose pictures are handed to the sprites.
+using PictureBank = std::map<int, Image>;
+
+class Game {
+ public:
+  explicit Game(Services services);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // ---- Start-up and shutdown ----
+  void Load();
+  void Unload();
+
+  // ---- Ball motion ----
+  void ServeBall();
+  void ReAim(Axis axis, int direction);
+  void Timer1_Tick();
+
+  // ---- Brick hits ----
+  // Returns true when the looked-up cell lies inside the grid.
+  bool BrickStep();
+
+  // ---- Flow of a run ----
+  void StartLevel(int16_t level);
+  void Timer2_Tick();
+  void Launch();  // a click on the playfield, or Space
+  void NextTest();
+  void TMNext_Tick();
+  void GameNext();
+  void TMsleep_Tick();
+  void RestBallOnPaddle();
+
+  // ---- Paddle and pointer ----
+  void MouseMove(float x, float y);  // client twips
+  void ClipCursorToPaddleBand();
+  void CenterCursor();
+  void SetGameCursor(int16_t mode);
+  void ReleaseCursor();
+  void Timer3_Tick();
+
+  // ---- Status bar and clock ----
+  void SetupStatusBar();
+  void ShowLevelAndLives();
+  void ShowScore();
+  void ShowClock();
+  void ClearStatus();
+  void TMUseTime_Tick();
+
+  // ---- Pause, menu hooks and keys ----
+  void PauseGame();
+  void ResumeGame();
+  void SuspendForMenu();
+  void ResumeFromMenu();
+  void ReturnToTitle();
+  void KeyDown(int keyCode);
+  void Picture1_KeyDown(int keyCode);
+
+  // ---- Levels ----
+  void BuildLevel(int16_t level);
+  void ClearBricks();
+
+  // ---- Power-ups ----
+  void MaybeDropPowerUp();
+  void ResetEffects();
+  void StartGrowPaddle();
+  void StartShrinkPaddle();
+  void TMFun_Tick();
+  void TMAddLong_Tick();
+  void TMShort_Tick();
+  void TMAddLife_Tick();
+
+  // ---- Sound ----
+  void PlaySound(int16_t n);
+
+  // ---- Configuration ----
+  void LoadConfig();
+  void SaveConfig();
+  std::filesystem::path ConfigPath() const;
+
+  // ---- Title buttons and pop-up forms ----
+  void StartButton_Click();     // "开始游戏"
+  void SettingsButton_Click();  // "游戏设置"
+  void AboutButton_Click();     // "关于游戏"
+  void ExitButton_Click();      // "退出游戏"
+  void OpenEscMenu();           // the Esc menu's load, then it shows
+  void EscMenu_Restart();       // "重新开始"
+  void EscMenu_Return();        // "返回"
+  void EscMenu_Cancel();        // "取消"
+  void EscMenu_Settings();      // "设置"
+  void OpenEndPrompt();         // the end-of-run prompt's load, then it shows
+  void EndPrompt_Continue();    // "继续"
+  void EndPrompt_Return();      // "返回"
+  // A level's bricks are on the field (between BuildLevel and ClearBricks).
+  bool BricksOnField() const { return bricksOnField_; }
+
+  // ---- State ----
+  Services services;
+  GameState state;
+
+  // ---- The main window FrmGame ----
+  // Outer place on the screen in twips; the Qt layer keeps it current.
+  float Left = 0, Top = 0;
+  const float Width = kFormWidth, Height = kFormHeight;
+  Color BackColor;
+
+  Frame Frame1;  // holds the title picture Picture1
+  Image Picture1;
+  Label Label1, Label2, Label3, Label4, Label5, Label7, Label8, Label9;
+  Frame Frame2;  // holds the four title buttons
+  Button isButton1, isButton2, isButton3, isButton4;
+  StatusBar SB1;
+  Image ball, ImgBD, IMGNowFun;
+  ImageArray Brick1;
+
+  // Hidden picture banks and their frames.
+  Frame Frame3, Frame4, FrameBall, FramFun;
+  PictureBank IMGBrick;  // 1..6 and 8..19
+  PictureBank IMball;    // 1..6
+  PictureBank BIM;       // 1..10
+  PictureBank IMGfun;    // 1..6
+  Image IMGMouse;
+  // The template Brick1(0) carries its own copy of the wood picture.
+  PictureRef templateBrickPicture;
+
+  Timer& Timer1;
+  Timer& Timer2;
+  Timer& TMNext;
+  Timer& TMsleep;
+  Timer& Timer3;
+  Timer& TMUseTime;
+  Timer& TMFun;
+  Timer& TMAddLong;
+  Timer& TMShort;
+  Timer& TMAddLife;
+
+  // The window's own variables, written by the main tick.
+  int16_t brickIndex = 0;
+  int16_t brickRow = 0;
+  int16_t brickCol = 0;
+  float ballCX = 0;
+  float ballCY = 0;
+  std::string requiredHits;
+
+  // Tick counters of the sequence handlers.
+  int16_t startBlinkTicks = 0;
+  int16_t passTicks = 0;
+  int16_t lostTicks = 0;
+  int16_t lifeLabelTicks = 0;
+
+ private:
+  void PlaceLabels();
+  void CentreLabel(Label& label, float top);
+  void CreatePictureBanks();
+
+  bool bricksOnField_ = false;
+};
+
+}  // namespace vorlen

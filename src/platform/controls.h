@@ -1,0 +1,170 @@
+// The window's building blocks as plain data: pictures, images, image arrays,
+// labels, frames, buttons and the status bar. Positions and sizes are twips
+// (1/1440 inch; 15 twips make one logical pixel). The Qt layer draws them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlen {
+
+inline constexpr float kTwipsPerPixel = 15.0f;
+
+struct Color {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+// A picture is an object: two pictures are the same only when they are one
+// object, however alike they look. `bank` and `index` tell the renderer what
+// to draw for it.
+struct Picture {
+  std::string bank;
+  int index = 0;
+};
+using PictureRef = std::shared_ptr<const Picture>;
+
+inline PictureRef NewPicture(std::string bank, int index) {
+  return std::make_shared<const Picture>(Picture{std::move(bank), index});
+}
+
+// An image control: a picture stretched to its rectangle.
+struct Image {
+  float Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Visible = true;
+  bool Enabled = true;
+  PictureRef Picture;
+  std::string ToolTipText;
+
+  void Move(float left) { Left = left; }
+  void Move(float left, float top) {
+    Left = left;
+    Top = top;
+  }
+};
+
+// Numbered images of one kind. Element 0 is the template and exists from the
+// start; loading element n makes a hidden copy of the template.
+class ImageArray {
+ public:
+  ImageArray() { elements_.emplace(0, Image{}); }
+
+  bool Exists(int n) const { return elements_.count(n) != 0; }
+  // Creates element n as a hidden copy of element 0. Returns false (and
+  // changes nothing) when it exists already.
+  bool Load(int n);
+  // Removes element n. Returns false when it does not exist or is element 0.
+  bool Unload(int n);
+  Image& operator[](int n) { return elements_.at(n); }
+  const Image& operator[](int n) const { return elements_.at(n); }
+  size_t Count() const { return elements_.size(); }
+  const std::map<int, Image>& Elements() const { return elements_; }
+
+ private:
+  std::map<int, Image> elements_;
+};
+
+struct Font {
+  std::string name;
+  float size = 9;  // points
+  bool bold = false;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+struct TextSize {
+  float width = 0, height = 0;  // twips
+};
+
+// Measures text for labels that size themselves; the Qt layer measures with
+// real fonts, tests with fixed sizes.
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+  virtual TextSize Measure(const Font& font, const std::string& text) const = 0;
+};
+
+// A label that sizes itself to its caption and font.
+class Label {
+ public:
+  float Left = 0, Top = 0;
+  bool Visible = true;
+  Color ForeColor;
+
+  void Attach(const TextMeasurer* measurer) {
+    measurer_ = measurer;
+    Resize();
+  }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    Resize();
+  }
+  const Font& GetFont() const { return font_; }
+  void SetFont(Font font) {
+    font_ = std::move(font);
+    Resize();
+  }
+  void SetFontName(std::string name) {
+    font_.name = std::move(name);
+    Resize();
+  }
+  float Width() const { return width_; }
+  float Height() const { return height_; }
+
+ private:
+  void Resize() {
+    if (!measurer_) return;
+    TextSize s = measurer_->Measure(font_, caption_);
+    width_ = s.width;
+    height_ = s.height;
+  }
+  const TextMeasurer* measurer_ = nullptr;
+  std::string caption_;
+  Font font_;
+  float width_ = 0, height_ = 0;
+};
+
+// A container; hiding it hides what it holds.
+struct Frame {
+  float Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Visible = true;
+  Color BackColor;
+};
+
+// The themed push button: caption, font, enabled state, a style number and a Click.
+struct Button {
+  float Left = 0, Top = 0, Width = 0, Height = 0;  // within its container
+  std::string Caption;
+  Font font;
+  bool Enabled = true;
+  int Style = 3;
+  Color ForeColor;
+  Color HighlightColor;
+};
+
+struct StatusPanel {
+  std::string Text;
+  float Width = 0;
+  bool Bevel = true;
+};
+
+// The status bar along the bottom of the window; panels are numbered from 1.
+class StatusBar {
+ public:
+  float Height = 0;
+  StatusBar() { panels_.emplace_back(); }
+  StatusPanel& Panel(int n) { return panels_.at(static_cast<size_t>(n - 1)); }
+  const StatusPanel& Panel(int n) const { return panels_.at(static_cast<size_t>(n - 1)); }
+  int Count() const { return static_cast<int>(panels_.size()); }
+  StatusPanel& Add() { return panels_.emplace_back(); }
+
+ private:
+  std::vector<StatusPanel> panels_;
+};
+
+}  // namespace vorlen

@@ -1,0 +1,37 @@
+// Drives the game's timers from the monotonic clock with a precise Qt timer
+// that wakes only when the next tick falls due (no wake-ups when no timer runs).
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include "platform/scheduler.h"
+
+namespace vorlen {
+
+class QtClockDriver : public QObject {
+  Q_OBJECT
+ public:
+  explicit QtClockDriver(Scheduler& scheduler, QObject* parent = nullptr);
+  // Milliseconds since the driver started, on the monotonic clock.
+  qint64 Now() const { return clock_.elapsed(); }
+  // Brings the timers' clock up to now, ticking whatever is due. Input is
+  // passed to the game only after this, so a timer it enables counts from now.
+  void CatchUp() { Fire(); }
+
+ signals:
+  // After each batch of ticks, so the window can repaint what changed.
+  void ticked();
+
+ private:
+  void Rearm();
+  void Fire();
+
+  Scheduler& scheduler_;
+  QElapsedTimer clock_;
+  QTimer wakeUp_;
+  bool running_ = false;
+};
+
+}  // namespace vorlen

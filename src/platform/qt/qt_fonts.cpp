@@ -1,0 +1,40 @@
+#include "platform/qt/qt_fonts.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+#include <cmath>
+
+namespace vorlen {
+
+QString FamilyFor(const std::string& windowsName) {
+  static const std::pair<const char*, const char*> kMap[] = {
+      {"宋体", "AR PL UMing CN"},
+      {"楷体_GB2312", "AR PL UKai CN"},
+      {"Arial", "Liberation Sans"},
+      {"Verdana", "DejaVu Sans"},
+  };
+  for (const auto& [from, to] : kMap)
+    if (windowsName == from) return QString::fromUtf8(to);
+  return QString::fromStdString(windowsName);
+}
+
+QFont QFontFor(const Font& font) {
+  QFont f;
+  f.setFamilies({FamilyFor(font.name), QStringLiteral("WenQuanYi Micro Hei"),
+                 QStringLiteral("DejaVu Sans")});
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0))));
+  f.setBold(font.bold);
+  return f;
+}
+
+TextSize QtTextMeasurer::Measure(const Font& font, const std::string& text) const {
+  QFontMetricsF metrics(QFontFor(font));
+  const QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
+  qreal width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  qreal height = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
+  return {static_cast<float>(std::ceil(width) * kTwipsPerPixel),
+          static_cast<float>(std::ceil(height) * kTwipsPerPixel)};
+}
+
+}  // namespace vorlen

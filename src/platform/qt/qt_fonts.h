@@ -1,0 +1,25 @@
+// The game's fonts by their Windows names, mapped onto installed families.
+#pragma once
+
+#include <QFont>
+
+#include "platform/controls.h"
+
+namespace vorlen {
+
+// The installed family that stands in for a Windows font name:
+// 宋体 -> AR PL UMing CN, 楷体_GB2312 -> AR PL UKai CN, Arial -> Liberation Sans,
+// Verdana -> DejaVu Sans; Chinese text falls back to WenQuanYi Micro Hei.
+QString FamilyFor(const std::string& windowsName);
+
+// A QFont sized in logical pixels (points at 96 dots per inch), so text keeps
+// its size against the twip geometry whatever the screen reports.
+QFont QFontFor(const Font& font);
+
+// Measures label captions with the real fonts, in twips.
+class QtTextMeasurer final : public TextMeasurer {
+ public:
+  TextSize Measure(const Font& font, const std::string& text) const override;
+};
+
+}  // namespace vorlen

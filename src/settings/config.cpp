@@ -1,0 +1,112 @@
+#include "settings/config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "platform/numeric.h"
+
+namespace vorlen {
+
+namespace fs = std::filesystem;
+
+bool FileExists(const fs::path& path) {
+  std::error_code ec;
+  fs::file_status status = fs::status(path, ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+namespace {
+
+// The first five lines of the file. A line ends at CR LF, at LF alone or at
+// CR alone; lines the file does not have are empty.
+std::array<std::string, 5> ReadFiveLines(const fs::path& path) {
+  std::array<std::string, 5> lines;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return lines;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t pos = 0;
+  for (auto& line : lines) {
+    if (pos >= text.size()) break;
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    line = text.substr(pos, end - pos);
+    pos = end;
+    if (pos < text.size() && text[pos] == '\r') ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+// The last character of a line as a digit; anything else, and an empty line, is 0.
+int16_t LastDigit(const std::string& line) {
+  if (line.empty()) return 0;
+  char c = line.back();
+  return (c >= '0' && c <= '9') ? static_cast<int16_t>(c - '0') : 0;
+}
+
+template <typename T>
+void Clamp(T& value, int low, int high, T fallback) {
+  if (value < low || value > high) value = fallback;
+}
+
+}  // namespace
+
+void ReadConfig(const fs::path& path, Settings& s) {
+  if (!FileExists(path)) {
+    s.soundEffect = 1;
+  } else {
+    // No attribute reset is needed to read here: a read-only file reads as
+    // it is, and the save replaces it whatever its permissions.
+    const auto lines = ReadFiveLines(path);
+    s.ballColor = LastDigit(lines[1]);
+    const std::string& style = lines[2];
+    size_t eq = style.find('=');
+    if (auto v = ParseInteger16(eq == std::string::npos ? style : style.substr(eq + 1)))
+      s.boardStyle = *v;
+    s.soundEffect = LastDigit(lines[3]);
+    s.gameMode = LastDigit(lines[4]);
+  }
+  Clamp<int16_t>(s.ballColor, 1, 6, 1);
+  Clamp<int16_t>(s.boardStyle, 1, 10, 1);
+  Clamp<int16_t>(s.soundEffect, 0, 1, 1);
+  Clamp<int16_t>(s.gameMode, 0, 1, 1);
+}
+
+bool WriteConfig(const fs::path& path, const Settings& s) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+
+  const std::string text = "[Config]\r\nballColor=" + std::to_string(s.ballColor) +
+                           "\r\nboardStyle=" + std::to_string(s.boardStyle) +
+                           "\r\nsoundeffect=" + std::to_string(s.soundEffect) +
+                           "\r\ngamemode=" + std::to_string(s.gameMode) + "\r\n";
+
+  // Write beside the file and rename over it, so the old settings stay whole
+  // until the new ones are complete on disk.
+  std::string tmpl = (path.parent_path() / ".Config.ini.XXXXXX").string();
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  fchmod(fd, 0644);
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok) ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(tmpl.c_str());
+  return ok;
+}
+
+}  // namespace vorlen

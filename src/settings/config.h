@@ -1,0 +1,29 @@
+// Config.ini: the four player settings, five lines of text in the program's folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace vorlen {
+
+struct Settings {
+  int16_t ballColor = 0;
+  int16_t boardStyle = 0;
+  int16_t soundEffect = 0;
+  int16_t gameMode = 0;
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// True when `path` names an existing entry that is not a folder.
+bool FileExists(const std::filesystem::path& path);
+
+// Reads the settings from `path` into `settings` and brings them into range.
+// Fields not given by the file keep the values they had.
+void ReadConfig(const std::filesystem::path& path, Settings& settings);
+
+// Writes the five lines. The old file stays whole until the new text is
+// complete; a read-only file is replaced; a failure leaves the old file and
+// returns false.
+bool WriteConfig(const std::filesystem::path& path, const Settings& settings);
+
+}  // namespace vorlen
