@@ -163,6 +163,9 @@ class Game {
   // Outer place on the screen in twips; the Qt layer keeps it current.
   float Left = 0, Top = 0;
   const float Width = kFormWidth, Height = kFormHeight;
+  // Where the client area stands on the screen and how high it is, in twips;
+  // the frame the window manager draws takes the rest of the outer size.
+  float ClientTop = 0, ClientHeight = kFormHeight;
   Color BackColor;
 
   Frame Frame1;  // holds the title picture Picture1

@@ -4,10 +4,9 @@
 
 namespace vorlen {
 
-void Game::ServeBall() {}
-void Game::ReAim(Axis, int) {}
-void Game::Timer1_Tick() {}
-bool Game::BrickStep() { return false; }
+bool Game::BrickStep() {
+  return false;
+}
 void Game::StartLevel(int16_t) {}
 void Game::Timer2_Tick() {}
 void Game::Launch() {}
@@ -16,12 +15,6 @@ void Game::TMNext_Tick() {}
 void Game::GameNext() {}
 void Game::TMsleep_Tick() {}
 void Game::RestBallOnPaddle() {}
-void Game::MouseMove(float, float) {}
-void Game::ClipCursorToPaddleBand() {}
-void Game::CenterCursor() {}
-void Game::SetGameCursor(int16_t) {}
-void Game::ReleaseCursor() {}
-void Game::Timer3_Tick() {}
 void Game::ShowLevelAndLives() {}
 void Game::ShowScore() {}
 void Game::ShowClock() {}
@@ -44,11 +37,12 @@ void Game::TMFun_Tick() {}
 void Game::TMAddLong_Tick() {}
 void Game::TMShort_Tick() {}
 void Game::TMAddLife_Tick() {}
-void Game::PlaySound(int16_t) {}
 void Game::StartButton_Click() {}
 void Game::SettingsButton_Click() {}
 void Game::AboutButton_Click() {}
-void Game::ExitButton_Click() { services.forms.CloseMainWindow(); }
+void Game::ExitButton_Click() {
+  services.forms.CloseMainWindow();
+}
 void Game::OpenEscMenu() {}
 void Game::EscMenu_Restart() {}
 void Game::EscMenu_Return() {}

@@ -37,6 +37,10 @@ class SeededRandom final : public Random {
   void Push(double value) { queued_.push_back(value); }
   void Push(std::initializer_list<double> values) { queued_.insert(queued_.end(), values); }
   size_t Queued() const { return queued_.size() - next_; }
+  void ClearQueue() {
+    queued_.clear();
+    next_ = 0;
+  }
   int Draws() const { return draws_; }
 
  private:

@@ -1,0 +1,56 @@
+# Helpers for the end-to-end tests: run the real game in a folder of its own
+# on the X display that test.sh started, find its window and drive it with xdotool.
+set -euo pipefail
+
+GAME_SRC="$1"
+WORK=$(mktemp -d /tmp/vorlen-e2e-XXXXXX)
+cp "$GAME_SRC" "$WORK/vorlen"
+[ -d "$(dirname "$GAME_SRC")/sounds" ] && cp -r "$(dirname "$GAME_SRC")/sounds" "$WORK/"
+GAME_PID=""
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_game() {
+  QT_QPA_PLATFORM=xcb "$WORK/vorlen" >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
+  GAME_PID=$!
+  WIN=""
+  for _ in $(seq 100); do
+    WIN=$(xdotool search --name '^Vorlen$' 2>/dev/null | head -n1 || true)
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  [ -n "$WIN" ] || fail "no window named Vorlen appeared"
+  # Wait until it is mapped and has its final geometry.
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  WIN_X=$X
+  WIN_Y=$Y
+}
+
+# Clicks at a point of the client area given in twips.
+click_twips() {
+  local x=$(( $1 / 15 )) y=$(( $2 / 15 ))
+  xdotool mousemove --window "$WIN" "$x" "$y" click 1
+}
+
+# Waits for the game to exit and prints its status.
+wait_exit() {
+  local status=0
+  for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not exit"
+  wait "$GAME_PID" || status=$?
+  GAME_PID=""
+  echo "$status"
+}

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fakes.h"
+
+namespace vorlen {
+namespace {
+
+using testing::TestRig;
+
+struct BallTest : ::testing::Test {
+  TestRig rig;
+  Game& game = rig.game;
+  GameState& s = game.state;
+  void SetUp() override {
+    game.Load();
+    s.rowCount = 0;  // no brick band unless a test lays one
+    game.ImgBD.Move(4850, 7500);
+    game.ball.Visible = game.ImgBD.Visible = true;
+  }
+  void Place(float left, float top, int dx, int dy) {
+    game.ball.Move(left, top);
+    s.ballDX = static_cast<int16_t>(dx);
+    s.ballDY = static_cast<int16_t>(dy);
+  }
+};
+
+TEST_F(BallTest, ServeDrawsAnUpwardVelocityWithinItsRanges) {
+  struct Case {
+    double r, side;
+    int dx, dy;
+  } cases[] = {
+      {0.0, 0.5, 90, -147},   {0.0, 0.49, -90, -147},  {0.999, 0.99, 149, -88},
+      {0.5, 0.0, -120, -124}, {0.25, 0.75, 105, -137},
+  };
+  for (const auto& c : cases) {
+    rig.random.Push({c.r, c.side});
+    game.ball.Move(5380, 7250);
+    game.ServeBall();
+    EXPECT_EQ(s.ballDX, c.dx) << c.r;
+    EXPECT_EQ(s.ballDY, c.dy) << c.r;
+    EXPECT_EQ(game.ball.Left, 5380 + c.dx) << "first step at once";
+    EXPECT_EQ(game.ball.Top, 7250 + c.dy);
+  }
+}
+
+TEST_F(BallTest, SlowBallBeyondTheSpeedLimitKeepsBothComponents) {
+  // 40 * 0.9 + 90 = 126, and 126^2 > 15000: no real partner exists.
+  s.speedSquared = 15000;
+  s.angleSpread = 40;
+  rig.random.Push({0.9, 0.9});
+  game.ServeBall();
+  EXPECT_EQ(s.ballDX, 126);
+  EXPECT_EQ(s.ballDY, -1);
+
+  Place(0, 3000, -40, 60);
+  rig.random.Push(0.9);
+  game.ReAim(Axis::kHorizontal, +1);
+  EXPECT_EQ(s.ballDX, 126);
+  EXPECT_EQ(s.ballDY, 1) << "keeps its direction, never 0";
+
+  rig.random.Push(0.0);  // 90: 15000 - 8100 = 6900, partner 83
+  game.ReAim(Axis::kVertical, -1);
+  EXPECT_EQ(s.ballDY, -90);
+  EXPECT_EQ(s.ballDX, 83);
+}
+
+TEST_F(BallTest, NoDrawEverLeavesAZeroComponent) {
+  SeededRandom random(7);
+  for (int32_t speed : {30000, 15000})
+    for (int16_t base : {10, 20, 90, 110}) {
+      s.speedSquared = speed;
+      s.angleSpread = speed == 30000 ? 60 : 40;
+      s.baseX = s.baseY = base;
+      s.ballDX = 50;
+      s.ballDY = -50;
+      for (int i = 0; i < 200; ++i) {
+        game.ReAim(i % 2 ? Axis::kHorizontal : Axis::kVertical, i % 3 ? 1 : -1);
+        ASSERT_NE(s.ballDX, 0);
+        ASSERT_NE(s.ballDY, 0);
+        ASSERT_LE(std::hypot(s.ballDX, s.ballDY), std::sqrt(speed) + 200);
+      }
+    }
+}
+
+// One tick from a given place and velocity: which surface acts.
+TEST_F(BallTest, TickActsOnTheFirstSurfaceInOrder) {
+  struct Case {
+    const char* what;
+    float left, top;
+    int dx, dy;
+    double draw;  // the re-aim draw
+    int expectDX, expectDY;
+    int sound;  // 0: none
+  } cases[] = {
+      // Paddle at Left 4850, Top 7500, 1300 wide.
+      {"resting on the paddle moving down slowly", 5380, 7250, 50, 100, 0.0, 50, 100, 0},
+      {"resting on the paddle, step of 125", 5380, 7250, 50, 125, 0.0, 147, -90, 1},
+      {"sunk into the paddle", 5380, 7400, -100, 120, 0.5, -124, -120, 1},
+      {"touching the paddle's left end", 4600, 7450, 100, 100, 0.0, 147, -90, 1},
+      {"just left of the paddle", 4599, 7450, 100, 100, 0.0, 100, 100, 0},
+      {"at the left wall", 0, 3000, -100, 50, 0.0, 90, 147, 2},
+      {"at the right wall", 10750, 3000, 100, 50, 0.0, -90, 147, 2},
+      {"corner: left wall before ceiling", -5, -5, -100, -100, 0.0, 90, -147, 2},
+      {"at the ceiling", 3000, 0, 100, -100, 0.0, 147, 90, 2},
+      {"open field", 3000, 3000, 100, -100, 0.0, 100, -100, 0},
+  };
+  for (const auto& c : cases) {
+    rig.sound.played.clear();
+    Place(c.left, c.top, c.dx, c.dy);
+    rig.random.ClearQueue();
+    rig.random.Push(c.draw);
+    game.Timer1_Tick();
+    EXPECT_EQ(s.ballDX, c.expectDX) << c.what;
+    EXPECT_EQ(s.ballDY, c.expectDY) << c.what;
+    EXPECT_EQ(game.ball.Left, c.left + c.expectDX) << c.what << ": the ball steps";
+    EXPECT_EQ(game.ball.Top, c.top + c.expectDY) << c.what;
+    if (c.sound)
+      EXPECT_EQ(rig.sound.played, std::vector<int>{c.sound}) << c.what;
+    else
+      EXPECT_TRUE(rig.sound.played.empty()) << c.what;
+  }
+}
+
+TEST_F(BallTest, ACornerTurnsRightThenDown) {
+  Place(-10, -10, -100, -100);
+  rig.random.Push({0.0, 0.0});
+  game.Timer1_Tick();
+  EXPECT_GT(s.ballDX, 0);
+  EXPECT_LT(s.ballDY, 0);
+  Place(0 + 10, -10, s.ballDX, s.ballDY);
+  game.Timer1_Tick();
+  EXPECT_GT(s.ballDY, 0);
+}
+
+TEST_F(BallTest, StickyPaddleHoldsTheBallCentredWithoutASound) {
+  s.stickyPaddle = true;
+  s.ballLaunched = true;
+  game.Timer1.SetEnabled(true);
+  Place(5000, 7300, 80, 120);
+  game.Timer1_Tick();
+  EXPECT_FALSE(game.Timer1.Enabled());
+  EXPECT_FALSE(s.ballLaunched);
+  EXPECT_EQ(game.ball.Left, 4850 + 525);
+  EXPECT_EQ(game.ball.Top, 7250);
+  EXPECT_TRUE(rig.sound.played.empty());
+}
+
+TEST_F(BallTest, LosingTheLastBallEndsTheRun) {
+  s.lives = 1;
+  game.Timer1.SetEnabled(true);
+  Place(3000, 9101, 50, 100);
+  game.Timer1_Tick();
+  EXPECT_EQ(s.lives, 0);
+  EXPECT_TRUE(s.gameOver);
+  EXPECT_FALSE(game.Timer1.Enabled());
+  EXPECT_EQ(game.ball.Top, 9101) << "left where it was";
+  EXPECT_EQ(rig.sound.played, std::vector<int>{8});
+
+  // At the floor line itself the ball is not lost yet.
+  s.lives = 3;
+  s.gameOver = false;
+  Place(3000, 9100, 50, 100);
+  game.Timer1_Tick();
+  EXPECT_EQ(s.lives, 3);
+}
+
+TEST_F(BallTest, HardModeRedrawsOneBasePerTick) {
+  s.gameMode = 1;
+  s.activeEffect = 5;
+  Place(3000, 3000, 100, -100);
+  for (int i = 0; i < 200; ++i) {
+    game.Timer1_Tick();
+    game.ball.Move(3000, 3000);
+  }
+  EXPECT_GE(s.baseX, 10);
+  EXPECT_LE(s.baseX, 70);
+  EXPECT_GE(s.baseY, 20);
+  EXPECT_LE(s.baseY, 70);
+
+  // Simple mode never touches the bases.
+  s.gameMode = 0;
+  s.baseX = 33;
+  s.baseY = 44;
+  for (int i = 0; i < 50; ++i) game.Timer1_Tick();
+  EXPECT_EQ(s.baseX, 33);
+  EXPECT_EQ(s.baseY, 44);
+}
+
+}  // namespace
+}  // namespace vorlen

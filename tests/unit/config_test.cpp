@@ -1,0 +1,153 @@
+#include "settings/config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "fakes.h"
+
+namespace vorlen {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Settings as the game has them when it reads the file at start-up: all 0.
+Settings ReadAtStartUp(const fs::path& path) {
+  Settings s;
+  ReadConfig(path, s);
+  return s;
+}
+
+TEST(Config, FileContentsGiveTheseSettings) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Settings expected;  // ballColor, boardStyle, soundEffect, gameMode
+  } cases[] = {
+      {"as written",
+       "[Config]\r\nballColor=3\r\nboardStyle=7\r\nsoundeffect=0\r\ngamemode=1\r\n",
+       {3, 7, 0, 1}},
+      {"LF line ends",
+       "[Config]\nballColor=6\nboardStyle=10\nsoundeffect=1\ngamemode=1\n",
+       {6, 10, 1, 1}},
+      {"empty file", "", {1, 1, 0, 0}},
+      {"three lines", "[Config]\r\nballColor=2\r\nboardStyle=4\r\n", {2, 4, 0, 0}},
+      {"four lines", "[Config]\r\nballColor=2\r\nboardStyle=4\r\nsoundeffect=1\r\n", {2, 4, 1, 0}},
+      {"trailing blanks",
+       "[Config]\r\nballColor=3 \r\nboardStyle=5\r\nsoundeffect=1 \r\ngamemode=1 \r\n",
+       {1, 5, 0, 0}},
+      {"ballColor 7",
+       "[Config]\r\nballColor=7\r\nboardStyle=1\r\nsoundeffect=1\r\ngamemode=0\r\n",
+       {1, 1, 1, 0}},
+      {"ballColor 10 reads its last digit",
+       "[Config]\r\nballColor=10\r\nboardStyle=1\r\nsoundeffect=1\r\ngamemode=0\r\n",
+       {1, 1, 1, 0}},
+      {"boardStyle 11",
+       "[Config]\r\nballColor=1\r\nboardStyle=11\r\nsoundeffect=1\r\ngamemode=0\r\n",
+       {1, 1, 1, 0}},
+      {"boardStyle not a number",
+       "[Config]\r\nballColor=1\r\nboardStyle=abc\r\nsoundeffect=1\r\ngamemode=0\r\n",
+       {1, 1, 1, 0}},
+      {"blank after =",
+       "[Config]\r\nballColor=1\r\nboardStyle= 9\r\nsoundeffect=1\r\ngamemode=0\r\n",
+       {1, 9, 1, 0}},
+      {"fraction",
+       "[Config]\r\nballColor=1\r\nboardStyle=8.5\r\nsoundeffect=1\r\ngamemode=0\r\n",
+       {1, 8, 1, 0}},
+      {"soundeffect 5 and gamemode 7",
+       "[Config]\r\nballColor=1\r\nboardStyle=1\r\nsoundeffect=5\r\ngamemode=7\r\n",
+       {1, 1, 1, 1}},
+      {"keys misspelt, by position", "x\r\nfoo=4\r\nbar=6\r\nbaz=0\r\nqux=1\r\n", {4, 6, 0, 1}},
+      {"no = on line 3",
+       "[Config]\r\nballColor=1\r\n3\r\nsoundeffect=1\r\ngamemode=0\r\n",
+       {1, 3, 1, 0}},
+      {"damaged", "\x01\xff\xfe garbage\r\n\r\n=\r\n\r\n", {1, 1, 0, 0}},
+      {"binary", std::string("\0\0\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 18), {1, 1, 0, 0}},
+      {"huge boardStyle",
+       "[Config]\r\nballColor=1\r\nboardStyle=99999\r\nsoundeffect=1\r\ngamemode=0\r\n",
+       {1, 1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    fs::path path = dir.Path() / "Config.ini";
+    WriteFile(path, c.bytes);
+    EXPECT_EQ(ReadAtStartUp(path), c.expected) << c.what;
+  }
+}
+
+TEST(Config, MissingFileOrFolderGivesTheDefaults) {
+  TempFolder dir;
+  fs::path path = dir.Path() / "Config.ini";
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{1, 1, 1, 0}));
+  fs::create_directory(path);
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{1, 1, 1, 0}));
+  // Writing over a folder fails and leaves the folder alone.
+  EXPECT_FALSE(WriteConfig(path, {2, 2, 0, 1}));
+  EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(Config, WritesFiveCrLfLinesAndReadsThemBack) {
+  TempFolder dir;
+  fs::path path = dir.Path() / "Config.ini";
+  ASSERT_TRUE(WriteConfig(path, {1, 1, 1, 0}));
+  EXPECT_EQ(ReadFile(path),
+            "[Config]\r\nballColor=1\r\nboardStyle=1\r\nsoundeffect=1\r\ngamemode=0\r\n");
+  for (Settings s : {Settings{6, 10, 0, 1}, Settings{3, 5, 1, 0}}) {
+    ASSERT_TRUE(WriteConfig(path, s));
+    EXPECT_EQ(ReadAtStartUp(path), s);
+  }
+  // Nothing is left behind beside the file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(Config, AReadOnlyFileIsStillReplaced) {
+  TempFolder dir;
+  fs::path path = dir.Path() / "Config.ini";
+  ASSERT_TRUE(WriteConfig(path, {2, 3, 1, 0}));
+  fs::permissions(path, fs::perms::owner_read);
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{2, 3, 1, 0}));
+  ASSERT_TRUE(WriteConfig(path, {4, 9, 0, 1}));
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{4, 9, 0, 1}));
+}
+
+TEST(Config, AFailedWriteKeepsTheOldFileWhole) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempFolder dir;
+  fs::path path = dir.Path() / "Config.ini";
+  ASSERT_TRUE(WriteConfig(path, {2, 3, 1, 0}));
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(WriteConfig(path, {4, 9, 0, 1}));
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{2, 3, 1, 0}));
+}
+
+TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {
+  testing::TestRig rig;
+  WriteFile(rig.folder.Path() / "Config.ini",
+            "[Config]\r\nballColor=5\r\nboardStyle=10\r\nsoundeffect=0\r\ngamemode=1\r\n");
+  rig.game.Load();
+  EXPECT_EQ(rig.game.state.ballColor, 5);
+  EXPECT_EQ(rig.game.state.boardStyle, 10);
+  EXPECT_EQ(rig.game.state.soundEffect, 0);
+  EXPECT_EQ(rig.game.state.gameMode, 1);
+  EXPECT_EQ(rig.game.ball.Picture, rig.game.IMball.at(5).Picture);
+  EXPECT_EQ(rig.game.ImgBD.Picture, rig.game.BIM.at(10).Picture);
+  rig.game.state.ballColor = 2;
+  rig.game.Unload();
+  EXPECT_EQ(ReadFile(rig.folder.Path() / "Config.ini"),
+            "[Config]\r\nballColor=2\r\nboardStyle=10\r\nsoundeffect=0\r\ngamemode=1\r\n");
+}
+
+}  // namespace
+}  // namespace vorlen
