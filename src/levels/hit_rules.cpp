@@ -1,0 +1,192 @@
+// The hit rules are one table. Each row states which bricks it applies to
+// (levels, kind, armour, counter, rows) and what happens; the first row that
+// matches the brick decides.
+#include "levels/hit_rules.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+namespace vorlen {
+namespace {
+
+// A set of small numbers (levels 1..15, kinds 1..19, rows 1..12) as bits.
+using NumberSet = uint32_t;
+
+constexpr NumberSet Set(std::initializer_list<int> numbers) {
+  NumberSet set = 0;
+  for (int n : numbers) set |= NumberSet{1} << n;
+  return set;
+}
+
+constexpr NumberSet Range(int first, int last) {
+  NumberSet set = 0;
+  for (int n = first; n <= last; ++n) set |= NumberSet{1} << n;
+  return set;
+}
+
+constexpr bool Contains(NumberSet set, int n) {
+  return n >= 0 && n < 32 && (set >> n) & 1;
+}
+
+constexpr NumberSet kAny = 0;  // a kind or row condition that holds for every brick
+
+enum class Armour : uint8_t { kAny, kArmoured, kPlain };
+
+enum class Counter : uint8_t {
+  kAny,           // counter not looked at
+  kNone,          // no counter (empty text)
+  kPresent,       // any counter text
+  kText,          // counter text equal to `text`
+  kRequiredHits,  // counter text equal to RequiredHits(level, col)
+};
+
+struct Rule {
+  // Conditions.
+  NumberSet levels;
+  NumberSet kinds = kAny;
+  Armour armour = Armour::kAny;
+  Counter counter = Counter::kAny;
+  std::string_view text = {};
+  NumberSet rows = kAny;
+  // Outcome. The sound is `altSound` when the brick's kind is in `altSoundKinds`.
+  HitAction action = HitAction::kRemove;
+  int8_t newKind = 0;
+  int8_t sound = 3;
+  int8_t altSound = 0;
+  NumberSet altSoundKinds = 0;
+};
+
+constexpr NumberSet kPlainGroup = Set({1, 2, 3, 4, 5, 11, 12});
+constexpr NumberSet kCounterGroup = Range(6, 9);
+constexpr NumberSet kLastGroup = Range(13, 15);
+
+constexpr HitAction kRemove = HitAction::kRemove;
+constexpr HitAction kCrack = HitAction::kCrack;
+constexpr HitAction kCount = HitAction::kCount;
+constexpr Armour kArmoured = Armour::kArmoured;
+constexpr Armour kPlain = Armour::kPlain;
+
+// clang-format off
+constexpr auto kRules = std::to_array<Rule>({
+    // Levels 1 to 5, 11 and 12: the counter is not looked at.
+    {.levels = kPlainGroup, .armour = kPlain, .action = kRemove, .sound = 3,
+     .altSound = 6, .altSoundKinds = Set({1, 2, 5})},
+    {.levels = Set({4, 5}), .armour = kArmoured, .action = kCrack, .newKind = 9, .sound = 4},
+    {.levels = Set({12}), .armour = kArmoured, .action = kCrack, .newKind = 16, .sound = 4},
+    {.levels = Set({1, 2, 3, 11}), .armour = kArmoured, .action = kCrack, .sound = 4},
+
+    // Levels 6 to 9, bricks without a counter.
+    {.levels = kCounterGroup, .armour = kPlain, .counter = Counter::kNone, .action = kRemove,
+     .sound = 3},
+    {.levels = Set({9}), .armour = kArmoured, .counter = Counter::kNone, .action = kCrack,
+     .newKind = 12, .sound = 4},
+    {.levels = Set({6, 7, 8}), .armour = kArmoured, .counter = Counter::kNone, .action = kCrack,
+     .newKind = 9, .sound = 4},
+
+    // Levels 6 to 9, counter bricks: armour is not looked at.
+    {.levels = Set({6}), .counter = Counter::kText, .text = "3", .action = kRemove, .sound = 3,
+     .altSound = 9, .altSoundKinds = Set({6})},
+    {.levels = Set({6}), .counter = Counter::kPresent, .action = kCount, .sound = 4},
+    {.levels = Set({7}), .counter = Counter::kText, .text = "6", .action = kRemove, .sound = 3,
+     .altSound = 9, .altSoundKinds = Set({11})},
+    {.levels = Set({7}), .counter = Counter::kText, .text = "3", .action = kCount, .newKind = 11,
+     .sound = 4},
+    {.levels = Set({7}), .counter = Counter::kPresent, .action = kCount, .sound = 4},
+    {.levels = Set({8}), .counter = Counter::kText, .text = "4", .action = kRemove, .sound = 3,
+     .altSound = 9, .altSoundKinds = Set({13})},
+    {.levels = Set({8}), .counter = Counter::kPresent, .action = kCount, .sound = 4},
+    {.levels = Set({9}), .kinds = Set({13}), .counter = Counter::kText, .text = "6",
+     .action = kRemove, .sound = 9},
+    {.levels = Set({9}), .kinds = Set({13}), .counter = Counter::kPresent, .action = kCount,
+     .sound = 4},
+    {.levels = Set({9}), .counter = Counter::kText, .text = "3", .action = kRemove, .sound = 3},
+    {.levels = Set({9}), .kinds = Set({8}), .counter = Counter::kPresent, .action = kCount,
+     .newKind = 9, .sound = 4},
+    {.levels = Set({9}), .kinds = Set({9}), .counter = Counter::kPresent, .action = kCount,
+     .newKind = 12, .sound = 4},
+    {.levels = Set({9}), .counter = Counter::kPresent, .action = kCount, .sound = 4},
+
+    // Level 10: the kind is looked at first; "any other counter" includes none.
+    {.levels = Set({10}), .kinds = Set({13}), .counter = Counter::kText, .text = "5",
+     .action = kRemove, .sound = 9},
+    {.levels = Set({10}), .kinds = Set({13}), .action = kCount, .sound = 4},
+    {.levels = Set({10}), .kinds = Set({14}), .counter = Counter::kText, .text = "7",
+     .action = kRemove, .sound = 11},
+    {.levels = Set({10}), .kinds = Set({14}), .action = kCount, .sound = 10},
+    {.levels = Set({10}), .kinds = Set({8}), .counter = Counter::kText, .text = "3",
+     .action = kRemove, .sound = 3},
+    {.levels = Set({10}), .kinds = Set({8}), .counter = Counter::kText, .text = "1",
+     .action = kCount, .newKind = 9, .sound = 4},
+    {.levels = Set({10}), .kinds = Set({8}), .action = kCount, .sound = 4},
+    {.levels = Set({10}), .armour = kPlain, .action = kRemove, .sound = 3},
+    {.levels = Set({10}), .armour = kArmoured, .action = kCrack, .newKind = 12, .sound = 4},
+
+    // Levels 13 to 15, counter bricks: armour is not looked at.
+    {.levels = kLastGroup, .counter = Counter::kRequiredHits, .action = kRemove, .sound = 3},
+    {.levels = kLastGroup, .kinds = Set({18}), .counter = Counter::kText, .text = "3",
+     .action = kCount, .newKind = 19, .sound = 4},
+    {.levels = kLastGroup, .counter = Counter::kPresent, .action = kCount, .sound = 4},
+
+    // Levels 13 to 15, bricks without a counter: the top rows (and level 14's
+    // rows 9 to 11) go at the first hit even when armoured.
+    {.levels = kLastGroup, .armour = kPlain, .counter = Counter::kNone, .action = kRemove,
+     .sound = 3, .altSound = 6, .altSoundKinds = Set({19})},
+    {.levels = kLastGroup, .counter = Counter::kNone, .rows = Range(1, 3), .action = kRemove,
+     .sound = 3, .altSound = 6, .altSoundKinds = Set({19})},
+    {.levels = Set({14}), .counter = Counter::kNone, .rows = Range(9, 11), .action = kRemove,
+     .sound = 3, .altSound = 6, .altSoundKinds = Set({19})},
+    {.levels = Set({13, 15}), .armour = kArmoured, .counter = Counter::kNone, .action = kCrack,
+     .newKind = 16, .sound = 4},
+    {.levels = Set({14}), .armour = kArmoured, .counter = Counter::kNone, .action = kCrack,
+     .newKind = 19, .sound = 4},
+});
+// clang-format on
+
+bool Matches(const Rule& rule, const BrickHit& hit, int level) {
+  if (!Contains(rule.levels, level)) return false;
+  if (rule.kinds != kAny && !Contains(rule.kinds, hit.kind)) return false;
+  if (rule.rows != kAny && !Contains(rule.rows, hit.row)) return false;
+  switch (rule.armour) {
+    case Armour::kAny:
+      break;
+    case Armour::kArmoured:
+      if (!hit.armoured) return false;
+      break;
+    case Armour::kPlain:
+      if (hit.armoured) return false;
+      break;
+  }
+  switch (rule.counter) {
+    case Counter::kAny:
+      return true;
+    case Counter::kNone:
+      return hit.counter.empty();
+    case Counter::kPresent:
+      return !hit.counter.empty();
+    case Counter::kText:
+      return hit.counter == rule.text;
+    case Counter::kRequiredHits:
+      return hit.counter == RequiredHits(level, hit.col);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view RequiredHits(int level, int col) {
+  return level == 13 || col == 1 || col == 8 ? "4" : "5";
+}
+
+HitOutcome ApplyHitRule(const BrickHit& hit) {
+  const int level = hit.level <= 1 ? 1 : hit.level;
+  for (const Rule& rule : kRules) {
+    if (!Matches(rule, hit, level)) continue;
+    const int8_t sound = Contains(rule.altSoundKinds, hit.kind) ? rule.altSound : rule.sound;
+    return {rule.action, rule.newKind, sound};
+  }
+  // No level above 15 has bricks; should one be hit anyway, it simply goes.
+  return {HitAction::kRemove, 0, 3};
+}
+
+}  // namespace vorlen
