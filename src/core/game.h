@@ -152,8 +152,22 @@ class Game {
   void OpenEndPrompt();         // the end-of-run prompt's load, then it shows
   void EndPrompt_Continue();    // "继续"
   void EndPrompt_Return();      // "返回"
+  bool EscMenuOpen() const { return escMenuOpen_; }
+  bool EndPromptOpen() const { return endPromptOpen_; }
+  bool SettingsOpen() const { return settingsOpen_; }
+  bool AboutOpen() const { return aboutOpen_; }
+  // A pop-up window is over the main window; the main window takes no input then.
+  bool AnyFormOpen() const { return escMenuOpen_ || endPromptOpen_ || settingsOpen_ || aboutOpen_; }
+  // The settings dialog and the About box report their closing.
+  void SettingsClosed() { settingsOpen_ = false; }
+  void AboutClosed() { aboutOpen_ = false; }
+
   // A level's bricks are on the field (between BuildLevel and ClearBricks).
   bool BricksOnField() const { return bricksOnField_; }
+  // How often ClearBricks ran with no level on the field (never, in a sound game).
+  int EmptyFieldClears() const { return emptyFieldClears_; }
+  // The brick kind a brick shows: the index of its IMGBrick picture, 0 for none.
+  int KindOf(const Image& brick) const;
 
   // ---- State ----
   Services services;
@@ -216,8 +230,15 @@ class Game {
   void PlaceLabels();
   void CentreLabel(Label& label, float top);
   void CreatePictureBanks();
+  void StopSequencesForOverTime();
+  void StepLook(int keyCode);
 
   bool bricksOnField_ = false;
+  int emptyFieldClears_ = 0;
+  bool escMenuOpen_ = false;
+  bool endPromptOpen_ = false;
+  bool settingsOpen_ = false;
+  bool aboutOpen_ = false;
 };
 
 }  // namespace vorlen

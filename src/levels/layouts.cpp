@@ -225,9 +225,9 @@ constexpr bool IsBlank(char ch) {
 }
 
 // One cell token: ".", or a kind number followed by an optional "A" and an optional "C".
-constexpr BrickSpec ParseCell(std::string_view token) {
+constexpr LaidBrick ParseCell(std::string_view token) {
   if (token == ".") return {};
-  BrickSpec brick;
+  LaidBrick brick;
   std::size_t i = 0;
   int kind = 0;
   while (i < token.size() && token[i] >= '0' && token[i] <= '9') {
@@ -248,8 +248,8 @@ constexpr BrickSpec ParseCell(std::string_view token) {
   return brick;
 }
 
-constexpr std::array<BrickSpec, kGridColumns> ParseRow(std::string_view text) {
-  std::array<BrickSpec, kGridColumns> row{};
+constexpr std::array<LaidBrick, kGridColumns> ParseRow(std::string_view text) {
+  std::array<LaidBrick, kGridColumns> row{};
   std::size_t pos = 0;
   int col = 0;
   while (true) {
@@ -276,7 +276,7 @@ constexpr LevelLayout ParseLevel(const LevelText& text) {
       continue;
     }
     layout.cells[r] = ParseRow(text.rows[r]);
-    for (const BrickSpec& cell : layout.cells[r]) bricks += cell.kind != 0 ? 1 : 0;
+    for (const LaidBrick& cell : layout.cells[r]) bricks += cell.kind != 0 ? 1 : 0;
   }
   if (bricks != text.bricksToClear) throw std::logic_error("bricksToClear differs from the grid");
   return layout;

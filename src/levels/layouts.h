@@ -13,21 +13,21 @@ inline constexpr int kGridColumns = 8;
 inline constexpr int kGridMaxRows = 12;
 
 // One cell of a layout.
-struct BrickSpec {
+struct LaidBrick {
   int8_t kind = 0;        // picture IMGBrick(kind); 0 = no brick in this cell
   bool armoured = false;  // laid with Enabled False: the first hit may only crack it
   bool counter = false;   // laid with the hit counter "1"
 
-  friend constexpr bool operator==(const BrickSpec&, const BrickSpec&) = default;
+  friend constexpr bool operator==(const LaidBrick&, const LaidBrick&) = default;
 };
 
 struct LevelLayout {
   int16_t rowCount;       // grid rows 1..rowCount are created for the level
   int16_t bricksToClear;  // the number of bricks laid
-  std::array<std::array<BrickSpec, kGridColumns>, kGridMaxRows> cells;  // cells[r-1][c-1]
+  std::array<std::array<LaidBrick, kGridColumns>, kGridMaxRows> cells;  // cells[r-1][c-1]
 
   // The cell in row r (1..12) and column c (1..8).
-  constexpr const BrickSpec& At(int row, int col) const { return cells[row - 1][col - 1]; }
+  constexpr const LaidBrick& At(int row, int col) const { return cells[row - 1][col - 1]; }
 };
 
 // The layout of a level; a level of 1 or less gives level 1's; nullptr for a level above 15.

@@ -18,7 +18,7 @@ struct LiveBrick {
   std::string counter;
 };
 
-LiveBrick Lay(const BrickSpec& laid) {
+LiveBrick Lay(const LaidBrick& laid) {
   return {laid.kind, laid.armoured, laid.counter ? "1" : ""};
 }
 
@@ -105,7 +105,7 @@ TEST(HitRules, GiveEachLaidBrickItsLife) {
       int found = 0;
       for (int r = 1; r <= layout.rowCount; ++r) {
         for (int col = 1; col <= kGridColumns; ++col) {
-          const BrickSpec& laid = layout.At(r, col);
+          const LaidBrick& laid = layout.At(r, col);
           if (laid.kind != c.kind || laid.armoured != c.armoured || laid.counter != c.counter ||
               !Listed(c.rows, r) || !Listed(c.cols, col)) {
             continue;
@@ -129,7 +129,7 @@ TEST(HitRules, EveryLaidBrickCanBeRemoved) {
     const LevelLayout& layout = *LayoutFor(level);
     for (int r = 1; r <= layout.rowCount; ++r) {
       for (int col = 1; col <= kGridColumns; ++col) {
-        const BrickSpec& laid = layout.At(r, col);
+        const LaidBrick& laid = layout.At(r, col);
         if (laid.kind == 0) continue;
         const Life life = HitUntilRemoved(level, r, col, Lay(laid));
         EXPECT_TRUE(life.removed) << "level " << level << " row " << r << " column " << col;

@@ -58,7 +58,7 @@ TEST(LevelLayouts, LayTheBricksOfTheLevelTable) {
     int total = 0;
     for (int r = 1; r <= kGridMaxRows; ++r) {
       for (int c = 1; c <= kGridColumns; ++c) {
-        const BrickSpec& cell = layout->At(r, c);
+        const LaidBrick& cell = layout->At(r, c);
         if (cell.kind == 0) {
           EXPECT_FALSE(cell.armoured || cell.counter) << "empty cell " << r << "," << c;
           continue;
@@ -101,7 +101,7 @@ TEST(LevelLayouts, LevelsBelowOneLayLevelOneAndLevelsAboveFifteenNothing) {
   EXPECT_EQ(LayoutFor(0), LayoutFor(1));
   EXPECT_EQ(LayoutFor(-3), LayoutFor(1));
   EXPECT_EQ(LayoutFor(1)->bricksToClear, 64);
-  EXPECT_EQ(LayoutFor(1)->At(8, 8), (BrickSpec{1, false, false}));
+  EXPECT_EQ(LayoutFor(1)->At(8, 8), (LaidBrick{1, false, false}));
   EXPECT_NE(LayoutFor(15), nullptr);
   EXPECT_EQ(LayoutFor(16), nullptr);
   EXPECT_NE(LayoutFor(2), LayoutFor(1));
@@ -111,11 +111,11 @@ TEST(LevelLayouts, LevelsBelowOneLayLevelOneAndLevelsAboveFifteenNothing) {
 // column, or a mixed-up kind, would get wrong.
 struct CellCase {
   int level, row, col;
-  BrickSpec brick;
+  LaidBrick brick;
 };
 
 TEST(LevelLayouts, PlaceBricksInTheirCells) {
-  const BrickSpec none{};
+  const LaidBrick none{};
   const CellCase cases[] = {
       {2, 9, 1, none},
       {2, 9, 2, {2}},

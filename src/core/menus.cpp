@@ -1,0 +1,75 @@
+// The title screen's buttons, the Esc menu and the end-of-run prompt.
+#include "core/game.h"
+
+namespace vorlen {
+
+void Game::StartButton_Click() {
+  if (isButton1.Enabled) StartLevel(state.level);
+}
+
+void Game::SettingsButton_Click() {
+  settingsOpen_ = true;
+  services.forms.ShowSettings();
+}
+
+void Game::AboutButton_Click() {
+  aboutOpen_ = true;
+  services.forms.ShowAbout();
+}
+
+void Game::ExitButton_Click() { services.forms.CloseMainWindow(); }
+
+void Game::OpenEscMenu() {
+  Timer3.SetEnabled(false);
+  SuspendForMenu();
+  escMenuOpen_ = true;
+  services.forms.ShowEscMenu();
+}
+
+void Game::EscMenu_Restart() {
+  if (!escMenuOpen_) return;
+  escMenuOpen_ = false;
+  if (!state.gameOver && !state.levelCleared) ClearBricks();
+  StartLevel(1);
+}
+
+void Game::EscMenu_Return() {
+  if (!escMenuOpen_) return;
+  escMenuOpen_ = false;
+  ReturnToTitle();
+}
+
+void Game::EscMenu_Cancel() {
+  if (!escMenuOpen_) return;
+  escMenuOpen_ = false;
+  Timer3.SetEnabled(true);
+  ResumeFromMenu();
+}
+
+void Game::EscMenu_Settings() {
+  if (!escMenuOpen_) return;
+  settingsOpen_ = true;
+  services.forms.ShowSettings();
+}
+
+void Game::OpenEndPrompt() {
+  Timer3.SetEnabled(false);
+  SetGameCursor(-1);
+  ReleaseCursor();
+  endPromptOpen_ = true;
+  services.forms.ShowEndPrompt();
+}
+
+void Game::EndPrompt_Continue() {
+  if (!endPromptOpen_) return;
+  endPromptOpen_ = false;
+  StartLevel(1);
+}
+
+void Game::EndPrompt_Return() {
+  if (!endPromptOpen_) return;
+  endPromptOpen_ = false;
+  ReturnToTitle();
+}
+
+}  // namespace vorlen

@@ -1,0 +1,14 @@
+// How numbers show in the status bar and the victory text.
+#pragma once
+
+#include <string>
+
+namespace vorlen {
+
+// A score in its shortest decimal form, no leading blank: 0, 10, 1230.
+std::string ScoreText(float score);
+
+// The victory text: its first line, an empty line, then the score.
+std::string VictoryText(float score);
+
+}  // namespace vorlen
