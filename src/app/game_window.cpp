@@ -6,8 +6,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/qt/qt_cursor.h"
 #include "ui/artwork.h"
 #include "ui/playfield_view.h"
+#include "ui/popup_menus.h"
 #include "ui/styled_button.h"
 
 namespace vorlen {
@@ -33,13 +35,35 @@ int KeyCode(int qtKey) {
 }
 }  // namespace
 
-GameWindow::GameWindow(std::filesystem::path programFolder, CursorService* cursor,
-                       SoundService* sound, QWidget* parent)
-    : QWidget(parent) {
-  game_ = std::make_unique<Game>(Services{scheduler_, random_, measurer_,
-                                          cursor ? *cursor : nullCursor_,
-                                          sound ? *sound : nullSound_, *this,
-                                          std::move(programFolder)});
+// The pointer service as the game sees it: a pointer put somewhere by the
+// game is reported back to the field as a mouse move, even where the pointer
+// was already standing there and the desktop reports no motion.
+class PointerRelay final : public CursorService {
+ public:
+  PointerRelay(QtCursor& cursor, std::function<void()> moved)
+      : cursor_(cursor), moved_(std::move(moved)) {}
+  void Confine(const PixelRect& rect) override { cursor_.Confine(rect); }
+  void Release() override { cursor_.Release(); }
+  void SetPosition(int32_t x, int32_t y) override {
+    cursor_.SetPosition(x, y);
+    moved_();
+  }
+  bool GameWindowInFront() const override { return cursor_.GameWindowInFront(); }
+  void UseGamePointer(bool game) override { cursor_.UseGamePointer(game); }
+
+ private:
+  QtCursor& cursor_;
+  std::function<void()> moved_;
+};
+
+GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : QWidget(parent) {
+  cursor_ = std::make_unique<QtCursor>(this, [](qreal dpr) { return GamePointerCursor(dpr); });
+  pointer_ = std::make_unique<PointerRelay>(*cursor_, [this] {
+    QTimer::singleShot(0, this, &GameWindow::PointerMoved);
+  });
+  sound_ = std::make_unique<NullSound>();
+  game_ = std::make_unique<Game>(Services{scheduler_, random_, measurer_, *pointer_, *sound_,
+                                          *this, std::move(programFolder)});
   Game& g = *game_;
 
   setWindowTitle(QStringLiteral("Vorlen"));
@@ -91,6 +115,14 @@ GameWindow::GameWindow(std::filesystem::path programFolder, CursorService* curso
 
 GameWindow::~GameWindow() = default;
 
+void GameWindow::PointerMoved() {
+  QPointF pos = view_->mapFromGlobal(QCursor::pos());
+  Dispatch([&] {
+    game_->MouseMove(static_cast<float>(pos.x() * kTwipsPerPixel),
+                     static_cast<float>(pos.y() * kTwipsPerPixel));
+  });
+}
+
 template <typename F>
 void GameWindow::Dispatch(F&& handler) {
   driver_->CatchUp();
@@ -128,6 +160,8 @@ void GameWindow::UpdatePlace() {
   QPoint outer = frameGeometry().topLeft();
   game_->Left = static_cast<float>(outer.x() * kTwipsPerPixel);
   game_->Top = static_cast<float>(outer.y() * kTwipsPerPixel);
+  game_->ClientTop = static_cast<float>(mapToGlobal(QPoint(0, 0)).y() * kTwipsPerPixel);
+  game_->ClientHeight = static_cast<float>(height() * kTwipsPerPixel);
 }
 
 void GameWindow::showEvent(QShowEvent* e) {
@@ -170,12 +204,52 @@ void GameWindow::closeEvent(QCloseEvent* e) {
     game_->Unload();
   }
   e->accept();
+  // Pop-ups still open go with the main window.
+  QCoreApplication::quit();
 }
 
-void GameWindow::ShowEscMenu() {}
-void GameWindow::ShowEndPrompt() {}
-void GameWindow::ShowSettings() {}
-void GameWindow::ShowAbout() {}
+void GameWindow::OpenPopup(QWidget* popup) {
+  popup->setAttribute(Qt::WA_DeleteOnClose);
+  // Focus may not come back by itself once the pop-up has gone.
+  connect(popup, &QObject::destroyed, this, [this] {
+    activateWindow();
+    raise();
+  });
+  popup->show();
+  popup->activateWindow();
+}
+
+void GameWindow::ShowEscMenu() {
+  PopupMenu* menu = NewEscMenu(this);
+  connect(menu, &PopupMenu::chosen, this, [this, menu](int choice) {
+    if (choice == 2) {  // "设置": the menu stays open under the settings
+      Dispatch([&] { game_->EscMenu_Settings(); });
+      return;
+    }
+    menu->close();
+    Dispatch([&] {
+      if (choice == 0) game_->EscMenu_Restart();
+      if (choice == 1) game_->EscMenu_Return();
+      if (choice == 3) game_->EscMenu_Cancel();
+    });
+  });
+  OpenPopup(menu);
+}
+
+void GameWindow::ShowEndPrompt() {
+  PopupMenu* prompt = NewEndPrompt(this);
+  connect(prompt, &PopupMenu::chosen, this, [this, prompt](int choice) {
+    prompt->close();
+    Dispatch([&] {
+      if (choice == 0) game_->EndPrompt_Continue();
+      if (choice == 1) game_->EndPrompt_Return();
+    });
+  });
+  OpenPopup(prompt);
+}
+
+void GameWindow::ShowSettings() { game_->SettingsClosed(); }
+void GameWindow::ShowAbout() { game_->AboutClosed(); }
 void GameWindow::CloseMainWindow() {
   // Closed after the click handler has returned, never from inside it.
   QTimer::singleShot(0, this, &QWidget::close);

@@ -18,16 +18,17 @@ namespace vorlen {
 class PlayfieldView;
 class StatusBarView;
 class StyledButton;
+class QtCursor;
+class PointerRelay;
 
 class GameWindow : public QWidget, private FormHost {
   Q_OBJECT
  public:
-  // `cursor` and `sound` may be null: the game then runs without them.
-  GameWindow(std::filesystem::path programFolder, CursorService* cursor, SoundService* sound,
-             QWidget* parent = nullptr);
+  explicit GameWindow(std::filesystem::path programFolder, QWidget* parent = nullptr);
   ~GameWindow() override;
 
   Game& GetGame() { return *game_; }
+  QtCursor& Cursor() { return *cursor_; }
   PlayfieldView* View() { return view_; }
   // Brings the window's controls in line with the game after it has handled an event.
   void Sync();
@@ -52,12 +53,17 @@ class GameWindow : public QWidget, private FormHost {
   void UpdatePlace();
   template <typename F>
   void Dispatch(F&& handler);
+  // Opens a pop-up window over the field without waiting for it.
+  void OpenPopup(QWidget* popup);
+  // The pointer was put somewhere: the field hears it as a mouse move.
+  void PointerMoved();
 
   Scheduler scheduler_;
   ClockRandom random_;
   QtTextMeasurer measurer_;
-  NullCursor nullCursor_;
-  NullSound nullSound_;
+  std::unique_ptr<QtCursor> cursor_;
+  std::unique_ptr<PointerRelay> pointer_;
+  std::unique_ptr<SoundService> sound_;
   std::unique_ptr<Game> game_;
   QtClockDriver* driver_ = nullptr;
   PlayfieldView* view_ = nullptr;

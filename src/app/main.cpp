@@ -8,7 +8,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vorlen"));
   std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
-  vorlen::GameWindow window(folder, nullptr, nullptr);
+  vorlen::GameWindow window(folder);
   window.show();
   return app.exec();
 }

@@ -1,0 +1,76 @@
+#include "ui/popup_menus.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "platform/qt/qt_fonts.h"
+#include "ui/playfield_view.h"
+#include "ui/styled_button.h"
+
+namespace vorlen {
+
+PopupMenu::PopupMenu(QWidget* owner, float widthTwips, float heightTwips, float buttonWidth,
+                     const std::vector<Entry>& entries, int escapeChoice)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), escapeChoice_(escapeChoice) {
+  setWindowTitle(QStringLiteral("Form1"));
+  setWindowModality(Qt::ApplicationModal);
+  setFixedSize(QSizeF(Px(widthTwips), Px(heightTwips)).toSize());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    auto* b = new StyledButton(4, this);
+    b->setText(QString::fromUtf8(entries[i].caption));
+    b->setFont(QFontFor(Font{"楷体_GB2312", entries[i].fontSize, true}));
+    b->setGeometry(PxRect(entries[i].left, entries[i].top, buttonWidth, 540).toRect());
+    b->setFocusPolicy(Qt::StrongFocus);
+    connect(b, &QAbstractButton::clicked, this, [this, i] { Choose(static_cast<int>(i)); });
+    buttons_.push_back(b);
+  }
+}
+
+void PopupMenu::Choose(int index) {
+  if (chose_) return;
+  chose_ = true;
+  emit chosen(index);
+}
+
+void PopupMenu::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    if (escapeChoice_ >= 0) Choose(escapeChoice_);
+    return;  // never the dialog's own reject: the game must hear every way out
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void PopupMenu::closeEvent(QCloseEvent* e) {
+  // A close from outside (the window manager) counts as the escape choice;
+  // without one the window stays until the player chooses.
+  if (!chose_) {
+    e->ignore();
+    if (escapeChoice_ >= 0) Choose(escapeChoice_);
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void PopupMenu::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (QWidget* owner = parentWidget()) {
+    QRect outer = owner->frameGeometry();
+    move(outer.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+PopupMenu* NewEscMenu(QWidget* owner) {
+  return new PopupMenu(owner, 2520, 2880, 1905,
+                       {{"重新开始", 315, 210, 15},
+                        {"返回", 315, 840, 15},
+                        {"设置", 315, 1470, 15.75f},
+                        {"取消", 315, 2100, 15}},
+                       3);
+}
+
+PopupMenu* NewEndPrompt(QWidget* owner) {
+  return new PopupMenu(owner, 3735, 1125, 1275, {{"继续", 315, 315, 15}, {"返回", 2100, 315, 15}},
+                       1);
+}
+
+}  // namespace vorlen

@@ -1,0 +1,46 @@
+// The Esc menu and the end-of-run prompt: small borderless windows with
+// push buttons in the style-4 look. They open without a nested event loop and
+// report the player's choice as a signal; the game window acts on it.
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+namespace vorlen {
+
+class StyledButton;
+
+class PopupMenu : public QDialog {
+  Q_OBJECT
+ public:
+  struct Entry {
+    const char* caption;
+    float left, top;  // twips within the window
+    float fontSize;   // points
+  };
+  // `escapeChoice`: the entry that Esc and the window's close stand for (-1: none).
+  PopupMenu(QWidget* owner, float widthTwips, float heightTwips, float buttonWidth,
+            const std::vector<Entry>& entries, int escapeChoice);
+  StyledButton* Button(int i) const { return buttons_.at(static_cast<size_t>(i)); }
+
+ signals:
+  void chosen(int index);
+
+ protected:
+  void keyPressEvent(QKeyEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+  void showEvent(QShowEvent*) override;
+
+ private:
+  void Choose(int index);
+  std::vector<StyledButton*> buttons_;
+  int escapeChoice_;
+  bool chose_ = false;
+};
+
+// The Esc menu: 0 "重新开始", 1 "返回", 2 "设置", 3 "取消". Esc is "取消".
+PopupMenu* NewEscMenu(QWidget* owner);
+// The end-of-run prompt: 0 "继续", 1 "返回". Esc, or a close by the window manager, is "返回".
+PopupMenu* NewEndPrompt(QWidget* owner);
+
+}  // namespace vorlen
