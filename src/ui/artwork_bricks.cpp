@@ -36,7 +36,6 @@ void FillVertical(QPainter& p, const QRectF& r, QColor top, QColor mid, QColor b
 // Orange wood: growth rings running along the brick, bent by noise, with
 // fine fibres.
 void WoodGrain(QImage& image, double s) {
-  const QColor light(232, 146, 64), dark(150, 70, 24);
   ShadePixels(image, s, [&](double x, double y) {
     double warp = Fbm(x / 22.0, y / 7.0, 11, 3);
     double v = y * 0.32 + warp * 5.0 + 0.6 * std::sin(x * 0.045);
@@ -44,8 +43,8 @@ void WoodGrain(QImage& image, double s) {
     ring = ring * ring * ring;
     double fibre = ValueNoise(x * 0.7, y * 3.0, 12) - 0.5;
     double t = Clamp01(ring * 0.75 + fibre * 0.25 + 0.1);
-    QColor c = Mix(light, dark, t);
-    return Rgb(c.red(), c.green(), c.blue());
+    // From light (232, 146, 64) at t = 0 to dark (150, 70, 24) at t = 1.
+    return Rgb(232 - 82 * t, 146 - 76 * t, 64 - 40 * t);
   });
 }
 
@@ -62,8 +61,8 @@ void Granite(QImage& image, double s) {
     double warm = step(0.26, 0.16, ValueNoise(x * 0.55, y * 0.55, 34));
     r += warm * 22;
     g += warm * 6;
-    double dark = step(0.72, 0.8, ValueNoise(x * 0.85, y * 0.85, 32));
-    double light = step(0.8, 0.86, ValueNoise(x * 0.8 + 40, y * 0.8, 33));
+    double dark = step(0.76, 0.82, ValueNoise(x * 0.62, y * 0.62, 32));
+    double light = step(0.82, 0.87, ValueNoise(x * 0.6 + 40, y * 0.6, 33));
     auto mixTo = [](double v, double target, double t) { return v + (target - v) * t; };
     r = mixTo(mixTo(r, 48, dark), 228, light);
     g = mixTo(mixTo(g, 48, dark), 226, light);
