@@ -1,0 +1,193 @@
+// The SDL_mixer player on SDL's disk audio driver, which writes the mixed
+// output to a raw file (16-bit mono samples at the rate the player opens) at
+// the pace of a real sound card.
+#include "platform/qt/sdl_sound.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sound/wav_reader.h"
+#include "sound_synth.h"
+
+namespace vorlen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two easily told apart test sounds: A is long and holds +8000, B is short and
+// holds -8000, so every sample of the output says which sound it came from.
+constexpr int16_t kLevelA = 8000;
+constexpr int16_t kLevelB = -8000;
+constexpr size_t kLengthA = 44100;  // 1 s
+constexpr size_t kLengthB = 6615;   // 0.15 s
+constexpr int kSoundA = 1;
+constexpr int kSoundB = 2;
+constexpr int kDamagedSound = 3;  // a file that is not a wave file
+// Every other sound has no file.
+
+class SdlSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("vorlen_sound_" + std::to_string(getpid()) + "_" + test->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sounds");
+    WriteSound(kSoundA, std::vector<int16_t>(kLengthA, kLevelA));
+    WriteSound(kSoundB, std::vector<int16_t>(kLengthB, kLevelB));
+    const std::vector<uint8_t> junk = {'R',  'I',  'F', 'F', 0xFF, 0xFF,
+                                       0xFF, 0x7F, 'j', 'u', 'n',  'k'};
+    ASSERT_TRUE(synth::WriteFile(dir_ / SoundPath(kDamagedSound), junk));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output().c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static fs::path SoundPath(int n) { return fs::path(std::string(kSoundFiles[n - 1])); }
+  void WriteSound(int n, const std::vector<int16_t>& samples) {
+    ASSERT_TRUE(synth::WriteFile(dir_ / SoundPath(n), synth::EncodeWav(samples, 44100)));
+  }
+  fs::path output() const { return dir_ / "output.raw"; }
+
+  fs::path dir_;
+};
+
+// Waits, up to a bound, for the channel to fall silent.
+void WaitUntilSilent() {
+  using namespace std::chrono;
+  const auto giveUp = steady_clock::now() + seconds(2);
+  while (Mix_Playing(0) && steady_clock::now() < giveUp) std::this_thread::sleep_for(2ms);
+}
+
+TEST_F(SdlSoundTest, OpensOneMonoChannelAndLoadsWhatItCan) {
+  SdlSound sound(dir_);
+  ASSERT_TRUE(SdlSound::AudioOpen());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  EXPECT_EQ(rate, 44100);
+  EXPECT_EQ(format, AUDIO_S16SYS);
+  EXPECT_EQ(channels, 1);
+  EXPECT_EQ(Mix_AllocateChannels(-1), 1);
+  EXPECT_TRUE(sound.Loaded(kSoundA));
+  EXPECT_TRUE(sound.Loaded(kSoundB));
+  EXPECT_FALSE(sound.Loaded(kDamagedSound));
+  EXPECT_FALSE(sound.Loaded(4));
+  EXPECT_FALSE(sound.Loaded(0));
+  EXPECT_FALSE(sound.Loaded(kSoundCount + 1));
+}
+
+TEST_F(SdlSoundTest, NewSoundCutsOffThePlayingOneAndPlaysToItsEnd) {
+  {
+    SdlSound sound(dir_);
+    ASSERT_TRUE(SdlSound::AudioOpen());
+    sound.Play(kSoundA);
+    // Let about 100 ms of A reach the output; A lasts a whole second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sound.Play(kSoundB);
+    WaitUntilSilent();
+    // Give the last mixed buffers time to be written out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const auto bytes = testing::ReadBytes(output());
+  std::vector<int16_t> out(bytes.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  }
+  const auto isA = [](int16_t x) { return x == kLevelA; };
+  const auto isB = [](int16_t x) { return x == kLevelB; };
+  const auto countA = static_cast<size_t>(std::count_if(out.begin(), out.end(), isA));
+  const auto countB = static_cast<size_t>(std::count_if(out.begin(), out.end(), isB));
+  EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                          [](int16_t x) { return x != 0 && x != kLevelA && x != kLevelB; }),
+            0)
+      << "nothing but A, B and silence was played";
+  EXPECT_GT(countA, 0u);
+  EXPECT_LT(countA, kLengthA) << "A was not cut off";
+  EXPECT_EQ(countB, kLengthB) << "B did not play to its end";
+  // A in one stretch, then B in one stretch, never overlapping.
+  const auto firstA = std::find_if(out.begin(), out.end(), isA) - out.begin();
+  const auto lastA = out.rend() - std::find_if(out.rbegin(), out.rend(), isA) - 1;
+  const auto firstB = std::find_if(out.begin(), out.end(), isB) - out.begin();
+  const auto lastB = out.rend() - std::find_if(out.rbegin(), out.rend(), isB) - 1;
+  EXPECT_EQ(static_cast<size_t>(lastA - firstA + 1), countA);
+  EXPECT_EQ(static_cast<size_t>(lastB - firstB + 1), countB);
+  EXPECT_LT(lastA, firstB);
+}
+
+// Each of these, while A plays, leaves the channel silent at once.
+struct StopCase {
+  const char* name;
+  void (*act)(SdlSound&);
+};
+
+class SdlSoundStopTest : public SdlSoundTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SdlSoundStopTest, StopsThePlayingSoundAndPlaysNothing) {
+  SdlSound sound(dir_);
+  ASSERT_TRUE(SdlSound::AudioOpen());
+  sound.Play(kSoundA);
+  ASSERT_TRUE(Mix_Playing(0));
+  GetParam().act(sound);
+  EXPECT_FALSE(Mix_Playing(0));
+}
+
+const StopCase kStopCases[] = {
+    {"Stop", [](SdlSound& s) { s.Stop(); }},
+    {"NumberZero", [](SdlSound& s) { s.Play(0); }},
+    {"NumberTwelve", [](SdlSound& s) { s.Play(12); }},
+    {"NegativeNumber", [](SdlSound& s) { s.Play(-1); }},
+    {"DamagedFile", [](SdlSound& s) { s.Play(kDamagedSound); }},
+    {"MissingFile", [](SdlSound& s) { s.Play(4); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdlSoundStopTest, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlSoundTest, MissingSoundsFolderIsSilentAndQuiet) {
+  ::testing::internal::CaptureStderr();
+  {
+    SdlSound sound(dir_ / "nowhere");
+    EXPECT_TRUE(SdlSound::AudioOpen());
+    for (int n = 0; n <= kSoundCount + 1; ++n) {
+      EXPECT_FALSE(sound.Loaded(n)) << n;
+      sound.Play(n);
+      EXPECT_FALSE(Mix_Playing(0)) << n;
+    }
+    sound.Stop();
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(SdlSound::AudioOpen()) << "the device is closed with the player";
+}
+
+TEST_F(SdlSoundTest, NoAudioDeviceIsSilentWithOneLineOnStderr) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ::testing::internal::CaptureStderr();
+  {
+    SdlSound sound(dir_);
+    EXPECT_FALSE(SdlSound::AudioOpen());
+    EXPECT_FALSE(sound.Loaded(kSoundA));
+    for (int n = 0; n <= kSoundCount + 1; ++n) sound.Play(n);
+    sound.Stop();
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST_F(SdlSoundTest, LoadsEveryGeneratedSound) {
+  SdlSound sound(VORLEN_BUILD_DIR);
+  ASSERT_TRUE(SdlSound::AudioOpen());
+  for (int n = 1; n <= kSoundCount; ++n) EXPECT_TRUE(sound.Loaded(n)) << kSoundFiles[n - 1];
+}
+
+}  // namespace
+}  // namespace vorlen
