@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/qt/qt_cursor.h"
+#include "platform/qt/sdl_sound.h"
 #include "ui/artwork.h"
 #include "ui/playfield_view.h"
 #include "ui/popup_menus.h"
@@ -61,7 +62,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
   pointer_ = std::make_unique<PointerRelay>(*cursor_, [this] {
     QTimer::singleShot(0, this, &GameWindow::PointerMoved);
   });
-  sound_ = std::make_unique<NullSound>();
+  sound_ = std::make_unique<SdlSound>(programFolder);
   game_ = std::make_unique<Game>(Services{scheduler_, random_, measurer_, *pointer_, *sound_,
                                           *this, std::move(programFolder)});
   Game& g = *game_;
