@@ -22,16 +22,26 @@ constexpr int kOuterHeightPx = static_cast<int>(kFormHeight / kTwipsPerPixel);  
 // Qt key to the key code the game knows; 0 for keys it ignores.
 int KeyCode(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_Escape: return kKeyEscape;
-    case Qt::Key_Space: return kKeySpace;
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Down: return kKeyDown;
-    case Qt::Key_F2: return kKeyF2;
-    case Qt::Key_F3: return kKeyF3;
-    case Qt::Key_F4: return kKeyF4;
-    default: return 0;
+    case Qt::Key_Escape:
+      return kKeyEscape;
+    case Qt::Key_Space:
+      return kKeySpace;
+    case Qt::Key_Left:
+      return kKeyLeft;
+    case Qt::Key_Up:
+      return kKeyUp;
+    case Qt::Key_Right:
+      return kKeyRight;
+    case Qt::Key_Down:
+      return kKeyDown;
+    case Qt::Key_F2:
+      return kKeyF2;
+    case Qt::Key_F3:
+      return kKeyF3;
+    case Qt::Key_F4:
+      return kKeyF4;
+    default:
+      return 0;
   }
 }
 }  // namespace
@@ -59,12 +69,11 @@ class PointerRelay final : public CursorService {
 
 GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : QWidget(parent) {
   cursor_ = std::make_unique<QtCursor>(this, [](qreal dpr) { return GamePointerCursor(dpr); });
-  pointer_ = std::make_unique<PointerRelay>(*cursor_, [this] {
-    QTimer::singleShot(0, this, &GameWindow::PointerMoved);
-  });
+  pointer_ = std::make_unique<PointerRelay>(
+      *cursor_, [this] { QTimer::singleShot(0, this, &GameWindow::PointerMoved); });
   sound_ = std::make_unique<SdlSound>(programFolder);
-  game_ = std::make_unique<Game>(Services{scheduler_, random_, measurer_, *pointer_, *sound_,
-                                          *this, std::move(programFolder)});
+  game_ = std::make_unique<Game>(Services{scheduler_, random_, measurer_, *pointer_, *sound_, *this,
+                                          std::move(programFolder)});
   Game& g = *game_;
 
   setWindowTitle(QStringLiteral("Vorlen"));
@@ -87,15 +96,16 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
 
   titleButtons_ = new QWidget(view_);
   const std::array<Button*, 4> models{&g.isButton1, &g.isButton2, &g.isButton3, &g.isButton4};
-  const std::array<void (Game::*)(), 4> clicks{&Game::StartButton_Click, &Game::SettingsButton_Click,
+  const std::array<void (Game::*)(), 4> clicks{&Game::StartButton_Click,
+                                               &Game::SettingsButton_Click,
                                                &Game::AboutButton_Click, &Game::ExitButton_Click};
   for (size_t i = 0; i < buttons_.size(); ++i) {
     auto* b = new StyledButton(models[i]->Style, titleButtons_);
     b->setText(QString::fromStdString(models[i]->Caption));
     b->setFont(QFontFor(models[i]->font));
-    b->setGeometry(QRectF(Px(models[i]->Left), Px(models[i]->Top), Px(models[i]->Width),
-                          Px(models[i]->Height))
-                       .toRect());
+    b->setGeometry(
+        QRectF(Px(models[i]->Left), Px(models[i]->Top), Px(models[i]->Width), Px(models[i]->Height))
+            .toRect());
     connect(b, &QAbstractButton::clicked, this,
             [this, click = clicks[i]] { Dispatch([&] { ((*game_).*click)(); }); });
     buttons_[i] = b;
@@ -136,8 +146,7 @@ void GameWindow::Sync() {
   titleButtons_->setVisible(g.Frame2.Visible);
   titleButtons_->setGeometry(
       PxRect(g.Frame2.Left, g.Frame2.Top, g.Frame2.Width, g.Frame2.Height).toRect());
-  const std::array<const Button*, 4> models{&g.isButton1, &g.isButton2, &g.isButton3,
-                                            &g.isButton4};
+  const std::array<const Button*, 4> models{&g.isButton1, &g.isButton2, &g.isButton3, &g.isButton4};
   for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setEnabled(models[i]->Enabled);
   view_->update();
   status_->update();
@@ -249,12 +258,18 @@ void GameWindow::ShowEndPrompt() {
   OpenPopup(prompt);
 }
 
-void GameWindow::ShowSettings() { game_->SettingsClosed(); }
-void GameWindow::ShowAbout() { game_->AboutClosed(); }
+void GameWindow::ShowSettings() {
+  game_->SettingsClosed();
+}
+void GameWindow::ShowAbout() {
+  game_->AboutClosed();
+}
 void GameWindow::CloseMainWindow() {
   // Closed after the click handler has returned, never from inside it.
   QTimer::singleShot(0, this, &QWidget::close);
 }
-void GameWindow::Refresh() { view_->repaint(); }
+void GameWindow::Refresh() {
+  view_->repaint();
+}
 
 }  // namespace vorlen

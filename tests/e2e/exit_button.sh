@@ -6,8 +6,8 @@ start_game
 [ -f "$WORK/Config.ini" ] && fail "Config.ini exists before the exit"
 # "退出游戏": the fourth title button, centred at (5550, 5802) twips.
 click_twips 5550 5802
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status; stderr: $(cat "$WORK/stderr.log")"
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS; stderr: $(cat "$WORK/stderr.log")"
 [ -f "$WORK/Config.ini" ] || fail "Config.ini was not written"
 expected=$'[Config]\r\nballColor=1\r\nboardStyle=1\r\nsoundeffect=1\r\ngamemode=0\r'
 [ "$(cat "$WORK/Config.ini")" = "$expected" ] || fail "unexpected Config.ini: $(cat -A "$WORK/Config.ini")"

@@ -42,15 +42,14 @@ click_twips() {
   xdotool mousemove --window "$WIN" "$x" "$y" click 1
 }
 
-# Waits for the game to exit and prints its status.
+# Waits for the game to exit and sets EXIT_STATUS.
 wait_exit() {
-  local status=0
+  EXIT_STATUS=0
   for _ in $(seq 100); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
   done
   kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not exit"
-  wait "$GAME_PID" || status=$?
+  wait "$GAME_PID" || EXIT_STATUS=$?
   GAME_PID=""
-  echo "$status"
 }
