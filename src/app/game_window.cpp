@@ -85,6 +85,12 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
   setFocusPolicy(Qt::StrongFocus);
 
   view_ = new PlayfieldView(g, this);
+  connect(view_, &PlayfieldView::painted, this, [this] {
+    if (!firstPaintReported_) {
+      firstPaintReported_ = true;
+      emit firstPainted();
+    }
+  });
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
   connect(view_, &PlayfieldView::mouseMovedTo, this, [this](QPointF pos) {
     Dispatch([&] {

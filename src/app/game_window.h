@@ -33,6 +33,10 @@ class GameWindow : public QWidget, private FormHost {
   // Brings the window's controls in line with the game after it has handled an event.
   void Sync();
 
+ signals:
+  // The window's surface has been painted for the first time.
+  void firstPainted();
+
  protected:
   void keyPressEvent(QKeyEvent*) override;
   void closeEvent(QCloseEvent*) override;
@@ -71,6 +75,7 @@ class GameWindow : public QWidget, private FormHost {
   QWidget* titleButtons_ = nullptr;
   std::array<StyledButton*, 4> buttons_{};
   bool unloaded_ = false;
+  bool firstPaintReported_ = false;
 };
 
 }  // namespace vorlen

@@ -69,6 +69,7 @@ void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
 void PlayfieldView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   PaintField(p, devicePixelRatioF());
+  emit painted();
 }
 
 void PlayfieldView::mouseMoveEvent(QMouseEvent* e) { emit mouseMovedTo(e->position()); }

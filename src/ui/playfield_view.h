@@ -27,6 +27,7 @@ class PlayfieldView : public QWidget {
  signals:
   void mouseMovedTo(QPointF logicalPos);
   void clicked();
+  void painted();
 
  protected:
   void paintEvent(QPaintEvent*) override;
