@@ -1,0 +1,195 @@
+// Power-ups: the random drop from a hit brick, the fall and the catch, the six
+// effects, the end of the lasting ones, and the paddle growing and shrinking.
+#include "core/game.h"
+#include "platform/numeric.h"
+
+namespace vorlen {
+
+namespace {
+
+// The six kinds, numbered as the IMGfun bank.
+enum PowerUp : int16_t {
+  kExtraBall = 1,
+  kLevelSkip = 2,
+  kLongPaddle = 3,
+  kStickyPaddle = 4,
+  kSlowBall = 5,
+  kBallLoss = 6,
+};
+constexpr int16_t kPowerUpKinds = 6;
+
+// A draw of 1..50: the first two sixes drop a power-up, one of each kind per
+// six; anything above drops nothing.
+constexpr int16_t kDrawRange = 50;
+constexpr int16_t kDroppingDraws = 2 * kPowerUpKinds;
+constexpr int16_t kLastLevel = 15;
+
+constexpr float kPowerUpSize = 480;
+constexpr float kFallStep = 70;  // also the height of the catch band
+constexpr float kDropOffset = 350;
+
+constexpr float kPaddleWidth = 1300;
+constexpr float kPaddleStep = 200;  // width change per growth or shrink tick
+constexpr float kLongPaddleFrom = 1950;
+constexpr int kPaddleTickMs = 10;
+
+constexpr int32_t kNormalSpeedSquared = 30000;
+constexpr int16_t kNormalSpread = 60;
+constexpr int32_t kSlowSpeedSquared = 15000;
+constexpr int16_t kSlowSpread = 40;
+
+constexpr int16_t kDropSound = 5;
+constexpr int16_t kCatchSound = 7;
+constexpr int16_t kLifeNoticeTicks = 2;
+
+// Draws 7..12 give the same kinds as 1..6; 0 when nothing drops.
+int16_t KindOfDraw(int16_t draw) {
+  if (draw < 1 || draw > kDroppingDraws) return 0;
+  return static_cast<int16_t>((draw - 1) % kPowerUpKinds + 1);
+}
+
+}  // namespace
+
+void Game::MaybeDropPowerUp() {
+  services.random.Randomize();
+  state.dropKind = CInt(Int(kDrawRange * services.random.Rnd() + 1));
+  if (IMGNowFun.Visible) return;  // one power-up in the air at a time
+  const int16_t kind = KindOfDraw(state.dropKind);
+  if (kind == 0) return;
+  state.dropKind = kind;
+  if (kind == kLevelSkip && state.level == kLastLevel) return;  // the last level is played out
+
+  IMGNowFun.Picture = IMGfun.at(kind).Picture;
+  IMGNowFun.Left = state.dropLeft + kDropOffset;
+  IMGNowFun.Top = state.dropTop;
+  IMGNowFun.Visible = true;
+  state.dropSoundPending = true;
+  TMFun.SetEnabled(true);
+}
+
+void Game::TMFun_Tick() {
+  if (state.dropSoundPending) {
+    PlaySound(kDropSound);
+    state.dropSoundPending = false;
+  }
+
+  // Caught when the power-up's centre is over the paddle and its bottom edge
+  // lies in the band of one fall step below the paddle's top; a power-up over
+  // the paddle cannot step past that band.
+  const float centre = IMGNowFun.Left + kPowerUpSize / 2;
+  const float bottom = IMGNowFun.Top + kPowerUpSize;
+  const bool overPaddle = centre >= ImgBD.Left && centre <= ImgBD.Left + ImgBD.Width;
+  const bool atPaddle = bottom >= ImgBD.Top && bottom <= ImgBD.Top + kFallStep;
+  if (overPaddle && atPaddle) {
+    TMFun.SetEnabled(false);
+    IMGNowFun.Visible = false;
+    int16_t kind = 0;
+    for (const auto& [index, image] : IMGfun)
+      if (image.Picture == IMGNowFun.Picture) kind = static_cast<int16_t>(index);
+
+    // Every kind but the extra ball ends the effect in force, except that the
+    // long paddle is not cut short by the skip or by another long paddle.
+    if (kind != kExtraBall) {
+      if (state.activeEffect != kLongPaddle) ResetEffects();
+      if (kind != kLevelSkip && kind != kLongPaddle) StartShrinkPaddle();
+    }
+
+    switch (kind) {
+      case kExtraBall:
+        state.lives = static_cast<int16_t>(state.lives + 1);
+        ShowLevelAndLives();
+        Label3.Visible = true;
+        TMAddLife.SetEnabled(true);  // a notice already showing keeps its count
+        break;
+      case kLevelSkip:
+        // The bricks left stay until the level-passed sequence clears the field.
+        state.levelCleared = true;
+        Timer1.SetEnabled(false);
+        state.paddleLive = false;
+        NextTest();
+        break;
+      case kLongPaddle:
+        if (ImgBD.Width == kPaddleWidth) {  // long, growing or shrinking: nothing
+          StartGrowPaddle();
+          state.activeEffect = kLongPaddle;
+        }
+        break;
+      case kStickyPaddle:
+        state.stickyPaddle = true;
+        state.activeEffect = kStickyPaddle;
+        break;
+      case kSlowBall:
+        state.speedSquared = kSlowSpeedSquared;
+        state.angleSpread = kSlowSpread;
+        state.activeEffect = kSlowBall;
+        break;
+      case kBallLoss:
+        ball.Top = Height + 101;  // one twip past the floor: the next tick loses it
+        break;
+      default:
+        break;
+    }
+    PlaySound(kCatchSound);
+  }
+
+  if (IMGNowFun.Top > Height) {  // gone past the floor
+    TMFun.SetEnabled(false);
+    IMGNowFun.Visible = false;
+  }
+  IMGNowFun.Top += kFallStep;
+}
+
+void Game::ResetEffects() {
+  state.stickyPaddle = false;
+  if (const auto style = BIM.find(state.boardStyle); style != BIM.end())
+    ImgBD.Picture = style->second.Picture;
+  state.speedSquared = kNormalSpeedSquared;
+  state.angleSpread = kNormalSpread;
+  StartShrinkPaddle();
+  state.activeEffect = 0;
+}
+
+void Game::StartGrowPaddle() {
+  TMAddLong.SetInterval(kPaddleTickMs);
+  TMAddLong.SetEnabled(true);
+}
+
+void Game::StartShrinkPaddle() {
+  // Only a long or growing paddle shrinks. A paddle still growing stops
+  // growing first, so that it always ends at the normal width whatever the
+  // order in which the two timers tick; one caught before its first growth
+  // tick is already at the normal width and needs no shrink.
+  if (state.activeEffect != kLongPaddle && !TMAddLong.Enabled()) return;
+  TMAddLong.SetEnabled(false);
+  if (ImgBD.Width <= kPaddleWidth) return;
+  TMShort.SetInterval(kPaddleTickMs);
+  TMShort.SetEnabled(true);
+}
+
+void Game::TMAddLong_Tick() {
+  // Grows about its centre; the next mouse move brings it back inside the window.
+  ImgBD.Width += kPaddleStep;
+  ImgBD.Left -= kPaddleStep / 2;
+  if (ImgBD.Width >= kLongPaddleFrom) TMAddLong.SetEnabled(false);
+}
+
+void Game::TMShort_Tick() {
+  if (ImgBD.Width <= kPaddleWidth) return;
+  ImgBD.Width -= kPaddleStep;
+  ImgBD.Left += kPaddleStep / 2;
+  if (ImgBD.Width <= kPaddleWidth) {
+    ImgBD.Width = kPaddleWidth;
+    TMShort.SetEnabled(false);
+  }
+}
+
+void Game::TMAddLife_Tick() {
+  lifeLabelTicks = static_cast<int16_t>(lifeLabelTicks + 1);
+  if (lifeLabelTicks == kLifeNoticeTicks) {
+    lifeLabelTicks = 0;
+    TMAddLife.SetEnabled(false);
+    Label3.Visible = false;
+  }
+}
+
+}  // namespace vorlen

@@ -1,0 +1,507 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "levels/hit_rules.h"
+
+namespace vorlen {
+namespace {
+
+using testing::TestRig;
+
+// A run on level 1 after its start blink: the player has the paddle (Left
+// 4850, Top 7500, 1300 wide), the ball rests on it, nothing falls.
+struct PowerUpTest : ::testing::Test {
+  TestRig rig;
+  Game& game = rig.game;
+  GameState& s = game.state;
+
+  void SetUp() override {
+    game.Load();
+    s.soundEffect = 1;
+    game.StartLevel(1);
+    rig.scheduler.AdvanceBy(2000);
+    ASSERT_TRUE(s.paddleLive);
+    ASSERT_FALSE(game.IMGNowFun.Visible);
+    rig.sound.played.clear();
+  }
+
+  // Queues the draw that makes the next drop roll `draw` (1..50).
+  void PushDraw(int draw) { rig.random.Push((draw - 0.5) / 50); }
+
+  float PaddleCentre() const { return game.ImgBD.Left + game.ImgBD.Width / 2; }
+
+  // A power-up of `kind` falling with its centre at x and its bottom edge at y.
+  void Hover(int kind, float x, float y) {
+    game.IMGNowFun.Picture = game.IMGfun.at(kind).Picture;
+    game.IMGNowFun.Move(x - 240, y - 480);
+    game.IMGNowFun.Visible = true;
+    game.TMFun.SetEnabled(true);
+  }
+
+  // A power-up over the paddle's middle, caught at the next fall tick.
+  void Catch(int kind) {
+    Hover(kind, PaddleCentre(), game.ImgBD.Top);
+    rig.scheduler.AdvanceBy(10);
+    ASSERT_FALSE(game.IMGNowFun.Visible) << "caught";
+  }
+
+  // The ball in flight at a place in the open field, below the bricks.
+  void Fly(float left, float top, int dx, int dy) {
+    game.ball.Move(left, top);
+    s.ballDX = static_cast<int16_t>(dx);
+    s.ballDY = static_cast<int16_t>(dy);
+    s.ballLaunched = true;
+    game.Timer1.SetEnabled(true);
+  }
+};
+
+TEST_F(PowerUpTest, EveryDrawDropsItsKindOrNothing) {
+  // Draws 1..12 drop kinds 1..6 twice over; above 12 nothing drops; the
+  // level skip never drops on the last level.
+  const int kindOfDraw[13] = {0, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6};
+  for (int level : {1, 14, 15}) {
+    for (int draw = 1; draw <= 50; ++draw) {
+      s.level = static_cast<int16_t>(level);
+      game.IMGNowFun.Visible = false;
+      game.TMFun.SetEnabled(false);
+      s.dropSoundPending = false;
+      s.dropLeft = 1440;
+      s.dropTop = 1065;
+      PushDraw(draw);
+      game.MaybeDropPowerUp();
+      ASSERT_EQ(rig.random.Queued(), 0u) << "one draw per hit";
+
+      const int kind = draw <= 12 ? kindOfDraw[draw] : 0;
+      const bool drops = kind != 0 && !(kind == 2 && level == 15);
+      const std::string what = "level " + std::to_string(level) + " draw " + std::to_string(draw);
+      EXPECT_EQ(s.dropKind, kind != 0 ? kind : draw) << what;
+      EXPECT_EQ(game.IMGNowFun.Visible, drops) << what;
+      EXPECT_EQ(game.TMFun.Enabled(), drops) << what;
+      EXPECT_EQ(s.dropSoundPending, drops) << what;
+      if (!drops) continue;
+      EXPECT_EQ(game.IMGNowFun.Picture, game.IMGfun.at(kind).Picture) << what;
+      EXPECT_EQ(game.IMGNowFun.Left, 1440 + 350) << what;
+      EXPECT_EQ(game.IMGNowFun.Top, 1065) << what;
+    }
+  }
+  EXPECT_TRUE(rig.sound.played.empty()) << "the drop sounds with the first fall tick";
+}
+
+TEST_F(PowerUpTest, NothingDropsWhileOneFalls) {
+  s.dropLeft = 1440;
+  s.dropTop = 1065;
+  PushDraw(3);
+  game.MaybeDropPowerUp();
+  rig.scheduler.AdvanceBy(30);
+  const float top = game.IMGNowFun.Top;
+  ASSERT_EQ(top, 1065 + 3 * 70);
+
+  for (int draw : {1, 4, 11}) {
+    s.dropLeft = 8160;
+    s.dropTop = 2385;
+    PushDraw(draw);
+    game.MaybeDropPowerUp();
+    EXPECT_EQ(rig.random.Queued(), 0u) << "the draw is still made";
+    EXPECT_EQ(game.IMGNowFun.Picture, game.IMGfun.at(3).Picture) << draw;
+    EXPECT_EQ(game.IMGNowFun.Left, 1790) << draw;
+    EXPECT_EQ(game.IMGNowFun.Top, top) << draw;
+  }
+}
+
+TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
+  s.dropLeft = 80;  // far left of the paddle
+  s.dropTop = 735;
+  PushDraw(1);
+  game.MaybeDropPowerUp();
+  float top = 735;
+  while (game.TMFun.Enabled()) {
+    rig.scheduler.AdvanceBy(10);
+    top += 70;
+    ASSERT_EQ(game.IMGNowFun.Top, top);
+    ASSERT_EQ(game.IMGNowFun.Visible, game.TMFun.Enabled());
+    ASSERT_EQ(rig.sound.played, std::vector<int>{5});
+    ASSERT_LE(top, 9000 + 140) << "gone once its Top passes the window's height";
+  }
+  EXPECT_GT(top - 70, 9000) << "shown until its Top passed 9000";
+  EXPECT_LE(top - 140, 9000);
+  EXPECT_FALSE(s.dropSoundPending);
+  EXPECT_EQ(s.lives, 6);
+
+  PushDraw(4);
+  game.MaybeDropPowerUp();
+  EXPECT_TRUE(game.IMGNowFun.Visible) << "drops are possible again";
+}
+
+TEST_F(PowerUpTest, CatchBandEdges) {
+  // Paddle: Left 4850, right end 6150, Top 7500.
+  struct Case {
+    const char* what;
+    float centre, bottom;
+    bool caught;
+  } cases[] = {
+      {"bottom at the paddle's top", 5500, 7500, true},
+      {"bottom 70 below the top", 5500, 7570, true},
+      {"bottom 71 below the top", 5500, 7571, false},
+      {"bottom one above the top", 5500, 7499, false},
+      {"centre over the left end", 4850, 7530, true},
+      {"centre over the right end", 6150, 7530, true},
+      {"centre one left of the paddle", 4849, 7530, false},
+      {"centre one right of the paddle", 6151, 7530, false},
+  };
+  for (const auto& c : cases) {
+    s.stickyPaddle = false;
+    s.activeEffect = 0;
+    rig.sound.played.clear();
+    Hover(4, c.centre, c.bottom);
+    game.TMFun_Tick();
+    EXPECT_EQ(game.IMGNowFun.Visible, !c.caught) << c.what;
+    EXPECT_EQ(game.TMFun.Enabled(), !c.caught) << c.what;
+    EXPECT_EQ(s.stickyPaddle, c.caught) << c.what;
+    EXPECT_EQ(rig.sound.played, c.caught ? std::vector<int>{7} : std::vector<int>{}) << c.what;
+    EXPECT_EQ(game.IMGNowFun.Top + 480, c.bottom + 70) << c.what << ": it steps on regardless";
+  }
+}
+
+TEST_F(PowerUpTest, APowerUpOverThePaddleIsCaughtFromEveryRow) {
+  for (int row = 1; row <= 12; ++row) {
+    const int16_t lives = s.lives;
+    s.dropLeft = 5500 - 240 - 350;  // centre over the paddle's middle
+    s.dropTop = static_cast<float>(735 + (row - 1) * 330);
+    PushDraw(1);
+    game.MaybeDropPowerUp();
+    int ticks = 0;
+    while (game.TMFun.Enabled() && ticks < 200) {
+      rig.scheduler.AdvanceBy(10);
+      ++ticks;
+    }
+    EXPECT_EQ(s.lives, lives + 1) << "row " << row;
+    const float bottomWhenCaught = game.IMGNowFun.Top - 70 + 480;
+    EXPECT_GE(bottomWhenCaught, 7500) << "row " << row;
+    EXPECT_LE(bottomWhenCaught, 7570) << "row " << row;
+    if (row == 1) {
+      EXPECT_EQ(ticks - 1, 90) << "fall ticks counted from 0";
+    } else if (row == 12) {
+      EXPECT_EQ(ticks - 1, 38);
+    }
+  }
+}
+
+TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
+  using Widths = std::vector<float>;  // the paddle's width after each of four 10-ms ticks
+  const Widths normal{1300, 1300, 1300, 1300};
+  const Widths grow{1500, 1700, 1900, 2100};
+  const Widths shrink{1900, 1700, 1500, 1300};
+  const Widths longPaddle{2100, 2100, 2100, 2100};
+  struct Case {
+    int kind;
+    int before;  // the effect in force before the catch
+    int after;
+    bool sticky, slow;
+    Widths widths;
+    int lives;
+    bool cleared;
+  } cases[] = {
+      // Extra ball: the effect in force goes on.
+      {1, 0, 0, false, false, normal, 7, false},
+      {1, 4, 4, true, false, normal, 7, false},
+      {1, 5, 5, false, true, normal, 7, false},
+      {1, 3, 3, false, false, longPaddle, 7, false},
+      // Level skip.
+      {2, 0, 0, false, false, normal, 6, true},
+      {2, 4, 0, false, false, normal, 6, true},
+      {2, 5, 0, false, false, normal, 6, true},
+      {2, 3, 0, false, false, shrink, 6, true},
+      // Long paddle: only a normal paddle grows.
+      {3, 0, 3, false, false, grow, 6, false},
+      {3, 4, 3, false, false, grow, 6, false},
+      {3, 5, 3, false, false, grow, 6, false},
+      {3, 3, 3, false, false, longPaddle, 6, false},
+      // Sticky paddle.
+      {4, 0, 4, true, false, normal, 6, false},
+      {4, 4, 4, true, false, normal, 6, false},
+      {4, 5, 4, true, false, normal, 6, false},
+      {4, 3, 4, true, false, shrink, 6, false},
+      // Slow ball.
+      {5, 0, 5, false, true, normal, 6, false},
+      {5, 4, 5, false, true, normal, 6, false},
+      {5, 5, 5, false, true, normal, 6, false},
+      {5, 3, 5, false, true, shrink, 6, false},
+      // Ball loss: a long paddle shrinks but stays the effect until the ball is lost.
+      {6, 0, 0, false, false, normal, 6, false},
+      {6, 4, 0, false, false, normal, 6, false},
+      {6, 5, 0, false, false, normal, 6, false},
+      {6, 3, 3, false, false, shrink, 6, false},
+  };
+  for (const auto& c : cases) {
+    TestRig r;
+    Game& g = r.game;
+    g.Load();
+    g.state.soundEffect = 1;
+    g.StartLevel(1);
+    r.scheduler.AdvanceBy(2000);
+    const float centre = g.ImgBD.Left + g.ImgBD.Width / 2;
+    auto catchKind = [&](int kind) {
+      g.IMGNowFun.Picture = g.IMGfun.at(kind).Picture;
+      g.IMGNowFun.Move(g.ImgBD.Left + g.ImgBD.Width / 2 - 240, g.ImgBD.Top - 480);
+      g.IMGNowFun.Visible = true;
+      g.TMFun.SetEnabled(true);
+      r.scheduler.AdvanceBy(10);
+    };
+    const std::string what = "kind " + std::to_string(c.kind) + " over " + std::to_string(c.before);
+    if (c.before != 0) {
+      catchKind(c.before);
+      r.scheduler.AdvanceBy(100);
+    }
+    ASSERT_EQ(g.state.activeEffect, c.before) << what;
+    ASSERT_EQ(g.ImgBD.Width, c.before == 3 ? 2100 : 1300) << what;
+    r.sound.played.clear();
+
+    catchKind(c.kind);
+    EXPECT_EQ(r.sound.played, std::vector<int>{7}) << what;
+    Widths widths;
+    for (int tick = 0; tick < 4; ++tick) {
+      r.scheduler.AdvanceBy(10);
+      widths.push_back(g.ImgBD.Width);
+      EXPECT_EQ(g.ImgBD.Left + g.ImgBD.Width / 2, centre) << what << ": the centre is kept";
+    }
+    r.scheduler.AdvanceBy(50);
+    EXPECT_EQ(widths, c.widths) << what;
+    EXPECT_EQ(g.ImgBD.Width, c.widths.back()) << what << ": no further change";
+    EXPECT_FALSE(g.TMAddLong.Enabled()) << what;
+    EXPECT_FALSE(g.TMShort.Enabled()) << what;
+    EXPECT_EQ(g.state.activeEffect, c.after) << what;
+    EXPECT_EQ(g.state.stickyPaddle, c.sticky) << what;
+    EXPECT_EQ(g.state.speedSquared, c.slow ? 15000 : 30000) << what;
+    EXPECT_EQ(g.state.angleSpread, c.slow ? 40 : 60) << what;
+    EXPECT_EQ(g.state.lives, c.lives) << what;
+    EXPECT_EQ(g.state.levelCleared, c.cleared) << what;
+    EXPECT_EQ(g.ball.Top, c.kind == 6 ? 9101 : 7250) << what;
+    EXPECT_EQ(g.ImgBD.Picture, g.BIM.at(g.state.boardStyle).Picture) << what;
+  }
+}
+
+TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
+  enum How { kReset, kBallLost, kLevelPassed, kCatchSticky };
+  struct Case {
+    const char* what;
+    How how;
+    int at;  // ms after the catch of the long paddle
+    int effect;
+  } cases[] = {
+      {"reset at the catch", kReset, 0, 0},
+      {"reset after the first growth tick", kReset, 10, 0},
+      {"reset between ticks", kReset, 15, 0},
+      {"reset between later ticks", kReset, 25, 0},
+      {"reset after the third growth tick", kReset, 30, 0},
+      {"reset after the growth", kReset, 40, 0},
+      {"ball lost before the first growth tick", kBallLost, 10, 0},
+      {"ball lost before the third growth tick", kBallLost, 30, 0},
+      {"ball lost before the last growth tick", kBallLost, 40, 0},
+      {"last brick between ticks", kLevelPassed, 25, 0},
+      {"sticky paddle caught before the second growth tick", kCatchSticky, 20, 4},
+  };
+  for (const auto& c : cases) {
+    TestRig r;
+    Game& g = r.game;
+    g.Load();
+    g.StartLevel(1);
+    r.scheduler.AdvanceBy(2000);
+    const float centre = g.ImgBD.Left + g.ImgBD.Width / 2;
+    g.IMGNowFun.Picture = g.IMGfun.at(3).Picture;
+    g.IMGNowFun.Move(centre - 240, g.ImgBD.Top - 480);
+    g.IMGNowFun.Visible = true;
+    g.TMFun.SetEnabled(true);
+    r.scheduler.AdvanceBy(10);
+    const int64_t caughtAt = r.scheduler.Now();
+    ASSERT_EQ(g.state.activeEffect, 3) << c.what;
+    ASSERT_TRUE(g.TMAddLong.Enabled()) << c.what;
+
+    switch (c.how) {
+      case kReset:  // after the ticks of that instant
+        r.scheduler.AdvanceTo(caughtAt + c.at);
+        g.ResetEffects();
+        break;
+      case kBallLost:  // Timer1 ticks before TMAddLong in the same instant
+        r.scheduler.AdvanceTo(caughtAt + c.at - 10);
+        g.ball.Move(3000, 9101);
+        g.state.ballDX = 50;
+        g.state.ballDY = 100;
+        g.Timer1.SetEnabled(true);
+        r.scheduler.AdvanceBy(10);
+        ASSERT_EQ(g.state.lives, 5) << c.what;
+        break;
+      case kLevelPassed:
+        r.scheduler.AdvanceTo(caughtAt + c.at);
+        g.NextTest();
+        break;
+      case kCatchSticky:  // TMFun ticks before TMAddLong in the same instant
+        r.scheduler.AdvanceTo(caughtAt + c.at - 10);
+        g.IMGNowFun.Picture = g.IMGfun.at(4).Picture;
+        g.IMGNowFun.Move(centre - 240, g.ImgBD.Top - 480);
+        g.IMGNowFun.Visible = true;
+        g.TMFun.SetEnabled(true);
+        r.scheduler.AdvanceBy(10);
+        ASSERT_FALSE(g.IMGNowFun.Visible) << c.what;
+        break;
+    }
+    float width = g.ImgBD.Width;
+    for (int tick = 0; tick < 20; ++tick) {
+      r.scheduler.AdvanceBy(5);
+      EXPECT_LE(g.ImgBD.Width, width) << c.what << ": the paddle no longer grows";
+      width = g.ImgBD.Width;
+    }
+    EXPECT_EQ(g.ImgBD.Width, 1300) << c.what;
+    EXPECT_EQ(g.ImgBD.Left + g.ImgBD.Width / 2, centre) << c.what;
+    EXPECT_EQ(g.state.activeEffect, c.effect) << c.what;
+    EXPECT_FALSE(g.TMAddLong.Enabled()) << c.what;
+    EXPECT_FALSE(g.TMShort.Enabled()) << c.what;
+  }
+}
+
+TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
+  Catch(1);
+  const int64_t first = rig.scheduler.Now();
+  EXPECT_EQ(s.lives, 7);
+  EXPECT_EQ(game.SB1.Panel(3).Text, "生命: 6");
+  EXPECT_TRUE(game.Label3.Visible);
+  EXPECT_TRUE(game.TMAddLife.Enabled());
+
+  rig.scheduler.AdvanceTo(first + 500);
+  EXPECT_TRUE(game.Label3.Visible) << "after one tick";
+  rig.scheduler.AdvanceTo(first + 690);
+  Catch(1);  // a second catch while the notice shows
+  EXPECT_EQ(s.lives, 8);
+  EXPECT_EQ(game.SB1.Panel(3).Text, "生命: 7");
+  rig.scheduler.AdvanceTo(first + 999);
+  EXPECT_TRUE(game.Label3.Visible);
+  rig.scheduler.AdvanceTo(first + 1000);
+  EXPECT_FALSE(game.Label3.Visible) << "hidden at the second tick of the first count";
+  EXPECT_FALSE(game.TMAddLife.Enabled());
+  EXPECT_EQ(game.lifeLabelTicks, 0);
+
+  Catch(1);  // a fresh notice counts from the start
+  const int64_t third = rig.scheduler.Now();
+  rig.scheduler.AdvanceTo(third + 999);
+  EXPECT_TRUE(game.Label3.Visible);
+  rig.scheduler.AdvanceTo(third + 1000);
+  EXPECT_FALSE(game.Label3.Visible);
+}
+
+TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
+  // In flight: the next tick of the ball loses it.
+  Fly(3000, 5000, 100, -100);
+  rig.scheduler.AdvanceBy(10);
+  Catch(6);
+  EXPECT_EQ(game.ball.Top, 9101);
+  EXPECT_EQ(s.lives, 6);
+  rig.sound.played.clear();
+  rig.scheduler.AdvanceBy(10);
+  EXPECT_EQ(s.lives, 5);
+  EXPECT_EQ(rig.sound.played, std::vector<int>{8});
+  EXPECT_FALSE(game.Timer1.Enabled());
+  EXPECT_TRUE(game.TMsleep.Enabled());
+}
+
+TEST_F(PowerUpTest, TheBallLossWhileTheStickyPaddleHoldsTheBall) {
+  Catch(4);
+  Fly(game.ImgBD.Left + 525, game.ImgBD.Top - 250, 60, 130);
+  rig.scheduler.AdvanceBy(10);  // the paddle holds the ball
+  ASSERT_FALSE(game.Timer1.Enabled());
+  ASSERT_FALSE(s.ballLaunched);
+
+  Catch(6);
+  EXPECT_EQ(game.ball.Top, 9101) << "below the field";
+  EXPECT_FALSE(s.stickyPaddle);
+  EXPECT_EQ(s.activeEffect, 0);
+  EXPECT_FALSE(game.Timer1.Enabled());
+  rig.scheduler.AdvanceBy(100);
+  EXPECT_EQ(s.lives, 6) << "a ball at rest is not lost";
+  game.MouseMove(5000, 8000);
+  EXPECT_EQ(game.ball.Top, 7250) << "the next mouse move puts it back on the paddle";
+}
+
+TEST_F(PowerUpTest, TheLevelSkipPassesTheLevelAtOnce) {
+  s.bricksCleared = 5;
+  Fly(3000, 5000, 100, -100);
+  Catch(2);
+  const float left = game.ball.Left, top = game.ball.Top;
+  EXPECT_TRUE(s.levelCleared);
+  EXPECT_EQ(s.bricksCleared, 5);
+  EXPECT_FALSE(game.Timer1.Enabled());
+  EXPECT_FALSE(s.paddleLive);
+  EXPECT_TRUE(s.sequenceRunning);
+  EXPECT_TRUE(game.TMNext.Enabled());
+  rig.scheduler.AdvanceBy(100);
+  EXPECT_EQ(game.ball.Left, left) << "the ball stops where it is";
+  EXPECT_EQ(game.ball.Top, top);
+  EXPECT_TRUE(game.BricksOnField()) << "the bricks go with the sequence";
+  rig.scheduler.AdvanceBy(3000);
+  EXPECT_EQ(s.level, 2);
+}
+
+TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
+  struct Freeze {
+    const char* what;
+    std::function<void()> freeze, thaw;
+  } freezes[] = {
+      {"F3", [&] { game.KeyDown(kKeyF3); }, [&] { game.KeyDown(kKeyF3); }},
+      {"Esc menu", [&] { game.KeyDown(kKeyEscape); }, [&] { game.EscMenu_Cancel(); }},
+  };
+  for (const auto& f : freezes) {
+    // Nothing in the air: the fall stays stopped.
+    f.freeze();
+    f.thaw();
+    EXPECT_FALSE(game.TMFun.Enabled()) << f.what;
+
+    s.dropLeft = 1440;
+    s.dropTop = 1065;
+    PushDraw(4);
+    game.MaybeDropPowerUp();
+    rig.scheduler.AdvanceBy(30);
+    f.freeze();
+    EXPECT_FALSE(game.TMFun.Enabled()) << f.what;
+    rig.scheduler.AdvanceBy(1000);
+    EXPECT_TRUE(game.IMGNowFun.Visible) << f.what;
+    EXPECT_EQ(game.IMGNowFun.Top, 1065 + 3 * 70) << f.what << ": frozen where it was";
+    f.thaw();
+    EXPECT_TRUE(game.TMFun.Enabled()) << f.what;
+    rig.scheduler.AdvanceBy(50);
+    EXPECT_EQ(game.IMGNowFun.Top, 1065 + 8 * 70) << f.what << ": one step per tick";
+    game.IMGNowFun.Visible = false;
+    game.TMFun.SetEnabled(false);
+  }
+}
+
+TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
+  // A level-1 brick that goes in one hit.
+  int row = 0, col = 0;
+  for (const auto& [n, brick] : game.Brick1.Elements()) {
+    if (n == 0 || !brick.Visible) continue;
+    const HitOutcome o =
+        ApplyHitRule({1, n / 10, n % 10, game.KindOf(brick), !brick.Enabled, brick.ToolTipText});
+    if (o.action == HitAction::kRemove) {
+      row = n / 10;
+      col = n % 10;
+      break;
+    }
+  }
+  ASSERT_NE(row, 0);
+  const Image& brick = game.Brick1[row * 10 + col];
+  s.bricksToClear = static_cast<int16_t>(s.bricksCleared + 1);
+  Fly(brick.Left + 200, brick.Top + 100, 50, -100);
+  PushDraw(1);
+  game.Timer1_Tick();
+  ASSERT_FALSE(brick.Visible);
+  EXPECT_EQ(s.dropKind, 1) << "the hit dropped a power-up";
+  EXPECT_TRUE(s.levelCleared);
+  EXPECT_FALSE(game.IMGNowFun.Visible);
+  EXPECT_FALSE(game.TMFun.Enabled());
+  EXPECT_TRUE(game.TMNext.Enabled());
+}
+
+}  // namespace
+}  // namespace vorlen
