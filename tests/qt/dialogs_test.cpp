@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+#include "ui/about_box.h"
+#include "ui/settings_dialog.h"
+#include "ui/styled_button.h"
+#include "unit/fakes.h"
+
+namespace vorlen {
+namespace {
+
+using testing::TestRig;
+
+struct Look {
+  int16_t colour, style, sound, mode;
+};
+
+// Sends a key press where the keyboard would: to the focused control, from
+// which an unused key travels up to the dialog.
+void PressKey(QWidget* dialog, Qt::Key key) {
+  QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+// Clicks a list item with the mouse, as the player picks a paddle style.
+void ClickListItem(QListWidget* list, int row) {
+  QListWidgetItem* item = list->item(row);
+  list->scrollToItem(item);
+  const QPointF at = list->visualItemRect(item).center();
+  const QPointF global = list->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+}
+
+class SettingsDialogWidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game.Load(); }
+
+  void Set(const Look& v) {
+    s.ballColor = v.colour;
+    s.boardStyle = v.style;
+    s.soundEffect = v.sound;
+    s.gameMode = v.mode;
+    game.ball.Picture = game.IMball.at(v.colour).Picture;
+    game.ImgBD.Picture = game.BIM.at(v.style).Picture;
+  }
+  void ExpectLook(const Look& v) {
+    EXPECT_EQ(s.ballColor, v.colour);
+    EXPECT_EQ(s.boardStyle, v.style);
+    EXPECT_EQ(s.soundEffect, v.sound);
+    EXPECT_EQ(s.gameMode, v.mode);
+    EXPECT_EQ(game.ball.Picture, game.IMball.at(v.colour).Picture);
+    EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(v.style).Picture);
+  }
+  // Opens a dialog over the game as the main window would, counting its closings.
+  std::unique_ptr<SettingsDialog> Open() {
+    auto d = std::make_unique<SettingsDialog>(game, nullptr);
+    closings = 0;
+    QObject::connect(d.get(), &SettingsDialog::closed, [this] { ++closings; });
+    d->open();
+    return d;
+  }
+  // Moves every control away from what it shows at opening.
+  static void TouchEverything(SettingsDialog& d, const Look& from) {
+    d.ColourOption(from.colour % 6 + 1)->click();
+    ClickListItem(d.StyleList(), from.style % 10);
+    d.SoundOption(from.sound == 1 ? 1 : 0)->click();
+    d.ModeOption(from.mode == 1 ? 0 : 1)->click();
+  }
+
+  TestRig rig;
+  Game& game = rig.game;
+  GameState& s = game.state;
+  int closings = 0;
+};
+
+const Look kLooks[] = {{1, 1, 1, 0}, {6, 10, 0, 1}, {3, 7, 1, 1}, {2, 4, 0, 0}};
+
+TEST_F(SettingsDialogWidgetTest, OpensAsAFixedDialogWithACloseBoxOnly) {
+  auto d = Open();
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("游戏设置"));
+  EXPECT_EQ(d->size(), QSize(336, 253));
+  EXPECT_EQ(d->minimumSize(), d->maximumSize());
+  const Qt::WindowFlags f = d->windowFlags();
+  EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(f & Qt::WindowContextHelpButtonHint);
+  EXPECT_TRUE(d->isModal());
+  EXPECT_TRUE(d->OkButton()->isDefault());
+  EXPECT_FALSE(d->CancelButton()->isDefault());
+  ASSERT_EQ(d->StyleList()->count(), 10);
+  EXPECT_EQ(d->StyleList()->item(0)->text(), QStringLiteral("样式1"));
+  EXPECT_EQ(d->StyleList()->item(9)->text(), QStringLiteral("样式10"));
+  EXPECT_EQ(d->StyleList()->selectionMode(), QAbstractItemView::SingleSelection);
+  for (int c = 1; c <= 6; ++c)
+    EXPECT_EQ(d->ColourOption(c)->Ball(), game.IMball.at(c).Picture) << c;
+}
+
+TEST_F(SettingsDialogWidgetTest, ConfirmingUntouchedKeepsAllFourSettings) {
+  for (bool started : {false, true}) {
+    for (const Look& v : kLooks) {
+      Set(v);
+      s.gameStarted = started;
+      auto d = Open();
+      EXPECT_TRUE(d->ColourOption(v.colour)->isChecked());
+      EXPECT_EQ(d->StyleList()->currentRow(), v.style - 1);
+      EXPECT_TRUE(d->SoundOption(v.sound == 1 ? 0 : 1)->isChecked());
+      EXPECT_TRUE(d->ModeOption(v.mode)->isChecked());
+      d->OkButton()->click();
+      ExpectLook(v);
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_EQ(closings, 1);
+    }
+  }
+}
+
+TEST_F(SettingsDialogWidgetTest, CancelCloseBoxAndEscChangeNothing) {
+  enum Way { kCancel, kCloseBox, kEsc };
+  for (Way way : {kCancel, kCloseBox, kEsc}) {
+    const Look v = kLooks[way];
+    Set(v);
+    auto d = Open();
+    TouchEverything(*d, v);
+    switch (way) {
+      case kCancel:
+        d->CancelButton()->click();
+        break;
+      case kCloseBox:
+        d->close();
+        break;
+      case kEsc:
+        PressKey(d.get(), Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible()) << "Esc must leave the dialog open";
+        EXPECT_EQ(closings, 0);
+        d->StyleList()->setFocus();
+        PressKey(d.get(), Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        d->close();
+        break;
+    }
+    EXPECT_FALSE(d->isVisible()) << way;
+    EXPECT_EQ(closings, 1) << way;
+    ExpectLook(v);
+  }
+}
+
+TEST_F(SettingsDialogWidgetTest, EnterActsAsConfirm) {
+  // Enter from the dialog itself, from the list and from an option button.
+  for (int from = 0; from < 3; ++from) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      Set({1, 1, 1, 0});
+      auto d = Open();
+      d->ColourOption(5)->click();
+      ClickListItem(d->StyleList(), 8);
+      d->SoundOption(1)->click();
+      d->ModeOption(1)->click();
+      if (from == 1) d->StyleList()->setFocus();
+      if (from == 2) d->SoundOption(1)->setFocus();
+      PressKey(d.get(), key);
+      ExpectLook({5, 9, 0, 1});
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_EQ(closings, 1);
+    }
+  }
+}
+
+TEST_F(SettingsDialogWidgetTest, EachControlMapsToItsSetting) {
+  for (int16_t colour = 1; colour <= 6; ++colour) {
+    for (int16_t style = 1; style <= 10; ++style) {
+      const Look start = (colour + style) % 2 ? Look{1, 1, 1, 0} : Look{6, 10, 0, 1};
+      const Look want{colour, style, static_cast<int16_t>(style % 2),
+                      static_cast<int16_t>(colour % 2)};
+      Set(start);
+      auto d = Open();
+      d->ColourOption(colour)->click();
+      ClickListItem(d->StyleList(), style - 1);
+      d->SoundOption(want.sound == 1 ? 0 : 1)->click();
+      d->ModeOption(want.mode)->click();
+      d->OkButton()->click();
+      ExpectLook(want);
+    }
+  }
+}
+
+TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
+  Set({2, 4, 1, 0});
+  auto d = Open();
+  EXPECT_EQ(d->PreviewedStyle(), 4);
+  EXPECT_EQ(d->PreviewPicture(), game.BIM.at(4).Picture);
+  for (int style : {1, 10, 6, 6, 3}) {
+    ClickListItem(d->StyleList(), style - 1);
+    EXPECT_EQ(d->PreviewedStyle(), style);
+    EXPECT_EQ(d->PreviewPicture(), game.BIM.at(style).Picture);
+    EXPECT_EQ(s.boardStyle, 4);
+    EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(4).Picture);
+  }
+  d->CancelButton()->click();
+  ExpectLook({2, 4, 1, 0});
+}
+
+TEST_F(SettingsDialogWidgetTest, DuringARunTheModeIsShownLockedAndKept) {
+  for (int16_t mode : {0, 1}) {
+    Set({1, 2, 1, mode});
+    s.gameStarted = true;
+    auto d = Open();
+    EXPECT_TRUE(d->ModeOption(mode)->isChecked());
+    EXPECT_FALSE(d->ModeOption(0)->isEnabled());
+    EXPECT_FALSE(d->ModeOption(1)->isEnabled());
+    d->ModeOption(1 - mode)->click();  // a locked option does not take the click
+    EXPECT_TRUE(d->ModeOption(mode)->isChecked());
+    d->ColourOption(3)->click();
+    ClickListItem(d->StyleList(), 5);
+    d->SoundOption(1)->click();
+    d->OkButton()->click();
+    ExpectLook({3, 6, 0, mode});
+  }
+}
+
+TEST_F(SettingsDialogWidgetTest, OnTheTitleScreenTheModeCanChange) {
+  Set({1, 1, 1, 0});
+  s.gameStarted = false;
+  auto d = Open();
+  EXPECT_TRUE(d->ModeOption(0)->isEnabled());
+  d->ModeOption(1)->click();
+  d->OkButton()->click();
+  EXPECT_EQ(s.gameMode, 1);
+}
+
+TEST_F(SettingsDialogWidgetTest, NewStyleOnALongPaddleChangesOnlyThePicture) {
+  Set({1, 3, 1, 0});
+  s.gameStarted = true;
+  game.ImgBD.Width = 2100;
+  game.ImgBD.Move(3000, 6930);
+  auto d = Open();
+  ClickListItem(d->StyleList(), 7);
+  d->OkButton()->click();
+  EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(8).Picture);
+  EXPECT_EQ(game.ImgBD.Width, 2100);
+  EXPECT_EQ(game.ImgBD.Height, 225);
+  EXPECT_EQ(game.ImgBD.Left, 3000);
+}
+
+TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {
+  for (bool confirm : {true, false}) {
+    Set({1, 1, 1, 0});
+    QWidget main;
+    main.setWindowIcon(QIcon(QPixmap(16, 16)));
+    QPointer<SettingsDialog> d = new SettingsDialog(game, &main);
+    EXPECT_EQ(d->windowIcon().cacheKey(), main.windowIcon().cacheKey());
+    int closed = 0;
+    QObject::connect(d, &SettingsDialog::closed, [&] { ++closed; });
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->open();
+    d->ColourOption(4)->click();
+    if (confirm)
+      d->OkButton()->click();
+    else
+      d->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull()) << confirm;
+    EXPECT_EQ(closed, 1) << confirm;
+    EXPECT_EQ(s.ballColor, confirm ? 4 : 1);
+  }
+}
+
+// ---- The About box ----
+
+TEST(AboutBoxTest, ShowsItsLinesAndClosesFromItsButton) {
+  QWidget main;
+  main.resize(740, 600);
+  main.show();
+  auto* box = new AboutBox(&main);
+  QPointer<AboutBox> guard = box;
+  int closed = 0;
+  QObject::connect(box, &AboutBox::closed, [&] { ++closed; });
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("关于Vorlen"));
+  EXPECT_TRUE(box->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(box->size(), QSize(255, 162));
+  EXPECT_EQ(box->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+  EXPECT_EQ(box->TitleLine()->text(), QStringLiteral("◇Vorlen游戏◇"));
+  EXPECT_EQ(box->CloseButton()->text(), QStringLiteral("关闭"));
+  EXPECT_EQ(box->CloseButton()->Style(), 8);
+  EXPECT_EQ(box->CloseButton()->geometry(), QRect(154, 133, 71, 22));
+  PressKey(box, Qt::Key_Escape);
+  EXPECT_TRUE(box->isVisible());
+  box->CloseButton()->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+  EXPECT_EQ(closed, 1);
+}
+
+TEST(AboutBoxTest, OpensCentredOverTheMainWindowWhereverItStands) {
+  QWidget main;
+  main.resize(740, 600);
+  main.show();
+  for (QPoint place : {QPoint(0, 0), QPoint(300, 120), QPoint(37, 411), QPoint(901, 3)}) {
+    main.move(place);
+    AboutBox box(&main);
+    box.open();
+    const QRect m = main.frameGeometry();
+    const QRect a = box.frameGeometry();
+    EXPECT_EQ(a.left(), m.left() + (m.width() - a.width()) / 2) << place.x();
+    EXPECT_EQ(a.top(), m.top() + (m.height() - a.height()) / 2) << place.y();
+    EXPECT_LE(std::abs(a.center().x() - m.center().x()), 1);
+    EXPECT_LE(std::abs(a.center().y() - m.center().y()), 1);
+    box.close();
+  }
+  // A box made before the main window moves still opens over its new place.
+  AboutBox box(&main);
+  main.move(500, 260);
+  box.open();
+  EXPECT_EQ(box.frameGeometry().center().x() / 2, main.frameGeometry().center().x() / 2);
+  EXPECT_LE(std::abs(box.frameGeometry().center().y() - main.frameGeometry().center().y()), 1);
+}
+
+// ---- Pictures of both dialogs, to look at: VORLEN_DIALOG_SHOTS=folder ----
+
+TEST(DialogShots, SaveScreenshots) {
+  const QString dir = qEnvironmentVariable("VORLEN_DIALOG_SHOTS");
+  if (dir.isEmpty()) GTEST_SKIP() << "set VORLEN_DIALOG_SHOTS to a folder to save the pictures";
+  QDir().mkpath(dir);
+  TestRig rig;
+  rig.game.Load();
+  rig.game.state.ballColor = 6;
+  rig.game.state.boardStyle = 3;
+  {
+    SettingsDialog d(rig.game, nullptr);
+    d.show();
+    EXPECT_TRUE(d.grab().save(dir + "/settings_title.png"));
+    ClickListItem(d.StyleList(), 8);
+    EXPECT_TRUE(d.grab().save(dir + "/settings_preview9.png"));
+  }
+  rig.game.state.gameStarted = true;
+  rig.game.state.gameMode = 1;
+  {
+    SettingsDialog d(rig.game, nullptr);
+    d.show();
+    EXPECT_TRUE(d.grab().save(dir + "/settings_run.png"));
+  }
+  QWidget main;
+  main.resize(740, 600);
+  main.show();
+  AboutBox box(&main);
+  box.show();
+  EXPECT_TRUE(box.grab().save(dir + "/about.png"));
+}
+
+}  // namespace
+}  // namespace vorlen

@@ -1,0 +1,139 @@
+#include "settings/settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+
+namespace vorlen {
+namespace {
+
+using testing::TestRig;
+
+struct SettingsDialogTest : ::testing::Test {
+  TestRig rig;
+  Game& game = rig.game;
+  GameState& s = game.state;
+  void SetUp() override { game.Load(); }
+
+  void Set(int16_t colour, int16_t style, int16_t sound, int16_t mode) {
+    s.ballColor = colour;
+    s.boardStyle = style;
+    s.soundEffect = sound;
+    s.gameMode = mode;
+    game.ball.Picture = game.IMball.at(colour).Picture;
+    game.ImgBD.Picture = game.BIM.at(style).Picture;
+  }
+};
+
+struct Settings4 {
+  int16_t colour, style, sound, mode;
+};
+
+const Settings4 kSettings[] = {{1, 1, 1, 0}, {6, 10, 0, 1}, {3, 5, 1, 1}, {4, 2, 0, 0}};
+
+TEST_F(SettingsDialogTest, PresetShowsTheCurrentSettings) {
+  for (bool started : {false, true}) {
+    for (const Settings4& v : kSettings) {
+      Set(v.colour, v.style, v.sound, v.mode);
+      s.gameStarted = started;
+      SettingsChoice c = PresetFrom(game);
+      EXPECT_EQ(c.chosenColor, v.colour);
+      EXPECT_EQ(c.listIndex, v.style - 1);
+      EXPECT_EQ(c.soundOn, v.sound == 1);
+      EXPECT_EQ(c.hardMode, v.mode == 1);
+      EXPECT_EQ(c.modeEnabled, !started);
+    }
+  }
+}
+
+TEST_F(SettingsDialogTest, ConfirmingThePresetChangesNothing) {
+  for (bool started : {false, true}) {
+    for (const Settings4& v : kSettings) {
+      Set(v.colour, v.style, v.sound, v.mode);
+      s.gameStarted = started;
+      ApplySettings(game, PresetFrom(game));
+      EXPECT_EQ(s.ballColor, v.colour);
+      EXPECT_EQ(s.boardStyle, v.style);
+      EXPECT_EQ(s.soundEffect, v.sound);
+      EXPECT_EQ(s.gameMode, v.mode);
+      EXPECT_EQ(game.ball.Picture, game.IMball.at(v.colour).Picture);
+      EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(v.style).Picture);
+    }
+  }
+}
+
+TEST_F(SettingsDialogTest, EachChoiceBecomesItsSettingAndPicture) {
+  for (int colour = 1; colour <= kBallColours; ++colour) {
+    for (int index = 0; index < kPaddleStyles; ++index) {
+      const bool sound = (colour + index) % 2 == 0;
+      const bool hard = index % 3 == 0;
+      Set(1, 1, 1, 0);
+      ApplySettings(game, {static_cast<int16_t>(colour), index, sound, hard, true});
+      EXPECT_EQ(s.ballColor, colour);
+      EXPECT_EQ(s.boardStyle, index + 1);
+      EXPECT_EQ(s.soundEffect, sound ? 1 : 0);
+      EXPECT_EQ(s.gameMode, hard ? 1 : 0);
+      // The ball and the paddle show the bank's own pictures, not look-alikes.
+      EXPECT_EQ(game.ball.Picture, game.IMball.at(colour).Picture);
+      EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(index + 1).Picture);
+    }
+  }
+}
+
+TEST_F(SettingsDialogTest, NoColourChosenKeepsTheColourAndShowsItsPicture) {
+  Set(5, 1, 1, 0);
+  game.ball.Picture = nullptr;
+  ApplySettings(game, {0, 3, true, false, true});
+  EXPECT_EQ(s.ballColor, 5);
+  EXPECT_EQ(game.ball.Picture, game.IMball.at(5).Picture);
+  EXPECT_EQ(s.boardStyle, 4);
+}
+
+TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
+  for (int16_t mode : {0, 1}) {
+    Set(1, 1, 1, mode);
+    s.gameStarted = true;
+    SettingsChoice c = PresetFrom(game);
+    EXPECT_FALSE(c.modeEnabled);
+    c.hardMode = mode == 0;  // whatever the locked options would show
+    c.chosenColor = 4;
+    c.listIndex = 7;
+    c.soundOn = false;
+    ApplySettings(game, c);
+    EXPECT_EQ(s.gameMode, mode);
+    EXPECT_EQ(s.ballColor, 4);
+    EXPECT_EQ(s.boardStyle, 8);
+    EXPECT_EQ(s.soundEffect, 0);
+    EXPECT_EQ(game.ball.Picture, game.IMball.at(4).Picture);
+    EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(8).Picture);
+  }
+}
+
+TEST_F(SettingsDialogTest, OnTheTitleScreenTheModeChanges) {
+  Set(1, 1, 1, 0);
+  s.gameStarted = false;
+  SettingsChoice c = PresetFrom(game);
+  c.hardMode = true;
+  ApplySettings(game, c);
+  EXPECT_EQ(s.gameMode, 1);
+  c.hardMode = false;
+  ApplySettings(game, c);
+  EXPECT_EQ(s.gameMode, 0);
+}
+
+TEST_F(SettingsDialogTest, ANewStyleOnALongPaddleChangesOnlyItsPicture) {
+  Set(2, 3, 1, 0);
+  game.ImgBD.Width = 2100;
+  game.ImgBD.Move(4000, 6930);
+  SettingsChoice c = PresetFrom(game);
+  c.listIndex = 9;
+  ApplySettings(game, c);
+  EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(10).Picture);
+  EXPECT_EQ(game.ImgBD.Width, 2100);
+  EXPECT_EQ(game.ImgBD.Height, 225);
+  EXPECT_EQ(game.ImgBD.Left, 4000);
+  EXPECT_EQ(game.ImgBD.Top, 6930);
+}
+
+}  // namespace
+}  // namespace vorlen
