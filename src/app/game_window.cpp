@@ -8,9 +8,11 @@
 
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
+#include "ui/about_box.h"
 #include "ui/artwork.h"
 #include "ui/playfield_view.h"
 #include "ui/popup_menus.h"
+#include "ui/settings_dialog.h"
 #include "ui/styled_button.h"
 
 namespace vorlen {
@@ -237,6 +239,7 @@ void GameWindow::OpenPopup(QWidget* popup) {
 
 void GameWindow::ShowEscMenu() {
   PopupMenu* menu = NewEscMenu(this);
+  escMenu_ = menu;
   connect(menu, &PopupMenu::chosen, this, [this, menu](int choice) {
     if (choice == 2) {  // "设置": the menu stays open under the settings
       Dispatch([&] { game_->EscMenu_Settings(); });
@@ -265,10 +268,26 @@ void GameWindow::ShowEndPrompt() {
 }
 
 void GameWindow::ShowSettings() {
-  game_->SettingsClosed();
+  // Over the Esc menu when it is open, so that it blocks both windows.
+  QWidget* owner = escMenu_ ? static_cast<QWidget*>(escMenu_.data()) : this;
+  auto* dialog = new SettingsDialog(*game_, owner);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &SettingsDialog::closed, this, [this] {
+    game_->SettingsClosed();
+    Sync();
+  });
+  dialog->open();
 }
+
 void GameWindow::ShowAbout() {
-  game_->AboutClosed();
+  auto* box = new AboutBox(this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &AboutBox::closed, this, [this] {
+    game_->AboutClosed();
+    Sync();
+    activateWindow();
+  });
+  box->open();
 }
 void GameWindow::CloseMainWindow() {
   // Closed after the click handler has returned, never from inside it.

@@ -2,6 +2,7 @@
 // drives its timers and shows it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -74,6 +75,7 @@ class GameWindow : public QWidget, private FormHost {
   StatusBarView* status_ = nullptr;
   QWidget* titleButtons_ = nullptr;
   std::array<StyledButton*, 4> buttons_{};
+  QPointer<QWidget> escMenu_;
   bool unloaded_ = false;
   bool firstPaintReported_ = false;
 };
