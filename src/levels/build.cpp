@@ -22,7 +22,9 @@ void Game::BuildLevel(int16_t level) {
       if (laid.kind == 0) continue;
       brick.Picture = IMGBrick.at(laid.kind).Picture;
       if (laid.armoured) brick.Enabled = false;
-      if (laid.counter) brick.ToolTipText = "1";
+      // Written as one character: GCC 12 falsely warns of an overlapping copy
+      // when the optimiser inlines the assignment of the literal "1".
+      if (laid.counter) brick.ToolTipText.assign(1, '1');
       brick.Visible = true;
     }
   }

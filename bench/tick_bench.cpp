@@ -1,0 +1,104 @@
+// The cost of one tick of Timer1, the 10 ms heartbeat of play, with the ball
+// in the brick band of a laid-out level: passing through an empty cell, and
+// hitting a brick (lookup, score, hit rule, sound, rebound).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/game.h"
+
+// The tick lives in the model library, out of the optimiser's sight, so it is
+// never elided; ClobberMemory keeps its writes. (DoNotOptimize is not used on
+// the game's float fields: with GCC 12 it reads them back wrongly.)
+
+namespace vorlen {
+namespace {
+
+class FixedMeasurer final : public TextMeasurer {
+ public:
+  TextSize Measure(const Font&, const std::string& text) const override {
+    return {200.0f * static_cast<float>(text.size()), 600};
+  }
+};
+
+class NoForms final : public FormHost {
+ public:
+  void ShowEscMenu() override {}
+  void ShowEndPrompt() override {}
+  void ShowSettings() override {}
+  void ShowAbout() override {}
+  void CloseMainWindow() override {}
+  void Refresh() override {}
+};
+
+// A game with no desktop, its level laid out and the ball in flight. The
+// program folder holds no Config.ini, so the settings are the defaults
+// (sound on, simple mode) and nothing is written.
+struct Field {
+  Scheduler scheduler;
+  SeededRandom random{2024};
+  FixedMeasurer measurer;
+  NullCursor cursor;
+  NullSound sound;
+  NoForms forms;
+  Game game{Services{scheduler, random, measurer, cursor, sound, forms,
+                     std::filesystem::temp_directory_path() / "vorlen-bench-no-config"}};
+
+  explicit Field(int16_t level) {
+    game.Load();
+    game.StartLevel(level);
+    game.state.paddleLive = true;
+    game.state.ballLaunched = true;
+    game.Timer1.SetEnabled(true);
+  }
+
+  void Place(float left, float top, int16_t dx, int16_t dy) {
+    game.ball.Move(left, top);
+    game.state.ballDX = dx;
+    game.state.ballDY = dy;
+  }
+};
+
+// Level 7, the empty cell in row 3, column 1: the lookup finds nothing there.
+void BM_Timer1TickThroughAnEmptyCell(benchmark::State& st) {
+  Field field(7);
+  for (auto _ : st) {
+    field.Place(300, 1100, 100, 100);
+    field.game.Timer1_Tick();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Timer1TickThroughAnEmptyCell);
+
+// Level 10, the counter brick of kind 14 in row 1, column 4: every tick hits
+// it, counts the hit and rebounds. Its counter goes back to "1" each time, so
+// it never goes and every tick does the same work.
+void BM_Timer1TickHittingABrick(benchmark::State& st) {
+  Field field(10);
+  Image& brick = field.game.Brick1[14];
+  const float left = 3 * 1360 + 80 + 555;
+  const float top = 735 - 200;
+  for (auto _ : st) {
+    brick.ToolTipText.assign(1, '1');
+    field.Place(left, top, 100, 100);
+    field.game.Timer1_Tick();
+    benchmark::ClobberMemory();
+  }
+  if (!brick.Visible || field.game.state.score <= 0) st.SkipWithError("the brick was not hit");
+}
+BENCHMARK(BM_Timer1TickHittingABrick);
+
+// For comparison: the ball in open field below the bricks.
+void BM_Timer1TickInOpenField(benchmark::State& st) {
+  Field field(1);
+  for (auto _ : st) {
+    field.Place(5000, 5000, 100, -100);
+    field.game.Timer1_Tick();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Timer1TickInOpenField);
+
+}  // namespace
+}  // namespace vorlen

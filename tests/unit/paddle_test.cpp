@@ -1,0 +1,164 @@
+// The paddle under the mouse, the ball riding on it, and the pointer: its band,
+// its centring, its renewal by Timer3 and its picture.
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+
+namespace vorlen {
+namespace {
+
+using testing::TestRig;
+
+struct PaddleTest : ::testing::Test {
+  TestRig rig;
+  Game& game = rig.game;
+  GameState& s = game.state;
+  void SetUp() override {
+    game.Load();
+    game.ImgBD.Move(4850, 7500);
+    game.ball.Move(3000, 3000);
+  }
+};
+
+TEST_F(PaddleTest, FollowsTheMouseWithinTheWindowWithTheBallOnItUntilLaunched) {
+  struct Case {
+    float width, x, left;
+  } cases[] = {
+      {1300, 600, 0},      {1300, 650, 0},      {1300, 651, 1},      {1300, 5000, 4350},
+      {1300, 10450, 9800}, {1300, 10451, 9800}, {1300, 10500, 9800}, {1300, -300, 0},
+      {2100, 1049, 0},     {2100, 1050, 0},     {2100, 5550, 4500},  {2100, 10050, 9000},
+      {2100, 10051, 9000}, {2100, 11000, 9000},
+  };
+  s.paddleLive = true;
+  for (bool launched : {true, false}) {
+    s.ballLaunched = launched;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << "width " << c.width << " x " << c.x << " launched " << launched);
+      game.ImgBD.Width = c.width;
+      game.ImgBD.Left = 1234;
+      game.ball.Move(3000, 3000);
+      game.MouseMove(c.x, 123);
+      EXPECT_EQ(game.ImgBD.Left, c.left);
+      EXPECT_EQ(game.ImgBD.Top, 7500);
+      if (launched) {
+        EXPECT_EQ(game.ball.Left, 3000);
+        EXPECT_EQ(game.ball.Top, 3000);
+      } else {
+        EXPECT_EQ(game.ball.Left, c.left + (c.width - 250) / 2);
+        EXPECT_EQ(game.ball.Top, 7250);
+      }
+    }
+  }
+}
+
+TEST_F(PaddleTest, NothingMovesWhileThePaddleIsFrozen) {
+  s.paddleLive = false;
+  for (bool launched : {true, false}) {
+    s.ballLaunched = launched;
+    for (float x : {0.0f, 5000.0f, 11000.0f}) game.MouseMove(x, 7000);
+    EXPECT_EQ(game.ImgBD.Left, 4850);
+    EXPECT_EQ(game.ball.Left, 3000);
+    EXPECT_EQ(game.ball.Top, 3000);
+  }
+}
+
+// The band is one pixel row 50 pixels above the window's outer lower edge,
+// from 10 pixels inside its left edge to 10 inside its right edge, halves
+// rounded to even. Where the window manager's frame would put that row on the
+// paddle or on the status bar, it is moved into the strip between the two.
+TEST_F(PaddleTest, ThePointerBandLiesBetweenThePaddleAndTheStatusBar) {
+  struct Case {
+    const char* what;
+    float left, top;
+    int caption, bottomFrame;  // pixels of frame above and below the client area
+    PixelRect band;
+  } cases[] = {
+      {"no frame", 1500, 1500, 0, 0, {110, 650, 830, 651}},
+      {"no frame, halves rounded down to even", 37.5f, 7.5f, 0, 0, {12, 550, 732, 551}},
+      {"no frame, halves rounded up to even", 22.5f, 22.5f, 0, 0, {12, 552, 732, 553}},
+      {"30 px caption", 300, 0, 30, 0, {30, 550, 750, 551}},
+      {"caption and 4 px borders: the row just clears the paddle",
+       0,
+       3000,
+       34,
+       4,
+       {10, 750, 730, 751}},
+      {"40 px caption: the row would fall on the paddle", 0, 0, 40, 0, {10, 556, 730, 557}},
+      {"60 px caption: the row would fall above the paddle", 0, 0, 60, 0, {10, 576, 730, 577}},
+      {"60 px lower frame: the row would fall on the status bar", 0, 0, 0, 60, {10, 519, 730, 520}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.Left = c.left;
+    game.Top = c.top;
+    game.ClientTop = c.top + 15.0f * static_cast<float>(c.caption);
+    game.ClientHeight = 9000 - 15.0f * static_cast<float>(c.caption + c.bottomFrame);
+    game.ClipCursorToPaddleBand();
+    EXPECT_EQ(s.clipRect, c.band);
+    EXPECT_EQ(rig.cursor.confined, c.band);
+    EXPECT_TRUE(rig.cursor.isConfined);
+    // Checked against the client area as well: below the paddle's lower edge
+    // (client 7725), above the status bar (the client's last 300 twips).
+    EXPECT_GE(15.0f * static_cast<float>(s.clipRect.top), game.ClientTop + 7725);
+    EXPECT_LE(15.0f * static_cast<float>(s.clipRect.bottom),
+              game.ClientTop + game.ClientHeight - game.SB1.Height);
+  }
+}
+
+TEST_F(PaddleTest, CenterCursorPutsThePointerAtTheWindowsMiddle) {
+  struct Case {
+    float left, top;
+    int32_t x, y;
+  } cases[] = {
+      {0, 0, 370, 300},
+      {1500, 1500, 470, 400},
+      {7.5f, 22.5f, 370, 302},  // 370.5 and 301.5, halves to even
+  };
+  for (const Case& c : cases) {
+    game.Left = c.left;
+    game.Top = c.top;
+    game.CenterCursor();
+    ASSERT_FALSE(rig.cursor.positions.empty());
+    EXPECT_EQ(rig.cursor.positions.back().left, c.x) << c.left << "," << c.top;
+    EXPECT_EQ(rig.cursor.positions.back().top, c.y) << c.left << "," << c.top;
+  }
+}
+
+TEST_F(PaddleTest, Timer3RenewsTheBandOnlyWhileTheGameWindowIsInFront) {
+  game.Left = game.Top = game.ClientTop = 1500;
+  game.Timer3.SetEnabled(true);
+  rig.cursor.inFront = false;
+  rig.scheduler.AdvanceBy(3000);
+  EXPECT_EQ(rig.cursor.confineCalls, 0);
+
+  // Back in front, and the window has moved: the next tick puts the band there.
+  rig.cursor.inFront = true;
+  game.Left = 3000;
+  game.Top = game.ClientTop = 750;
+  rig.scheduler.AdvanceBy(999);
+  EXPECT_EQ(rig.cursor.confineCalls, 0);
+  rig.scheduler.AdvanceBy(1);
+  EXPECT_EQ(rig.cursor.confineCalls, 1);
+  EXPECT_EQ(rig.cursor.confined, (PixelRect{210, 600, 930, 601}));
+
+  rig.scheduler.AdvanceBy(2000);
+  EXPECT_EQ(rig.cursor.confineCalls, 3);
+  game.Timer3.SetEnabled(false);
+  rig.scheduler.AdvanceBy(5000);
+  EXPECT_EQ(rig.cursor.confineCalls, 3);
+}
+
+TEST_F(PaddleTest, SetGameCursorPicksThePointer) {
+  struct Case {
+    int16_t mode;
+    bool game;
+  } cases[] = {{0, true}, {-1, false}, {1, true}, {-1, false}, {-2, true}};
+  for (const Case& c : cases) {
+    game.SetGameCursor(c.mode);
+    EXPECT_EQ(rig.cursor.gamePointer, c.game) << c.mode;
+  }
+}
+
+}  // namespace
+}  // namespace vorlen
