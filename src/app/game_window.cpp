@@ -237,6 +237,13 @@ void GameWindow::OpenPopup(QWidget* popup) {
   popup->activateWindow();
 }
 
+void GameWindow::ClosePopup(QWidget* popup) {
+  popup->close();
+  // The keyboard comes back to the field at once, not only once the pop-up is gone.
+  activateWindow();
+  raise();
+}
+
 void GameWindow::ShowEscMenu() {
   PopupMenu* menu = NewEscMenu(this);
   escMenu_ = menu;
@@ -245,7 +252,7 @@ void GameWindow::ShowEscMenu() {
       Dispatch([&] { game_->EscMenu_Settings(); });
       return;
     }
-    menu->close();
+    ClosePopup(menu);
     Dispatch([&] {
       if (choice == 0) game_->EscMenu_Restart();
       if (choice == 1) game_->EscMenu_Return();
@@ -258,7 +265,7 @@ void GameWindow::ShowEscMenu() {
 void GameWindow::ShowEndPrompt() {
   PopupMenu* prompt = NewEndPrompt(this);
   connect(prompt, &PopupMenu::chosen, this, [this, prompt](int choice) {
-    prompt->close();
+    ClosePopup(prompt);
     Dispatch([&] {
       if (choice == 0) game_->EndPrompt_Continue();
       if (choice == 1) game_->EndPrompt_Return();

@@ -60,6 +60,7 @@ class GameWindow : public QWidget, private FormHost {
   void Dispatch(F&& handler);
   // Opens a pop-up window over the field without waiting for it.
   void OpenPopup(QWidget* popup);
+  void ClosePopup(QWidget* popup);
   // The pointer was put somewhere: the field hears it as a mouse move.
   void PointerMoved();
 

@@ -53,3 +53,12 @@ wait_exit() {
   wait "$GAME_PID" || EXIT_STATUS=$?
   GAME_PID=""
 }
+
+# Waits up to 5 s until a command succeeds.
+wait_until() {
+  for _ in $(seq 50); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -21,10 +21,9 @@ start_game
 [ "$(pixel 100 100)" = "#323232" ] || fail "background is not RGB(50, 50, 50): $(pixel 100 100)"
 # "开始游戏": the first title button, centred at (5550, 4227) twips.
 click_twips 5550 4227
-sleep 2.5
 # A brick of row 1, column 1 (80..1440 x 735..1065 twips) is on the field.
-brick=$(pixel 40 60)
-[ "$brick" != "#323232" ] || fail "no brick of level 1 on the field"
+wait_until '[ "$(pixel 40 60)" != "#323232" ]' || fail "no brick of level 1 on the field"
+sleep 2.2  # the start blink
 
 # Launch: the ball leaves the paddle.
 before=$(ball_place)
@@ -44,8 +43,7 @@ done
 
 # F3: GAME PAUSE shows (red caption around the middle of the field).
 xdotool key --window "$WIN" F3
-sleep 0.3
-[ "$(red_pixels 740 60 0 300)" -gt 50 ] || fail "no GAME PAUSE after F3"
+wait_until '[ "$(red_pixels 740 60 0 300)" -gt 50 ]' || fail "no GAME PAUSE after F3"
 paused_at=$(ball_place)
 sleep 0.3
 [ "$(ball_place)" = "$paused_at" ] || fail "the ball moved during the pause"
@@ -60,14 +58,14 @@ for _ in $(seq 50); do
 done
 [ -n "$MENU" ] || fail "the Esc menu did not open"
 xdotool mousemove --window "$MENU" 84 158 click 1
-sleep 0.5
-xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 && fail "the menu is still open after 取消"
+wait_until '! xdotool search --onlyvisible --name "^Form1\$" >/dev/null 2>&1' ||
+  fail "the menu is still open after 取消"
 [ "$(red_pixels 740 60 0 300)" -gt 50 ] || fail "the game is no longer paused after the menu"
 
 # F4: back to the title screen (the title picture and buttons show again).
+sleep 0.3
 xdotool key --window "$WIN" F4
-sleep 0.4
-[ "$(pixel 40 60)" = "#323232" ] || fail "bricks still on the field after F4"
+wait_until '[ "$(pixel 40 60)" = "#323232" ]' || fail "bricks still on the field after F4"
 [ "$(red_pixels 740 60 0 300)" -eq 0 ] || fail "GAME PAUSE still shows on the title screen"
 [ "$(pixel 320 282)" != "#323232" ] || fail "no title buttons after F4"
 
