@@ -3,21 +3,26 @@
 
 namespace vorlen {
 
+// The title buttons are the main window's: a pop-up window over it holds every click.
 void Game::StartButton_Click() {
-  if (isButton1.Enabled) StartLevel(state.level);
+  if (isButton1.Enabled && !AnyFormOpen()) StartLevel(state.level);
 }
 
 void Game::SettingsButton_Click() {
+  if (AnyFormOpen()) return;
   settingsOpen_ = true;
   services.forms.ShowSettings();
 }
 
 void Game::AboutButton_Click() {
+  if (AnyFormOpen()) return;
   aboutOpen_ = true;
   services.forms.ShowAbout();
 }
 
-void Game::ExitButton_Click() { services.forms.CloseMainWindow(); }
+void Game::ExitButton_Click() {
+  if (!AnyFormOpen()) services.forms.CloseMainWindow();
+}
 
 void Game::OpenEscMenu() {
   Timer3.SetEnabled(false);

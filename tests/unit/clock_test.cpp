@@ -1,0 +1,136 @@
+// The run clock's steps, OVER TIME, and the texts of the status bar.
+#include <gtest/gtest.h>
+
+#include "player.h"
+
+namespace vorlen {
+namespace {
+
+using testing::Name;
+using testing::Player;
+using testing::RunState;
+
+constexpr const char* kKeyHelp = "F2 开始  F3 暂停  F4 返回  Esc 选项";
+
+// One tick of the clock from each text, in flight with the paddle under the
+// ball; the last row runs out of time.
+TEST(ClockTest, StepsAndOverTime) {
+  struct Step {
+    const char* from;
+    const char* to;  // nullptr: OVER TIME
+  } steps[] = {
+      {"00:00", "00:01"}, {"00:09", "00:10"}, {"00:59", "01:00"}, {"09:59", "10:00"},
+      {"12:34", "12:35"}, {"58:59", "59:00"}, {"59:58", "59:59"}, {"59:59", nullptr},
+  };
+  Player p;
+  p.ToBallOnPaddle();
+  p.game.Launch();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.from);
+    p.s.clockText = step.from;
+    const int64_t due = p.game.TMUseTime.Due();
+    p.Play(
+        due - 10 - p.rig.scheduler.Now(), [] { return false; }, &Player::Follow);
+    p.rig.scheduler.AdvanceTo(due);
+    if (step.to) {
+      EXPECT_EQ(p.s.clockText, step.to);
+      EXPECT_EQ(p.game.SB1.Panel(5).Text, std::string("时间: ") + step.to);
+      EXPECT_TRUE(p.game.TMUseTime.Enabled());
+      EXPECT_FALSE(p.game.Label2.Visible);
+      continue;
+    }
+    EXPECT_TRUE(p.game.Label2.Visible);
+    EXPECT_TRUE(p.s.timeOver);
+    EXPECT_TRUE(p.s.gameOver);
+    EXPECT_FALSE(p.s.paddleLive);
+    EXPECT_FALSE(p.game.Timer1.Enabled()) << "the ball stops";
+    EXPECT_FALSE(p.game.TMUseTime.Enabled());
+    EXPECT_EQ(p.s.clockText, "59:59");
+    EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 59:59") << "the last time shown stays";
+    const float ballLeft = p.game.ball.Left, paddleLeft = p.game.ImgBD.Left;
+    p.game.MouseMove(paddleLeft < 5000 ? 9000 : 1000, 8000);
+    p.Wait(1999);
+    EXPECT_EQ(p.game.ball.Left, ballLeft);
+    EXPECT_EQ(p.game.ImgBD.Left, paddleLeft);
+    EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 59:59");
+    p.Wait(1);
+    EXPECT_FALSE(p.game.Label2.Visible);
+    EXPECT_TRUE(p.game.Label7.Visible) << "GAME  OVER in its place";
+    EXPECT_EQ(p.game.SB1.Panel(5).Text, "");
+  }
+}
+
+TEST(ClockTest, ClockStandsStillInThePauseAndUnderTheMenu) {
+  const int keys[] = {kKeyF3, kKeyEscape};
+  for (int key : keys) {
+    Player p;
+    p.ToBallOnPaddle();
+    p.Wait(4500);
+    ASSERT_EQ(p.s.clockText, "00:04");
+    p.game.KeyDown(key);
+    p.Wait(10'000);
+    EXPECT_EQ(p.s.clockText, "00:04") << key;
+    if (key == kKeyF3)
+      p.game.KeyDown(kKeyF3);
+    else
+      p.game.EscMenu_Cancel();
+    // A fresh second starts at the resume.
+    p.Wait(999);
+    EXPECT_EQ(p.s.clockText, "00:04") << key;
+    p.Wait(1);
+    EXPECT_EQ(p.s.clockText, "00:05") << key;
+  }
+}
+
+TEST(ClockTest, NewRunShowsItsStartValues) {
+  Player p;
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.SB1.Panel(n).Text, "") << "title screen";
+  p.StartRun();
+  EXPECT_EQ(p.game.SB1.Panel(2).Text, "第 1 关");
+  EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 5");
+  EXPECT_EQ(p.game.SB1.Panel(4).Text, "分数: 0");
+  EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 00:00");
+}
+
+TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
+  Player p;
+  p.StartRun();
+  for (int level = 1; level < 12; ++level) {
+    p.Wait(2000);
+    p.PassLevel();
+    p.Wait(3000);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  ASSERT_EQ(p.s.level, 12);
+  EXPECT_EQ(p.game.SB1.Panel(2).Text, "第 12 关");
+  EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 5");
+  EXPECT_EQ(p.game.SB1.Panel(4).Text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
+  EXPECT_GE(p.s.score, 110);
+  EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: " + p.s.clockText);
+  EXPECT_NE(p.s.clockText, "00:00");
+}
+
+TEST(ClockTest, KeyHelpStaysInEveryState) {
+  using enum RunState;
+  for (RunState state :
+       {kTitle, kTitleAfterFlight, kTitleAfterGameOver, kStartBlink, kBallOnPaddle, kInFlight,
+        kPause, kLevelPassed, kBallLost, kGameOver, kVictory, kEndPrompt, kEscMenu}) {
+    Player p;
+    p.Reach(state);
+    EXPECT_EQ(p.game.SB1.Panel(1).Text, kKeyHelp) << Name(state);
+    const bool runPanels = state != kTitle && state != kTitleAfterFlight &&
+                           state != kTitleAfterGameOver && state != kVictory && state != kEndPrompt;
+    EXPECT_EQ(p.game.SB1.Panel(2).Text.empty(), !runPanels) << Name(state);
+  }
+}
+
+TEST(ClockTest, ClearStatusEmptiesTheRunPanels) {
+  Player p;
+  p.ToBallOnPaddle();
+  p.game.ClearStatus();
+  EXPECT_EQ(p.game.SB1.Panel(1).Text, kKeyHelp);
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.SB1.Panel(n).Text, "") << n;
+}
+
+}  // namespace
+}  // namespace vorlen

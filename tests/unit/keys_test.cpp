@@ -1,0 +1,307 @@
+// What every key and the click do in every state of a run, and the pause and
+// the Esc menu coming back exactly to where they were opened.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "player.h"
+
+namespace vorlen {
+namespace {
+
+using testing::Classify;
+using testing::Differences;
+using testing::Name;
+using testing::Player;
+using testing::RunState;
+using testing::Snapshot;
+
+enum class Input { kEsc, kF2, kF3, kF4, kSpace, kClick, kUp, kDown, kLeft, kRight, kOther };
+constexpr Input kInputs[] = {Input::kEsc,   Input::kF2,    Input::kF3,   Input::kF4,
+                             Input::kSpace, Input::kClick, Input::kUp,   Input::kDown,
+                             Input::kLeft,  Input::kRight, Input::kOther};
+const char* const kInputNames[] = {"Esc", "F2",   "F3",   "F4",    "Space", "click",
+                                   "Up",  "Down", "Left", "Right", "key A"};
+
+void Apply(Game& game, Input input) {
+  constexpr int kCodes[] = {kKeyEscape, kKeyF2,   kKeyF3,   kKeyF4,    kKeySpace, 0,
+                            kKeyUp,     kKeyDown, kKeyLeft, kKeyRight, 'A'};
+  if (input == Input::kClick)
+    game.Launch();
+  else
+    game.KeyDown(kCodes[static_cast<int>(input)]);
+}
+
+// What an input is to do: nothing (every part of the snapshot as it was), lead
+// to another state, or step the ball colour or paddle style by one.
+struct Effect {
+  std::optional<RunState> to;
+  const char* setting = nullptr;  // "ballColor" or "boardStyle"
+  int step = 0;
+};
+constexpr Effect _{};
+constexpr Effect To(RunState s) {
+  return {s};
+}
+constexpr Effect Colour(int step) {
+  return {std::nullopt, "ballColor", step};
+}
+constexpr Effect Style(int step) {
+  return {std::nullopt, "boardStyle", step};
+}
+
+struct Row {
+  RunState state;
+  Effect effects[std::size(kInputs)];
+};
+
+using enum RunState;
+// clang-format off
+const Row kInputTable[] = {
+  //                       Esc           F2               F3             F4          Space          click          Up          Down       Left       Right     other
+  {kTitle,              {_,            To(kStartBlink), _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kTitleAfterFlight,   {_,            To(kStartBlink), _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kTitleAfterGameOver, {_,            To(kStartBlink), _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kStartBlink,         {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kBallOnPaddle,       {To(kEscMenu), _,               To(kPause),    To(kTitle), To(kInFlight), To(kInFlight), Colour(-1), Colour(1), Style(-1), Style(1), _}},
+  {kInFlight,           {To(kEscMenu), _,               To(kPause),    To(kTitle), _,             _,             Colour(-1), Colour(1), Style(-1), Style(1), _}},
+  {kPause,              {To(kEscMenu), _,               To(kInFlight), To(kTitle), _,             _,             _,          _,         _,         _,        _}},
+  {kLevelPassed,        {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kBallLost,           {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kGameOver,           {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kVictory,            {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kEndPrompt,          {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kEscMenu,            {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+};
+// clang-format on
+
+TEST(KeysTest, EveryInputInEveryState) {
+  for (const Row& row : kInputTable) {
+    for (Input input : kInputs) {
+      const Effect& effect = row.effects[static_cast<int>(input)];
+      SCOPED_TRACE(std::string(Name(row.state)) + ", " + kInputNames[static_cast<int>(input)]);
+      Player p;
+      // Middle settings, so that every arrow has room to step.
+      p.s.ballColor = 3;
+      p.s.boardStyle = 5;
+      p.game.ball.Picture = p.game.IMball.at(3).Picture;
+      p.game.ImgBD.Picture = p.game.BIM.at(5).Picture;
+      p.Reach(row.state);
+      ASSERT_FALSE(HasFatalFailure());
+
+      const Snapshot before = p.Take();
+      Apply(p.game, input);
+      Snapshot after = p.Take();
+
+      EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+      if (effect.to) {
+        EXPECT_EQ(Classify(p.game), *effect.to) << Differences(before, after);
+      } else if (effect.setting) {
+        const bool colour = std::string(effect.setting) == "ballColor";
+        const int was = std::stoi(before.at(effect.setting));
+        EXPECT_EQ(after.at(effect.setting), std::to_string(was + effect.step));
+        EXPECT_EQ(after.at(colour ? "ballPicture" : "paddlePicture"),
+                  std::to_string(was + effect.step));
+        after[effect.setting] = before.at(effect.setting);
+        after[colour ? "ballPicture" : "paddlePicture"] =
+            before.at(colour ? "ballPicture" : "paddlePicture");
+        EXPECT_EQ(Differences(before, after), "");
+      } else {
+        EXPECT_EQ(Differences(before, after), "") << "the input is to change nothing";
+      }
+    }
+  }
+}
+
+TEST(KeysTest, ArrowsStopAtTheEndsOfTheirRanges) {
+  struct Case {
+    int key;
+    int16_t colour, style;
+  } cases[] = {{kKeyUp, 1, 5}, {kKeyDown, 6, 5}, {kKeyLeft, 3, 1}, {kKeyRight, 3, 10}};
+  for (const Case& c : cases) {
+    Player p;
+    p.Reach(RunState::kBallOnPaddle);
+    p.s.ballColor = c.colour;
+    p.s.boardStyle = c.style;
+    const Snapshot before = p.Take();
+    p.game.KeyDown(c.key);
+    EXPECT_EQ(Differences(before, p.Take()), "") << c.key;
+  }
+}
+
+// F3, F3 and Esc then "取消" each come back to the very state they left: the
+// ball on the paddle stays there, a ball in flight flies on with its step, and
+// a game paused before the menu is still paused after it.
+struct RoundTrip {
+  const char* name;
+  RunState from;
+  void (*go)(Player&);
+};
+
+void PauseAndResume(Player& p) {
+  p.game.KeyDown(kKeyF3);
+  p.Wait(5000);
+  p.game.MouseMove(0, 8000);  // the paddle is frozen
+  p.game.Launch();            // and the launch refused
+  p.game.KeyDown(kKeyF3);
+}
+
+void MenuAndCancel(Player& p) {
+  p.game.KeyDown(kKeyEscape);
+  ASSERT_TRUE(p.game.EscMenuOpen());
+  p.Wait(5000);
+  p.game.MouseMove(0, 8000);
+  p.game.EscMenu_Cancel();
+}
+
+TEST(KeysTest, PauseAndMenuComeBackExactly) {
+  const RoundTrip trips[] = {
+      {"F3 F3 on the paddle", RunState::kBallOnPaddle, PauseAndResume},
+      {"F3 F3 in flight", RunState::kInFlight, PauseAndResume},
+      {"menu on the paddle", RunState::kBallOnPaddle, MenuAndCancel},
+      {"menu in flight", RunState::kInFlight, MenuAndCancel},
+      {"menu over the pause", RunState::kPause, MenuAndCancel},
+  };
+  for (const RoundTrip& trip : trips) {
+    SCOPED_TRACE(trip.name);
+    Player p;
+    p.Reach(trip.from);
+    Snapshot before = p.Take();
+    const int64_t due = p.game.Timer1.Due() - p.rig.scheduler.Now();
+    trip.go(p);
+    Snapshot after = p.Take();
+    after.erase("forms shown");
+    before.erase("forms shown");
+    EXPECT_EQ(Differences(before, after), "");
+    EXPECT_EQ(Classify(p.game), trip.from);
+
+    if (trip.from == RunState::kInFlight) {
+      // The flight goes on one full tick later, with the same step.
+      const float left = p.game.ball.Left, top = p.game.ball.Top;
+      p.Wait(9);
+      EXPECT_EQ(p.game.ball.Left, left) << "a fresh interval, not the " << due << " ms left";
+      p.Wait(1);
+      EXPECT_EQ(p.game.ball.Left, left + p.s.ballDX);
+      EXPECT_EQ(p.game.ball.Top, top + p.s.ballDY);
+    }
+    if (trip.from == RunState::kPause) {
+      const std::string clock = p.s.clockText;
+      const float paddle = p.game.ImgBD.Left;
+      p.Wait(3000);
+      p.game.MouseMove(0, 8000);
+      EXPECT_EQ(p.s.clockText, clock) << "the clock stays stopped";
+      EXPECT_EQ(p.game.ImgBD.Left, paddle) << "the paddle stays frozen";
+      EXPECT_TRUE(p.game.Label5.Visible);
+      p.game.KeyDown(kKeyF3);
+      EXPECT_EQ(Classify(p.game), RunState::kInFlight);
+    }
+  }
+}
+
+TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
+  Player p;
+  p.Reach(RunState::kPause);
+  p.game.KeyDown(kKeyF4);
+  EXPECT_EQ(Classify(p.game), RunState::kTitle);
+  EXPECT_FALSE(p.game.Label5.Visible);
+  EXPECT_FALSE(p.s.paused);
+  EXPECT_FALSE(p.game.BricksOnField());
+  EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+
+  p.game.StartButton_Click();
+  EXPECT_FALSE(p.game.Label5.Visible);
+  p.Wait(2000);
+  EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
+  EXPECT_TRUE(p.s.paddleLive);
+  p.game.Launch();
+  EXPECT_EQ(Classify(p.game), RunState::kInFlight);
+}
+
+// The Esc menu's buttons, opened with the ball in flight.
+TEST(KeysTest, EscMenuButtons) {
+  struct Case {
+    const char* name;
+    void (Game::*button)();
+    RunState to;
+  } cases[] = {
+      {"重新开始", &Game::EscMenu_Restart, RunState::kStartBlink},
+      {"返回", &Game::EscMenu_Return, RunState::kTitle},
+      {"取消", &Game::EscMenu_Cancel, RunState::kInFlight},
+      {"设置", &Game::EscMenu_Settings, RunState::kEscMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player p;
+    p.ToBallOnPaddle();
+    p.Fly(100);
+    p.s.score = 120;  // as if bricks had gone
+    p.s.lives = 3;
+    p.s.clockText = "04:31";
+    p.game.KeyDown(kKeyEscape);
+    (p.game.*c.button)();
+    EXPECT_EQ(Classify(p.game), c.to);
+    EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+    EXPECT_EQ(p.game.BricksOnField(), c.to != RunState::kTitle);
+    if (c.to == RunState::kStartBlink) {
+      EXPECT_EQ(p.s.level, 1);
+      EXPECT_EQ(p.s.lives, 6);
+      EXPECT_EQ(p.s.score, 0);
+      EXPECT_EQ(p.s.clockText, "00:00");
+      EXPECT_EQ(p.s.bricksCleared, 0);
+      EXPECT_EQ(p.game.Brick1.Count(), 65u) << "one level of bricks and the template";
+    }
+    if (c.to == RunState::kEscMenu) {
+      EXPECT_TRUE(p.game.SettingsOpen());
+      EXPECT_EQ(p.rig.forms.shown.back(), "settings");
+      p.game.SettingsClosed();
+      EXPECT_TRUE(p.game.EscMenuOpen()) << "the menu stays open under the settings";
+    }
+  }
+}
+
+// While a pop-up window stands over the main window, the main window takes no
+// key and no click, on the title screen as during a run.
+TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
+  struct PopUp {
+    const char* name;
+    void (*open)(Player&);
+  } popUps[] = {
+      {"settings from the title", [](Player& p) { p.game.SettingsButton_Click(); }},
+      {"About from the title", [](Player& p) { p.game.AboutButton_Click(); }},
+      {"settings over the Esc menu",
+       [](Player& p) {
+         p.Reach(RunState::kBallOnPaddle);
+         p.game.KeyDown(kKeyEscape);
+         p.game.EscMenu_Settings();
+       }},
+  };
+  struct Click {
+    const char* name;
+    void (*click)(Game&);
+  } clicks[] = {
+      {"开始游戏", [](Game& g) { g.StartButton_Click(); }},
+      {"游戏设置", [](Game& g) { g.SettingsButton_Click(); }},
+      {"关于游戏", [](Game& g) { g.AboutButton_Click(); }},
+      {"退出游戏", [](Game& g) { g.ExitButton_Click(); }},
+      {"F2 on the title picture", [](Game& g) { g.Picture1_KeyDown(kKeyF2); }},
+      {"F2", [](Game& g) { g.KeyDown(kKeyF2); }},
+      {"Esc", [](Game& g) { g.KeyDown(kKeyEscape); }},
+      {"F3", [](Game& g) { g.KeyDown(kKeyF3); }},
+      {"F4", [](Game& g) { g.KeyDown(kKeyF4); }},
+      {"Space", [](Game& g) { g.KeyDown(kKeySpace); }},
+      {"Down", [](Game& g) { g.KeyDown(kKeyDown); }},
+      {"click on the field", [](Game& g) { g.Launch(); }},
+  };
+  for (const PopUp& popUp : popUps)
+    for (const Click& click : clicks) {
+      SCOPED_TRACE(std::string(popUp.name) + ", " + click.name);
+      Player p;
+      popUp.open(p);
+      const Snapshot before = p.Take();
+      click.click(p.game);
+      EXPECT_EQ(Differences(before, p.Take()), "");
+    }
+}
+
+}  // namespace
+}  // namespace vorlen

@@ -1,0 +1,289 @@
+// A game driven the way a player drives it: mouse moves, clicks, keys and the
+// passing of time on the virtual clock. Every state of a run is reached from
+// the title screen through these inputs alone, so that the tests see the state
+// the game itself produces.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "fakes.h"
+
+namespace vorlen::testing {
+
+// The states of a run, as a player meets them.
+enum class RunState {
+  kTitle,               // at start-up
+  kTitleAfterFlight,    // F4 with the ball in flight: ballLaunched is left True
+  kTitleAfterGameOver,  // "返回" on the prompt after a game over: gameOver is left True
+  kStartBlink,
+  kBallOnPaddle,
+  kInFlight,
+  kPause,  // paused with the ball in flight
+  kLevelPassed,
+  kBallLost,
+  kGameOver,  // inside the first 2 s, before GAME OVER shows
+  kVictory,
+  kEndPrompt,
+  kEscMenu,  // opened with the ball in flight
+};
+
+inline const char* Name(RunState s) {
+  switch (s) {
+    case RunState::kTitle:
+      return "title";
+    case RunState::kTitleAfterFlight:
+      return "title after F4 in flight";
+    case RunState::kTitleAfterGameOver:
+      return "title after a game over";
+    case RunState::kStartBlink:
+      return "start blink";
+    case RunState::kBallOnPaddle:
+      return "ball on paddle";
+    case RunState::kInFlight:
+      return "ball in flight";
+    case RunState::kPause:
+      return "pause";
+    case RunState::kLevelPassed:
+      return "level passed";
+    case RunState::kBallLost:
+      return "ball lost";
+    case RunState::kGameOver:
+      return "game over";
+    case RunState::kVictory:
+      return "victory";
+    case RunState::kEndPrompt:
+      return "end-of-run prompt";
+    case RunState::kEscMenu:
+      return "Esc menu";
+  }
+  return "?";
+}
+
+// The state the game stands in, read from its flags, timers and pop-ups.
+// The three title states read alike.
+inline RunState Classify(const Game& g) {
+  const GameState& s = g.state;
+  if (g.EscMenuOpen()) return RunState::kEscMenu;
+  if (g.EndPromptOpen()) return RunState::kEndPrompt;
+  if (!s.gameStarted) return RunState::kTitle;
+  if (g.Timer2.Enabled()) return RunState::kStartBlink;
+  if (g.TMNext.Enabled()) return s.gameWon ? RunState::kVictory : RunState::kLevelPassed;
+  if (g.TMsleep.Enabled()) return s.gameOver ? RunState::kGameOver : RunState::kBallLost;
+  if (s.paused) return RunState::kPause;
+  return g.Timer1.Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
+}
+
+// Everything of the game a player could see change, as name → value.
+using Snapshot = std::map<std::string, std::string>;
+
+struct Player {
+  TestRig rig;
+  Game& game = rig.game;
+  GameState& s = game.state;
+
+  Player() { game.Load(); }
+
+  void Wait(int64_t ms) { rig.scheduler.AdvanceBy(ms); }
+  float BallCentre() const { return game.ball.Left + 125; }
+  // The paddle under the ball, or as far from it as the field allows.
+  void Follow() { game.MouseMove(BallCentre(), 8000); }
+  void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
+  bool ControlIsOurs() const {
+    return s.gameStarted && !s.sequenceRunning && !s.paused && !game.AnyFormOpen();
+  }
+
+  // Plays in steps of one main tick with the paddle steered by `steer`, until
+  // `done` holds or `limitMs` has passed; launches a ball resting on the paddle.
+  // Returns whether `done` came in time.
+  bool Play(int64_t limitMs, const std::function<bool()>& done, void (Player::*steer)()) {
+    const int64_t end = rig.scheduler.Now() + limitMs;
+    while (!done()) {
+      if (rig.scheduler.Now() >= end) return false;
+      (this->*steer)();
+      if (ControlIsOurs() && !game.Timer1.Enabled()) game.Launch();
+      Wait(10);
+    }
+    return true;
+  }
+
+  // From the title screen: Start, then the 2 s blink.
+  void StartRun() { game.StartButton_Click(); }
+  void ToBallOnPaddle() {
+    StartRun();
+    Wait(2000);
+    Follow();
+  }
+  // Launches and keeps the ball in play for `ms`.
+  void Fly(int64_t ms) {
+    game.Launch();
+    Play(
+        ms, [] { return false; }, &Player::Follow);
+  }
+  // The level's count is cut to one more brick, so the next brick broken passes it;
+  // the paddle keeps the ball in play until then.
+  void PassLevel() {
+    ASSERT_FALSE(s.sequenceRunning);
+    s.bricksToClear = static_cast<int16_t>(s.bricksCleared + 1);
+    ASSERT_TRUE(Play(
+        120'000, [this] { return s.levelCleared; }, &Player::Follow))
+        << "level " << s.level;
+  }
+  // Plays through levels 1 to 15 that way, up to the moment the last brick goes.
+  void PassLevelsUpTo15() {
+    for (int level = 1; level <= 15; ++level) {
+      ASSERT_EQ(s.level, level);
+      Wait(2000);  // the start blink
+      PassLevel();
+      if (level < 15) Wait(3000);
+    }
+  }
+  // Launches if need be and lets the ball fall past the paddle; returns at the loss.
+  void LoseBall() {
+    const int16_t lives = s.lives;
+    ASSERT_TRUE(Play(
+        60'000, [&] { return s.lives < lives; }, &Player::Avoid));
+  }
+  // Loses every ball of the run; returns at the loss of the last.
+  void LoseAllBalls() {
+    while (!s.gameOver) {
+      LoseBall();
+      if (!s.gameOver) Wait(2000);  // control comes back
+    }
+  }
+
+  void Reach(RunState target) {
+    switch (target) {
+      case RunState::kTitle:
+        break;
+      case RunState::kTitleAfterFlight:
+        Reach(RunState::kInFlight);
+        game.KeyDown(kKeyF4);
+        break;
+      case RunState::kTitleAfterGameOver:
+        Reach(RunState::kEndPrompt);
+        game.EndPrompt_Return();
+        break;
+      case RunState::kStartBlink:
+        StartRun();
+        Wait(700);
+        break;
+      case RunState::kBallOnPaddle:
+        ToBallOnPaddle();
+        break;
+      case RunState::kInFlight:
+        ToBallOnPaddle();
+        Fly(300);
+        break;
+      case RunState::kPause:
+        Reach(RunState::kInFlight);
+        game.KeyDown(kKeyF3);
+        break;
+      case RunState::kLevelPassed:
+        ToBallOnPaddle();
+        PassLevel();
+        Wait(1200);
+        break;
+      case RunState::kBallLost:
+        ToBallOnPaddle();
+        LoseBall();
+        Wait(500);
+        break;
+      case RunState::kGameOver:
+        StartRun();
+        LoseAllBalls();
+        Wait(1000);
+        break;
+      case RunState::kVictory:
+        StartRun();
+        PassLevelsUpTo15();
+        Wait(3500);
+        break;
+      case RunState::kEndPrompt:
+        StartRun();
+        LoseAllBalls();
+        Wait(6000);
+        break;
+      case RunState::kEscMenu:
+        Reach(RunState::kInFlight);
+        game.KeyDown(kKeyEscape);
+        break;
+    }
+    ASSERT_EQ(Classify(game),
+              target == RunState::kTitleAfterFlight || target == RunState::kTitleAfterGameOver
+                  ? RunState::kTitle
+                  : target)
+        << Name(target);
+  }
+
+  int Shown(const std::string& form) const {
+    return static_cast<int>(std::count(rig.forms.shown.begin(), rig.forms.shown.end(), form));
+  }
+
+  Snapshot Take() const {
+    const Game& g = game;
+    Snapshot m;
+    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+    m["gameStarted"] = b(s.gameStarted);
+    m["sequenceRunning"] = b(s.sequenceRunning);
+    m["paddleLive"] = b(s.paddleLive);
+    m["ballLaunched"] = b(s.ballLaunched);
+    m["paused"] = b(s.paused);
+    m["gameOver"] = b(s.gameOver);
+    m["levelCleared"] = b(s.levelCleared);
+    m["gameWon"] = b(s.gameWon);
+    m["timeOver"] = b(s.timeOver);
+    m["runEnded"] = b(s.runEnded);
+    m["level"] = std::to_string(s.level);
+    m["lives"] = std::to_string(s.lives);
+    m["score"] = std::to_string(s.score);
+    m["clockText"] = s.clockText;
+    m["ballColor"] = std::to_string(s.ballColor);
+    m["boardStyle"] = std::to_string(s.boardStyle);
+    m["ball"] = std::to_string(s.ballDX) + "," + std::to_string(s.ballDY) + " at " +
+                std::to_string(g.ball.Left) + "," + std::to_string(g.ball.Top) + " shown " +
+                b(g.ball.Visible);
+    m["paddle"] = std::to_string(g.ImgBD.Left) + "," + std::to_string(g.ImgBD.Top) + " shown " +
+                  b(g.ImgBD.Visible);
+    m["ballPicture"] = g.ball.Picture ? std::to_string(g.ball.Picture->index) : "-";
+    m["paddlePicture"] = g.ImgBD.Picture ? std::to_string(g.ImgBD.Picture->index) : "-";
+    for (const Timer* t :
+         {&g.Timer1, &g.Timer2, &g.TMNext, &g.TMsleep, &g.Timer3, &g.TMUseTime, &g.TMFun})
+      m["timer " + t->Name()] = b(t->Enabled());
+    const std::pair<const char*, const Label*> labels[] = {
+        {"Label1", &g.Label1}, {"Label2", &g.Label2}, {"Label4", &g.Label4}, {"Label5", &g.Label5},
+        {"Label7", &g.Label7}, {"Label8", &g.Label8}, {"Label9", &g.Label9}};
+    for (const auto& [name, label] : labels) m[name] = b(label->Visible);
+    m["title"] = b(g.Frame1.Visible) + b(g.Frame2.Visible) + b(g.isButton1.Enabled);
+    std::string shown;
+    for (const auto& f : rig.forms.shown) shown += f + " ";
+    m["forms shown"] = shown;
+    m["forms open"] =
+        b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(g.AboutOpen());
+    m["bricks"] = b(g.BricksOnField()) + " " + std::to_string(g.Brick1.Count()) + " cleared " +
+                  std::to_string(s.bricksCleared) + " empty-field clears " +
+                  std::to_string(g.EmptyFieldClears());
+    m["sounds"] = std::to_string(rig.sound.played.size());
+    m["draws"] = std::to_string(rig.random.Draws());
+    m["cursor"] = b(rig.cursor.isConfined) + b(rig.cursor.gamePointer);
+    for (int n = 1; n <= g.SB1.Count(); ++n) m["panel " + std::to_string(n)] = g.SB1.Panel(n).Text;
+    return m;
+  }
+};
+
+// The entries in which two snapshots differ, one per line.
+inline std::string Differences(const Snapshot& before, const Snapshot& after) {
+  std::string out;
+  for (const auto& [key, value] : before) {
+    auto it = after.find(key);
+    const std::string now = it == after.end() ? "<none>" : it->second;
+    if (now != value) out += key + ": " + value + " -> " + now + "\n";
+  }
+  return out;
+}
+
+}  // namespace vorlen::testing

@@ -1,0 +1,151 @@
+// Whole runs through the game with a player's inputs and a fixed random
+// source: all fifteen levels broken by the ball to the victory, and a run that
+// loses all six balls, each to its end-of-run prompt and both of its buttons.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/text.h"
+#include "player.h"
+
+namespace vorlen {
+namespace {
+
+using testing::Classify;
+using testing::Player;
+using testing::RunState;
+
+// Virtual time allowed to break one level's bricks.
+constexpr int64_t kLevelLimitMs = 20 * 60 * 1000;
+
+std::string Clock(int64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(ms / 60000),
+                static_cast<long long>(ms / 1000 % 60));
+  return text;
+}
+
+// Pure physics: the ball breaks every brick of every level. A run takes some
+// 17 to 21 minutes of play, well inside the 60-minute clock.
+void PlayToTheVictory(uint64_t seed) {
+  const auto realStart = std::chrono::steady_clock::now();
+  Player p;
+  p.rig.random = SeededRandom(seed);
+  p.game.StartButton_Click();
+  const int64_t runStart = p.rig.scheduler.Now();
+  std::string report;
+  for (int level = 1; level <= 15; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    p.Wait(2000);
+    ASSERT_EQ(Classify(p.game), RunState::kBallOnPaddle);
+    ASSERT_EQ(p.s.level, level);
+    const int64_t start = p.rig.scheduler.Now();
+    // The paddle stays under the ball, so no ball is lost; the ball breaks every brick.
+    ASSERT_TRUE(p.Play(
+        kLevelLimitMs, [&] { return p.s.levelCleared; }, &Player::Follow))
+        << p.s.bricksCleared << " of " << p.s.bricksToClear << " bricks after "
+        << Clock(kLevelLimitMs);
+    EXPECT_EQ(p.s.bricksCleared, p.s.bricksToClear);
+    EXPECT_EQ(p.s.lives, 6);
+    report += " " + std::to_string(level) + ":" + Clock(p.rig.scheduler.Now() - start);
+    if (level < 15) p.Wait(3000);
+  }
+  ASSERT_FALSE(p.s.timeOver) << "the run took over 60 minutes:" << report;
+  const std::string clock = p.s.clockText;
+  p.Wait(3000);
+  EXPECT_EQ(Classify(p.game), RunState::kVictory);
+  EXPECT_TRUE(p.game.Label9.Visible);
+  EXPECT_EQ(p.game.Label9.Caption(), "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(p.s.score));
+  EXPECT_GT(p.s.score, 0);
+  p.Wait(3000);
+  EXPECT_EQ(Classify(p.game), RunState::kEndPrompt);
+  EXPECT_EQ(p.Shown("prompt"), 1);
+  EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+
+  const double real =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+  std::printf("victory run, seed %llu: virtual %s (run clock %s), real %.2f s; per level:%s\n",
+              static_cast<unsigned long long>(seed),
+              Clock(p.rig.scheduler.Now() - runStart).c_str(), clock.c_str(), real, report.c_str());
+
+  // "继续" after the victory: a new run at level 1.
+  p.game.EndPrompt_Continue();
+  EXPECT_EQ(Classify(p.game), RunState::kStartBlink);
+  EXPECT_EQ(p.s.level, 1);
+  EXPECT_EQ(p.s.lives, 6);
+  EXPECT_EQ(p.s.score, 0);
+  EXPECT_EQ(p.s.clockText, "00:00");
+  EXPECT_FALSE(p.s.gameWon);
+}
+
+TEST(WholeRunTest, FifteenLevelsToTheVictory) {
+  for (uint64_t seed : {2024, 7, 99}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    PlayToTheVictory(seed);
+  }
+}
+
+TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
+  for (bool carryOn : {true, false}) {
+    SCOPED_TRACE(carryOn ? "继续" : "返回");
+    Player p;
+    p.rig.random = SeededRandom(77);
+    p.game.StartButton_Click();
+    p.Wait(2000);
+    for (int lost = 1; lost <= 6; ++lost) {
+      ASSERT_EQ(Classify(p.game), RunState::kBallOnPaddle);
+      EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: " + std::to_string(6 - lost));
+      // A few seconds in play, then the paddle runs from the ball.
+      p.Fly(3000);
+      p.LoseBall();
+      ASSERT_FALSE(HasFatalFailure());
+      EXPECT_EQ(p.s.lives, 6 - lost);
+      EXPECT_EQ(p.s.gameOver, lost == 6);
+      p.Wait(2000);
+    }
+    EXPECT_TRUE(p.game.Label7.Visible);
+    EXPECT_GT(p.s.score, 0) << "the ball broke bricks on its way";
+    p.Wait(4000);
+    ASSERT_EQ(Classify(p.game), RunState::kEndPrompt);
+    EXPECT_EQ(p.Shown("prompt"), 1);
+
+    if (carryOn) {
+      p.game.EndPrompt_Continue();
+      EXPECT_EQ(Classify(p.game), RunState::kStartBlink);
+      EXPECT_EQ(p.s.level, 1);
+      EXPECT_EQ(p.s.lives, 6);
+      EXPECT_EQ(p.s.score, 0);
+      EXPECT_EQ(p.s.clockText, "00:00");
+      EXPECT_EQ(p.s.bricksCleared, 0);
+      EXPECT_TRUE(p.game.BricksOnField());
+      EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 5");
+      EXPECT_EQ(p.game.SB1.Panel(4).Text, "分数: 0");
+      EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 00:00");
+      EXPECT_TRUE(p.rig.cursor.isConfined);
+      p.Wait(2000);
+      EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
+    } else {
+      p.game.EndPrompt_Return();
+      EXPECT_EQ(Classify(p.game), RunState::kTitle);
+      EXPECT_TRUE(p.game.Frame1.Visible);
+      EXPECT_TRUE(p.game.Label4.Visible);
+      EXPECT_TRUE(p.game.Frame2.Visible);
+      EXPECT_TRUE(p.game.isButton1.Enabled);
+      EXPECT_FALSE(p.game.ImgBD.Visible);
+      EXPECT_FALSE(p.game.ball.Visible);
+      EXPECT_FALSE(p.game.BricksOnField());
+      EXPECT_FALSE(p.rig.cursor.isConfined);
+      EXPECT_FALSE(p.rig.cursor.gamePointer);
+      EXPECT_EQ(p.s.level, 1);
+      EXPECT_EQ(p.s.score, 0);
+      for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.SB1.Panel(n).Text, "");
+      p.Wait(60'000);
+      EXPECT_EQ(Classify(p.game), RunState::kTitle) << "nothing stirs on the title screen";
+    }
+    EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace vorlen
