@@ -106,13 +106,13 @@ void Game::CentreLabel(Label& label, float top) {
 }
 
 void Game::Load() {
-  BackColor = kWindowGrey;                                 // 1
+  BackColor = kWindowGrey;  // 1
   Frame2.BackColor = kWindowGrey;
-  Brick1[0].Visible = false;                               // 2
+  Brick1[0].Visible = false;  // 2
   FrameBall.Visible = false;
-  Frame1.Left = (Width - Frame1.Width) / 2 + 100;          // 3
+  Frame1.Left = (Width - Frame1.Width) / 2 + 100;  // 3
   Frame1.Top = 1260;
-  Frame3.Visible = false;                                  // 4
+  Frame3.Visible = false;  // 4
   Frame4.Visible = false;
   FramFun.Left = FramFun.Top = 0;
   FramFun.Visible = false;
@@ -120,11 +120,11 @@ void Game::Load() {
   Label3.Visible = false;
   for (Label* label : {&Label1, &Label4, &Label5, &Label7, &Label8})  // 6
     label->SetFontName("Arial");
-  CentreLabel(Label1, 4800);                               // 7
+  CentreLabel(Label1, 4800);  // 7
   Label1.Visible = false;
   CentreLabel(Label7, (Height - Label7.Height()) / 2 - 500);  // 8
   Label7.Visible = false;
-  CentreLabel(Label8, (Height - Label8.Height()) / 2);     // 9
+  CentreLabel(Label8, (Height - Label8.Height()) / 2);  // 9
   Label8.Visible = false;
   CentreLabel(Label9, (Height - Label9.Height()) / 2 - 500);  // 10
   Label9.Visible = false;
@@ -132,25 +132,25 @@ void Game::Load() {
   Label2.Visible = false;
   CentreLabel(Label5, (Height - Label5.Height()) / 2 + 500);  // 12
   Label5.Visible = false;
-  CentreLabel(Label4, 2750);                               // 13
-  Frame2.Top = 3800;                                       // 14
+  CentreLabel(Label4, 2750);  // 13
+  Frame2.Top = 3800;          // 14
   Frame2.Left = (Width - Frame2.Width) / 2;
-  IMGNowFun.Width = IMGNowFun.Height = 480;                // 15
-  ball.Visible = false;                                    // 16
+  IMGNowFun.Width = IMGNowFun.Height = 480;  // 15
+  ball.Visible = false;                      // 16
   ball.Width = ball.Height = 250;
-  Brick1[0].Width = 1360;                                  // 17
+  Brick1[0].Width = 1360;  // 17
   Brick1[0].Height = 330;
-  state.paddleLive = false;                                // 18
+  state.paddleLive = false;  // 18
   state.paused = false;
-  ImgBD.Visible = false;                                   // 19
+  ImgBD.Visible = false;  // 19
   ImgBD.Width = 1300;
-  SetupStatusBar();                                        // 20
-  state.speedSquared = 30000;                              // 21
+  SetupStatusBar();            // 20
+  state.speedSquared = 30000;  // 21
   state.angleSpread = 60;
   state.baseX = 90;
   state.baseY = 90;
-  LoadConfig();                                            // 22
-  state.level = 1;                                         // 23
+  LoadConfig();     // 22
+  state.level = 1;  // 23
   state.lives = 6;
 }
 

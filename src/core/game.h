@@ -232,6 +232,8 @@ class Game {
   void CreatePictureBanks();
   void StopSequencesForOverTime();
   void StepLook(int keyCode);
+  // The Esc menu is open and no settings dialog lies over it.
+  bool EscMenuTakesInput() const { return escMenuOpen_ && !settingsOpen_; }
 
   bool bricksOnField_ = false;
   int emptyFieldClears_ = 0;

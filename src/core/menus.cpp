@@ -32,27 +32,27 @@ void Game::OpenEscMenu() {
 }
 
 void Game::EscMenu_Restart() {
-  if (!escMenuOpen_) return;
+  if (!EscMenuTakesInput()) return;
   escMenuOpen_ = false;
   if (!state.gameOver && !state.levelCleared) ClearBricks();
   StartLevel(1);
 }
 
 void Game::EscMenu_Return() {
-  if (!escMenuOpen_) return;
+  if (!EscMenuTakesInput()) return;
   escMenuOpen_ = false;
   ReturnToTitle();
 }
 
 void Game::EscMenu_Cancel() {
-  if (!escMenuOpen_) return;
+  if (!EscMenuTakesInput()) return;
   escMenuOpen_ = false;
   Timer3.SetEnabled(true);
   ResumeFromMenu();
 }
 
 void Game::EscMenu_Settings() {
-  if (!escMenuOpen_) return;
+  if (!EscMenuTakesInput()) return;
   settingsOpen_ = true;
   services.forms.ShowSettings();
 }

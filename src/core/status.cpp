@@ -34,9 +34,13 @@ void Game::ShowLevelAndLives() {
   SB1.Panel(3).Text = "生命: " + std::to_string(state.lives - 1);
 }
 
-void Game::ShowScore() { SB1.Panel(4).Text = "分数: " + ScoreText(state.score); }
+void Game::ShowScore() {
+  SB1.Panel(4).Text = "分数: " + ScoreText(state.score);
+}
 
-void Game::ShowClock() { SB1.Panel(5).Text = "时间: " + state.clockText; }
+void Game::ShowClock() {
+  SB1.Panel(5).Text = "时间: " + state.clockText;
+}
 
 void Game::ClearStatus() {
   for (int n = 2; n <= 5; ++n) SB1.Panel(n).Text.clear();

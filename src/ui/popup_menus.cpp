@@ -33,6 +33,8 @@ void PopupMenu::Choose(int index) {
 }
 
 void PopupMenu::keyPressEvent(QKeyEvent* e) {
+  // A held Esc that opened the menu must not close it again by repeating.
+  if (e->isAutoRepeat()) return;
   if (e->key() == Qt::Key_Escape) {
     if (escapeChoice_ >= 0) Choose(escapeChoice_);
     return;  // never the dialog's own reject: the game must hear every way out

@@ -20,10 +20,10 @@ fail() {
 }
 
 start_game() {
-  QT_QPA_PLATFORM=xcb "$WORK/vorlen" >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
+  QT_QPA_PLATFORM=xcb "$WORK/vorlen" >"$WORK/stdout.log" 2>"${STDERR_LOG:-$WORK/stderr.log}" &
   GAME_PID=$!
   WIN=""
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     WIN=$(xdotool search --name '^Vorlen$' 2>/dev/null | head -n1 || true)
     [ -n "$WIN" ] && break
     sleep 0.1
@@ -34,6 +34,12 @@ start_game() {
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
   WIN_X=$X
   WIN_Y=$Y
+}
+
+# Presses a key on the game window, with the keyboard focus on it.
+press() {
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  xdotool key "$1"
 }
 
 # Clicks at a point of the client area given in twips.

@@ -42,14 +42,14 @@ for move in "mousemove 5 5" "mousemove 1200 1000" "mousemove_relative -- 0 -300"
 done
 
 # F3: GAME PAUSE shows (red caption around the middle of the field).
-xdotool key --window "$WIN" F3
+press F3
 wait_until '[ "$(red_pixels 740 60 0 300)" -gt 50 ]' || fail "no GAME PAUSE after F3"
 paused_at=$(ball_place)
 sleep 0.3
 [ "$(ball_place)" = "$paused_at" ] || fail "the ball moved during the pause"
 
 # Esc: the menu opens; "取消" (its fourth button) closes it and the game is still paused.
-xdotool key --window "$WIN" Escape
+press Escape
 MENU=""
 for _ in $(seq 50); do
   MENU=$(xdotool search --name '^Form1$' 2>/dev/null | head -n1 || true)
@@ -64,7 +64,7 @@ wait_until '! xdotool search --onlyvisible --name "^Form1\$" >/dev/null 2>&1' ||
 
 # F4: back to the title screen (the title picture and buttons show again).
 sleep 0.3
-xdotool key --window "$WIN" F4
+press F4
 wait_until '[ "$(pixel 40 60)" = "#323232" ]' || fail "bricks still on the field after F4"
 [ "$(red_pixels 740 60 0 300)" -eq 0 ] || fail "GAME PAUSE still shows on the title screen"
 [ "$(pixel 320 282)" != "#323232" ] || fail "no title buttons after F4"

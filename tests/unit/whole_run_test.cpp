@@ -26,8 +26,10 @@ std::string Clock(int64_t ms) {
   return text;
 }
 
-// Pure physics: the ball breaks every brick of every level. A run takes some
-// 17 to 21 minutes of play, well inside the 60-minute clock.
+// Pure physics: the ball breaks the bricks of every level, and the power-ups
+// fall as they are drawn: a caught level skip passes a level early, a caught
+// ball loss costs a ball. A run takes some 17 to 21 minutes of play, well
+// inside the 60-minute clock.
 void PlayToTheVictory(uint64_t seed) {
   const auto realStart = std::chrono::steady_clock::now();
   Player p;
@@ -41,13 +43,13 @@ void PlayToTheVictory(uint64_t seed) {
     ASSERT_EQ(Classify(p.game), RunState::kBallOnPaddle);
     ASSERT_EQ(p.s.level, level);
     const int64_t start = p.rig.scheduler.Now();
-    // The paddle stays under the ball, so no ball is lost; the ball breaks every brick.
+    // The paddle stays under the ball, so only a caught ball loss loses one.
     ASSERT_TRUE(p.Play(
         kLevelLimitMs, [&] { return p.s.levelCleared; }, &Player::Follow))
         << p.s.bricksCleared << " of " << p.s.bricksToClear << " bricks after "
         << Clock(kLevelLimitMs);
-    EXPECT_EQ(p.s.bricksCleared, p.s.bricksToClear);
-    EXPECT_EQ(p.s.lives, 6);
+    ASSERT_FALSE(p.s.gameOver);
+    EXPECT_LE(p.s.bricksCleared, p.s.bricksToClear);
     report += " " + std::to_string(level) + ":" + Clock(p.rig.scheduler.Now() - start);
     if (level < 15) p.Wait(3000);
   }
