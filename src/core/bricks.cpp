@@ -8,12 +8,6 @@
 
 namespace vorlen {
 
-int Game::KindOf(const Image& brick) const {
-  for (const auto& [kind, image] : IMGBrick)
-    if (image.Picture == brick.Picture) return kind;
-  return 0;
-}
-
 bool Game::BrickStep() {
   // The cell the ball's leading edges reach. The row is rounded (halves to
   // even), so a brick is met early from above and late from below; the column
@@ -43,8 +37,9 @@ bool Game::BrickStep() {
   ShowScore();
 
   if (state.level >= 13) requiredHits = std::string(RequiredHits(state.level, brickCol));
-  const HitOutcome outcome = ApplyHitRule(
-      {state.level, brickRow, brickCol, KindOf(brick), !brick.Enabled, brick.ToolTipText});
+  const HitOutcome outcome =
+      ApplyHitRule({state.level, brickRow, brickCol, BankIndexOf(IMGBrick, brick.Picture),
+                    !brick.Enabled, brick.ToolTipText});
   if (outcome.newKind != 0) brick.Picture = IMGBrick.at(outcome.newKind).Picture;
   switch (outcome.action) {
     case HitAction::kRemove:

@@ -91,6 +91,12 @@ Game::Game(Services s)
   Brick1[0].Picture = templateBrickPicture;
 }
 
+int BankIndexOf(const PictureBank& bank, const PictureRef& picture) {
+  for (const auto& [index, image] : bank)
+    if (image.Picture == picture) return index;
+  return 0;
+}
+
 void Game::CreatePictureBanks() {
   for (int k = 1; k <= 19; ++k)
     if (k != 7) IMGBrick.emplace(k, BankImage("brick", k, 1485, 330));

@@ -63,6 +63,9 @@ struct Services {
 // Bank of pictures: hidden images whose pictures are handed to the sprites.
 using PictureBank = std::map<int, Image>;
 
+// The element of `bank` whose picture is `picture` itself (by identity), 0 for none.
+int BankIndexOf(const PictureBank& bank, const PictureRef& picture);
+
 class Game {
  public:
   explicit Game(Services services);
@@ -166,8 +169,6 @@ class Game {
   bool BricksOnField() const { return bricksOnField_; }
   // How often ClearBricks ran with no level on the field (never, in a sound game).
   int EmptyFieldClears() const { return emptyFieldClears_; }
-  // The brick kind a brick shows: the index of its IMGBrick picture, 0 for none.
-  int KindOf(const Image& brick) const;
 
   // ---- State ----
   Services services;

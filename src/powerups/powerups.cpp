@@ -83,9 +83,7 @@ void Game::TMFun_Tick() {
   if (overPaddle && atPaddle) {
     TMFun.SetEnabled(false);
     IMGNowFun.Visible = false;
-    int16_t kind = 0;
-    for (const auto& [index, image] : IMGfun)
-      if (image.Picture == IMGNowFun.Picture) kind = static_cast<int16_t>(index);
+    const int kind = BankIndexOf(IMGfun, IMGNowFun.Picture);
 
     // Every kind but the extra ball ends the effect in force, except that the
     // long paddle is not cut short by the skip or by another long paddle.

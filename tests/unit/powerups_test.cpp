@@ -481,8 +481,8 @@ TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
   int row = 0, col = 0;
   for (const auto& [n, brick] : game.Brick1.Elements()) {
     if (n == 0 || !brick.Visible) continue;
-    const HitOutcome o =
-        ApplyHitRule({1, n / 10, n % 10, game.KindOf(brick), !brick.Enabled, brick.ToolTipText});
+    const HitOutcome o = ApplyHitRule({1, n / 10, n % 10, BankIndexOf(game.IMGBrick, brick.Picture),
+                                       !brick.Enabled, brick.ToolTipText});
     if (o.action == HitAction::kRemove) {
       row = n / 10;
       col = n % 10;
