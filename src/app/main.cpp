@@ -59,6 +59,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   QApplication::setApplicationName(QStringLiteral("Vorlen"));
+  // Lets the desktop match the window to its desktop entry (and so to the icon).
+  QGuiApplication::setDesktopFileName(QStringLiteral(VORLEN_APP_ID));
   std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
   vorlen::GameWindow window(folder);
   if (qEnvironmentVariableIsSet("VORLEN_REPORT_SHOWN")) {
