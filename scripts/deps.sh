@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool x11-utils imagemagick
+  appstream desktop-file-utils
 )
 
 missing=()

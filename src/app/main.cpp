@@ -2,11 +2,50 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "app/game_window.h"
 
+namespace {
+
+const char kUsage[] =
+    "Usage: vorlen [options]\n"
+    "Vorlen, a brick-breaking game.\n"
+    "\n"
+    "Options:\n"
+    "  --help, -h     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "  Qt's own options work too, e.g. -platform xcb, -display :1, -style fusion.\n"
+    "\n"
+    "Keys in play:\n"
+    "  mouse          move the paddle\n"
+    "  click, Space   launch the ball\n"
+    "  F2             start a game from the title screen\n"
+    "  F3             pause and resume\n"
+    "  F4             back to the title screen\n"
+    "  Esc            the game menu\n"
+    "  Up, Down       ball colour\n"
+    "  Left, Right    paddle style\n"
+    "\n"
+    "Settings are kept in Config.ini beside the program, or in\n"
+    "$XDG_CONFIG_HOME/vorlen (~/.config/vorlen) when that folder is read-only.\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Answered before any window system is needed.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("vorlen %s\n", VORLEN_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+
   // The pointer band needs X11: on a Wayland session the game runs through
   // XWayland, unless the player has chosen a platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -14,7 +53,14 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
 
   QApplication app(argc, argv);
+  // Qt has taken its own options out of argv; whatever is left, the game does not know.
+  if (argc > 1) {
+    std::fprintf(stderr, "vorlen: unknown argument '%s' (see vorlen --help)\n", argv[1]);
+    return 2;
+  }
   QApplication::setApplicationName(QStringLiteral("Vorlen"));
+  // Lets the desktop match the window to its desktop entry (and so to the icon).
+  QGuiApplication::setDesktopFileName(QStringLiteral(VORLEN_APP_ID));
   std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
   vorlen::GameWindow window(folder);
   if (qEnvironmentVariableIsSet("VORLEN_REPORT_SHOWN")) {

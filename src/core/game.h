@@ -242,6 +242,7 @@ class Game {
   bool endPromptOpen_ = false;
   bool settingsOpen_ = false;
   bool aboutOpen_ = false;
+  mutable std::filesystem::path configPath_;  // chosen at the first ConfigPath()
 };
 
 }  // namespace vorlen

@@ -1,10 +1,18 @@
 // Loading the settings at start-up and saving them when the window unloads.
+#include <system_error>
+
 #include "core/game.h"
 #include "settings/config.h"
+#include "settings/config_location.h"
 
 namespace vorlen {
 
-std::filesystem::path Game::ConfigPath() const { return services.programFolder / "Config.ini"; }
+std::filesystem::path Game::ConfigPath() const {
+  // Chosen once, at the first use (the load at start-up), so the save at the
+  // end goes to the file the settings were read from.
+  if (configPath_.empty()) configPath_ = ConfigPathFor(services.programFolder);
+  return configPath_;
+}
 
 void Game::LoadConfig() {
   Settings s{state.ballColor, state.boardStyle, state.soundEffect, state.gameMode};
@@ -18,7 +26,11 @@ void Game::LoadConfig() {
 }
 
 void Game::SaveConfig() {
-  WriteConfig(ConfigPath(), {state.ballColor, state.boardStyle, state.soundEffect, state.gameMode});
+  const std::filesystem::path path = ConfigPath();
+  // The player's configuration folder may not exist yet.
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  WriteConfig(path, {state.ballColor, state.boardStyle, state.soundEffect, state.gameMode});
 }
 
 }  // namespace vorlen

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The command line: --version and --help answer without a display, Qt's own
+# options still reach Qt, and anything else is refused with status 2.
+# Usage: command_line.sh <path of the game> <project version>
+set -uo pipefail
+
+# Qt keeps some start-up allocations to the end; a sanitizer build must not count them.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+GAME="$1"
+VERSION="$2"
+OUT=$(mktemp -d /tmp/vorlen-cli-XXXXXX)
+GAME_PID=""
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  rm -rf "$OUT"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Runs the game with no display at all; sets STATUS, and OUT/stdout, OUT/stderr.
+run_headless() {
+  # A game that took an argument for its own would start and run: cut it short.
+  timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$GAME" "$@" >"$OUT/stdout" 2>"$OUT/stderr"
+  STATUS=$?
+}
+
+run_headless --version
+[ "$STATUS" = 0 ] || fail "--version: status $STATUS"
+[ "$(cat "$OUT/stdout")" = "vorlen $VERSION" ] || fail "--version printed: $(cat "$OUT/stdout")"
+
+run_headless --help
+[ "$STATUS" = 0 ] || fail "--help: status $STATUS"
+grep -q '^Usage: vorlen' "$OUT/stdout" || fail "--help has no usage line"
+grep -q -- '--version' "$OUT/stdout" || fail "--help does not name --version"
+grep -q 'F3' "$OUT/stdout" || fail "--help does not list the keys"
+
+# Unknown arguments, given after a Qt option that Qt must take for itself.
+for args in "-platform offscreen --bogus" "--platform offscreen -x" "-platform offscreen level3"; do
+  # shellcheck disable=SC2086
+  run_headless $args
+  bad=${args##* }
+  [ "$STATUS" = 2 ] || fail "'$args': status $STATUS, expected 2"
+  [ ! -s "$OUT/stdout" ] || fail "'$args' printed to stdout: $(cat "$OUT/stdout")"
+  # One line of the game's own (Qt may add warnings about the environment).
+  grep '^vorlen:' "$OUT/stderr" >"$OUT/refusal"
+  [ "$(wc -l <"$OUT/refusal")" = 1 ] || fail "'$args': expected one line from the game: $(cat "$OUT/stderr")"
+  grep -q -- "'$bad'" "$OUT/refusal" || fail "'$args': the refusal does not name $bad"
+done
+
+# Qt's options alone: the game starts and paints its window.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VORLEN_REPORT_SHOWN=1 \
+  "$GAME" --platform offscreen -style fusion >"$OUT/stdout" 2>"$OUT/stderr" &
+GAME_PID=$!
+for _ in $(seq 300); do
+  grep -q '^shown ' "$OUT/stdout" && break
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended with Qt's options: $(cat "$OUT/stderr")"
+  sleep 0.1
+done
+grep -q '^shown ' "$OUT/stdout" || fail "the game did not show its window with Qt's options"
+echo PASS

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# `cmake --install` into a prefix of its own puts everything in its place: the
+# program with its eleven sounds beside it, the desktop entry, the icons at
+# every size the theme asks for, and the AppStream metadata; and the
+# installed program runs from there.
+# Usage: install_test.sh <cmake> <build folder> <bindir> <datadir> <app id> <version>
+set -euo pipefail
+
+CMAKE="$1" BUILD="$2" BINDIR="$3" DATADIR="$4" APP_ID="$5" VERSION="$6"
+PREFIX=$(mktemp -d /tmp/vorlen-install-XXXXXX)
+trap 'rm -rf "$PREFIX"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+"$CMAKE" --install "$BUILD" --prefix "$PREFIX" >/dev/null
+
+bin="$PREFIX/$BINDIR/vorlen"
+[ -x "$bin" ] || fail "no program at $bin"
+[ "$("$bin" --version)" = "vorlen $VERSION" ] || fail "the installed program does not run"
+
+shopt -s nullglob
+sounds=("$PREFIX/$BINDIR"/sounds/*.wav)
+[ ${#sounds[@]} = 11 ] || fail "${#sounds[@]} sounds beside the program, expected 11"
+for f in "${sounds[@]}"; do
+  [ "$(head -c 4 "$f")" = RIFF ] || fail "$f is not a wave file"
+done
+
+desktop="$PREFIX/$DATADIR/applications/$APP_ID.desktop"
+[ -f "$desktop" ] || fail "no desktop entry at $desktop"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -n "$icon" ] || fail "the desktop entry names no icon"
+for size in 16 24 32 48 64 128 256; do
+  png="$PREFIX/$DATADIR/icons/hicolor/${size}x${size}/apps/$icon.png"
+  [ -f "$png" ] || fail "no $size px icon at $png"
+  # A PNG's width and height are the big-endian words at bytes 16 and 20.
+  read -r w0 w1 w2 w3 h0 h1 h2 h3 < <(od -An -tu1 -j16 -N8 "$png")
+  width=$(( (w0 << 24) | (w1 << 16) | (w2 << 8) | w3 ))
+  height=$(( (h0 << 24) | (h1 << 16) | (h2 << 8) | h3 ))
+  [ "$width" = "$size" ] && [ "$height" = "$size" ] ||
+    fail "the $size px icon is ${width}x${height}"
+done
+
+metainfo="$PREFIX/$DATADIR/metainfo/$APP_ID.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream metadata at $metainfo"
+grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" ||
+  fail "the metadata does not launch $APP_ID.desktop"
+echo PASS

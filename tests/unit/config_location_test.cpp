@@ -1,0 +1,133 @@
+#include "settings/config_location.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "fakes.h"
+#include "settings/config.h"
+
+namespace vorlen {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+TEST(ConfigLocation, ChoosesBesideTheProgramOrTheConfigFolder) {
+  struct Case {
+    const char* what;
+    bool writable;
+    ConfigEnvironment env;
+    const char* expected;
+  } cases[] = {
+      {"writable folder", true, {"/x/cfg", "/home/p"}, "/opt/game/Config.ini"},
+      {"writable folder, nothing set", true, {"", ""}, "/opt/game/Config.ini"},
+      {"read-only, XDG set", false, {"/x/cfg", "/home/p"}, "/x/cfg/vorlen/Config.ini"},
+      {"read-only, XDG unset", false, {"", "/home/p"}, "/home/p/.config/vorlen/Config.ini"},
+      {"read-only, XDG relative", false, {"cfg", "/home/p"}, "/home/p/.config/vorlen/Config.ini"},
+      {"read-only, XDG with trailing slash",
+       false,
+       {"/x/cfg/", "/home/p"},
+       "/x/cfg/vorlen/Config.ini"},
+      {"read-only, no home, XDG set", false, {"/x/cfg", ""}, "/x/cfg/vorlen/Config.ini"},
+      {"read-only, home relative", false, {"", "p"}, "/opt/game/Config.ini"},
+      {"read-only, nothing set", false, {"", ""}, "/opt/game/Config.ini"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseConfigPath("/opt/game", c.writable, c.env).lexically_normal(),
+              fs::path(c.expected))
+        << c.what;
+  }
+}
+
+TEST(ConfigLocation, FolderWritableAnswersForThisProcess) {
+  TempFolder folder;
+  EXPECT_TRUE(FolderWritable(folder.Path()));
+  EXPECT_FALSE(FolderWritable(folder.Path() / "missing"));
+  // Root writes whatever the permission bits say; anyone else is refused.
+  fs::path readOnly = folder.Path() / "read-only";
+  fs::create_directory(readOnly);
+  chmod(readOnly.c_str(), 0555);
+  EXPECT_EQ(FolderWritable(readOnly), geteuid() == 0);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A whole run: the game reads its settings at start-up and writes them at the
+// end to the same file; beside the program when it can, else in the config
+// folder, which the save creates when it is missing.
+TEST(ConfigLocation, GameLoadsAndSavesInTheSameFile) {
+  enum class Saved { kBeside, kConfigFolder };
+  struct Case {
+    const char* what;
+    bool programFolderWritable;
+    Saved fileBefore;  // where a file with ballColor 4 lies at start
+    bool configFolderExists;
+    int16_t loadedBall;
+    Saved savedTo;
+  } cases[] = {
+      {"writable, file beside", true, Saved::kBeside, true, 4, Saved::kBeside},
+      {"writable, file in the config folder", true, Saved::kConfigFolder, true, 1, Saved::kBeside},
+      {"read-only, file in the config folder", false, Saved::kConfigFolder, true, 4,
+       Saved::kConfigFolder},
+      {"read-only, file beside", false, Saved::kBeside, true, 1, Saved::kConfigFolder},
+      {"read-only, no config folder yet", false, Saved::kBeside, false, 1, Saved::kConfigFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder root;
+    const fs::path configHome = root.Path() / "config";
+    ScopedEnv xdg("XDG_CONFIG_HOME", configHome.string());
+    // A program folder that does not exist cannot be written, even by root;
+    // its parent stands for it as the folder the files beside the program are in.
+    const fs::path besideFolder = root.Path() / "game";
+    const fs::path programFolder = c.programFolderWritable ? besideFolder : root.Path() / "missing";
+    const fs::path beside = (c.programFolderWritable ? programFolder : besideFolder) / "Config.ini";
+    const fs::path inConfig = configHome / "vorlen" / "Config.ini";
+    fs::create_directories(besideFolder);
+    if (c.configFolderExists) fs::create_directories(inConfig.parent_path());
+    ASSERT_TRUE(WriteConfig(c.fileBefore == Saved::kBeside ? beside : inConfig, {4, 6, 0, 1}));
+
+    Scheduler scheduler;
+    SeededRandom random{1};
+    testing::DesignMeasurer measurer;
+    testing::RecordingCursor cursor;
+    testing::RecordingSound sound;
+    testing::RecordingForms forms;
+    Game game{Services{scheduler, random, measurer, cursor, sound, forms, programFolder}};
+    game.Load();
+    EXPECT_EQ(game.state.ballColor, c.loadedBall);
+    game.state.ballColor = 2;
+    game.Unload();
+
+    const fs::path savedTo = c.savedTo == Saved::kBeside ? beside : inConfig;
+    EXPECT_EQ(game.ConfigPath(), savedTo);
+    Settings saved;
+    ReadConfig(savedTo, saved);
+    EXPECT_EQ(saved.ballColor, 2);
+  }
+}
+
+}  // namespace
+}  // namespace vorlen
