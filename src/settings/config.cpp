@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/numeric.h"
@@ -25,18 +26,15 @@ bool FileExists(const fs::path& path) {
 
 namespace {
 
-// The first five lines of the file. A line ends at CR LF, at LF alone or at
-// CR alone; lines the file does not have are empty.
-std::array<std::string, 5> ReadFiveLines(const fs::path& path) {
-  std::array<std::string, 5> lines;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return lines;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The first five lines of the text. A line ends at CR LF, at LF alone or at
+// CR alone; lines the text does not have are empty.
+std::array<std::string_view, 5> FiveLines(std::string_view text) {
+  std::array<std::string_view, 5> lines;
   size_t pos = 0;
   for (auto& line : lines) {
     if (pos >= text.size()) break;
     size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string_view::npos) end = text.size();
     line = text.substr(pos, end - pos);
     pos = end;
     if (pos < text.size() && text[pos] == '\r') ++pos;
@@ -45,8 +43,15 @@ std::array<std::string, 5> ReadFiveLines(const fs::path& path) {
   return lines;
 }
 
+// The whole file; nothing when it cannot be opened.
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The last character of a line as a digit; anything else, and an empty line, is 0.
-int16_t LastDigit(const std::string& line) {
+int16_t LastDigit(std::string_view line) {
   if (line.empty()) return 0;
   char c = line.back();
   return (c >= '0' && c <= '9') ? static_cast<int16_t>(c - '0') : 0;
@@ -57,37 +62,50 @@ void Clamp(T& value, int low, int high, T fallback) {
   if (value < low || value > high) value = fallback;
 }
 
-}  // namespace
-
-void ReadConfig(const fs::path& path, Settings& s) {
-  if (!FileExists(path)) {
-    s.soundEffect = 1;
-  } else {
-    // No attribute reset is needed to read here: a read-only file reads as
-    // it is, and the save replaces it whatever its permissions.
-    const auto lines = ReadFiveLines(path);
-    s.ballColor = LastDigit(lines[1]);
-    const std::string& style = lines[2];
-    size_t eq = style.find('=');
-    if (auto v = ParseInteger16(eq == std::string::npos ? style : style.substr(eq + 1)))
-      s.boardStyle = *v;
-    s.soundEffect = LastDigit(lines[3]);
-    s.gameMode = LastDigit(lines[4]);
-  }
+void ClampAll(Settings& s) {
   Clamp<int16_t>(s.ballColor, 1, 6, 1);
   Clamp<int16_t>(s.boardStyle, 1, 10, 1);
   Clamp<int16_t>(s.soundEffect, 0, 1, 1);
   Clamp<int16_t>(s.gameMode, 0, 1, 1);
 }
 
+}  // namespace
+
+void ParseConfig(std::string_view bytes, Settings& s) {
+  const auto lines = FiveLines(bytes);
+  s.ballColor = LastDigit(lines[1]);
+  const std::string_view style = lines[2];
+  const size_t eq = style.find('=');
+  if (auto v = ParseInteger16(eq == std::string_view::npos ? style : style.substr(eq + 1)))
+    s.boardStyle = *v;
+  s.soundEffect = LastDigit(lines[3]);
+  s.gameMode = LastDigit(lines[4]);
+  ClampAll(s);
+}
+
+void ReadConfig(const fs::path& path, Settings& s) {
+  if (!FileExists(path)) {
+    s.soundEffect = 1;
+    ClampAll(s);
+    return;
+  }
+  // No attribute reset is needed to read here: a read-only file reads as
+  // it is, and the save replaces it whatever its permissions.
+  ParseConfig(ReadBytes(path), s);
+}
+
+std::string ConfigText(const Settings& s) {
+  return "[Config]\r\nballColor=" + std::to_string(s.ballColor) +
+         "\r\nboardStyle=" + std::to_string(s.boardStyle) +
+         "\r\nsoundeffect=" + std::to_string(s.soundEffect) +
+         "\r\ngamemode=" + std::to_string(s.gameMode) + "\r\n";
+}
+
 bool WriteConfig(const fs::path& path, const Settings& s) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return false;
 
-  const std::string text = "[Config]\r\nballColor=" + std::to_string(s.ballColor) +
-                           "\r\nboardStyle=" + std::to_string(s.boardStyle) +
-                           "\r\nsoundeffect=" + std::to_string(s.soundEffect) +
-                           "\r\ngamemode=" + std::to_string(s.gameMode) + "\r\n";
+  const std::string text = ConfigText(s);
 
   // Write beside the file and rename over it, so the old settings stay whole
   // until the new ones are complete on disk.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace vorlen {
 
@@ -18,8 +20,17 @@ struct Settings {
 bool FileExists(const std::filesystem::path& path);
 
 // Reads the settings from `path` into `settings` and brings them into range.
-// Fields not given by the file keep the values they had.
+// Fields not given by the file keep the values they had. A missing file turns
+// the sound on; a file that cannot be read counts as an empty one.
 void ReadConfig(const std::filesystem::path& path, Settings& settings);
+
+// The settings read from the bytes of an existing Config.ini, brought into
+// range: what ReadConfig does once it has the file's text. Any bytes at all
+// are accepted.
+void ParseConfig(std::string_view bytes, Settings& settings);
+
+// The five CR LF lines WriteConfig puts in the file.
+std::string ConfigText(const Settings& settings);
 
 // Writes the five lines. The old file stays whole until the new text is
 // complete; a read-only file is replaced; a failure leaves the old file and
