@@ -93,6 +93,15 @@ struct Player {
   // The paddle under the ball, or as far from it as the field allows.
   void Follow() { game.MouseMove(BallCentre(), 8000); }
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
+  // The kind (1..6) of the power-up shown falling, 0 when none is shown.
+  int FallingKind() const {
+    if (!game.IMGNowFun.Visible) return 0;
+    for (const auto& [kind, image] : game.IMGfun)
+      if (image.Picture == game.IMGNowFun.Picture) return kind;
+    return 0;
+  }
+  // The paddle under the falling power-up's centre.
+  void CatchPowerUp() { game.MouseMove(game.IMGNowFun.Left + 240, 8000); }
   bool ControlIsOurs() const {
     return s.gameStarted && !s.sequenceRunning && !s.paused && !game.AnyFormOpen();
   }
@@ -251,8 +260,14 @@ struct Player {
                   b(g.ImgBD.Visible);
     m["ballPicture"] = g.ball.Picture ? std::to_string(g.ball.Picture->index) : "-";
     m["paddlePicture"] = g.ImgBD.Picture ? std::to_string(g.ImgBD.Picture->index) : "-";
-    for (const Timer* t :
-         {&g.Timer1, &g.Timer2, &g.TMNext, &g.TMsleep, &g.Timer3, &g.TMUseTime, &g.TMFun})
+    m["paddleWidth"] = std::to_string(g.ImgBD.Width);
+    m["settings"] = std::to_string(s.soundEffect) + " " + std::to_string(s.gameMode);
+    m["effect"] = std::to_string(s.activeEffect) + " sticky " + b(s.stickyPaddle) + " speed " +
+                  std::to_string(s.speedSquared) + "/" + std::to_string(s.angleSpread);
+    m["power-up"] = std::to_string(FallingKind()) + " at " + std::to_string(g.IMGNowFun.Left) +
+                    "," + std::to_string(g.IMGNowFun.Top) + " notice " + b(g.Label3.Visible);
+    for (const Timer* t : {&g.Timer1, &g.Timer2, &g.TMNext, &g.TMsleep, &g.Timer3, &g.TMUseTime,
+                           &g.TMFun, &g.TMAddLong, &g.TMShort, &g.TMAddLife})
       m["timer " + t->Name()] = b(t->Enabled());
     const std::pair<const char*, const Label*> labels[] = {
         {"Label1", &g.Label1}, {"Label2", &g.Label2}, {"Label4", &g.Label4}, {"Label5", &g.Label5},

@@ -1,29 +1,68 @@
 // Long random sequences of a player's inputs and of time passing, from fixed
-// seeds, with the rules of a run checked after every single event.
+// seeds, with the rules of a run checked after every single event: the flow
+// of a run, the power-ups and their effects, the settings dialog and the
+// About box.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <random>
-#include <regex>
 #include <set>
 
 #include "player.h"
+#include "settings/settings_dialog.h"
 
 namespace vorlen {
 namespace {
 
 using testing::Classify;
+using testing::Differences;
 using testing::Name;
 using testing::Player;
 using testing::RunState;
+using testing::Snapshot;
 
-// Events per seed; raise it for a longer soak.
-constexpr int kEventsPerSeed = 20000;
-constexpr uint64_t kSeeds[] = {1, 2, 3};
+// Events per seed; raise it for a longer soak. Each seed is a test of its own,
+// so that the seeds run side by side under ctest -j.
+constexpr int kEventsPerSeed = 250000;
+constexpr uint64_t kSeeds[] = {1, 2, 3, 4};
 
 // The player's events and how often each comes.
-enum class Event { kMouse, kFollow, kClick, kKey, kTitle, kPopUp, kShortcut, kWait };
-constexpr double kWeights[] = {6, 4, 2, 1.5, 1, 3, 0.5, 20};
+enum class Event {
+  kMouse,
+  kFollow,
+  kRally,
+  kCatch,
+  kClick,
+  kKey,
+  kTitle,
+  kPopUp,
+  kShortcut,
+  kWait
+};
+constexpr double kWeights[] = {6, 6, 1, 3, 5, 1.5, 1, 3, 1, 20};
+
+// Events that are input to the main window; a pop-up over it takes them all.
+bool IsMainWindowInput(Event e) {
+  return e == Event::kMouse || e == Event::kFollow || e == Event::kClick || e == Event::kKey ||
+         e == Event::kTitle;
+}
+
+constexpr float kNormalWidth = 1300;
+constexpr float kLongWidth = 2100;
+constexpr int kDropSound = 5;
+constexpr int kCatchSound = 7;
+
+bool InRange(int value, int low, int high) {
+  return value >= low && value <= high;
+}
+
+// "MM:SS" with both fields in 00..59.
+bool IsClock(const std::string& t) {
+  auto digit = [](char c, char high) { return c >= '0' && c <= high; };
+  return t.size() == 5 && digit(t[0], '5') && digit(t[1], '9') && t[2] == ':' && digit(t[3], '5') &&
+         digit(t[4], '9');
+}
 
 class Soak {
  public:
@@ -31,7 +70,14 @@ class Soak {
 
   void Run(int events, std::set<RunState>& seen) {
     for (int i = 0; i < events; ++i) {
-      last_ = Step();
+      const auto event = static_cast<Event>(events_(pick_));
+      // A pop-up over the main window holds its input: nothing may change.
+      const bool held = p_.game.AnyFormOpen() && IsMainWindowInput(event);
+      const Snapshot before = held ? p_.Take() : Snapshot{};
+      last_ = Step(event);
+      if (held) {
+        EXPECT_EQ(Differences(before, p_.Take()), "") << "input under a pop-up";
+      }
       Check();
       seen.insert(Classify(p_.game));
       if (::testing::Test::HasFailure()) {
@@ -41,15 +87,20 @@ class Soak {
     }
   }
 
+  // Power-ups caught by kind while the paddle went after them (index 1..6).
+  const std::array<int, 7>& Caught() const { return caught_; }
+  int SettingsConfirmed() const { return settingsConfirmed_; }
+  int AboutShown() const { return p_.Shown("about"); }
+
  private:
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick_); }
 
-  // One event, chosen by weight among those the player could make now.
-  std::string Step() {
+  // One event, among those the player could make now.
+  std::string Step(Event event) {
     Game& g = p_.game;
     GameState& s = p_.s;
     const bool menuOnTop = g.EscMenuOpen() && !g.SettingsOpen();
-    switch (static_cast<Event>(events_(pick_))) {
+    switch (event) {
       case Event::kMouse: {
         const float x = static_cast<float>(Uniform(-500, 11600));
         g.MouseMove(x, static_cast<float>(Uniform(0, 9000)));
@@ -58,6 +109,10 @@ class Soak {
       case Event::kFollow:
         p_.Follow();
         return "mouse under the ball";
+      case Event::kRally:
+        return Rally(Uniform(100, 2000));
+      case Event::kCatch:
+        return GoAfterPowerUp();
       case Event::kClick:
         g.Launch();
         return "click";
@@ -113,10 +168,7 @@ class Soak {
           g.EndPrompt_Return();
           return "prompt 返回";
         }
-        if (g.SettingsOpen()) {
-          g.SettingsClosed();
-          return "settings closed";
-        }
+        if (g.SettingsOpen()) return UseSettingsDialog();
         if (g.AboutOpen()) {
           g.AboutClosed();
           return "About closed";
@@ -144,12 +196,168 @@ class Soak {
         }
         return "no shortcut";
       case Event::kWait: {
+        // Often the player goes after a power-up that is falling.
+        if (g.TMFun.Enabled() && Uniform(0, 1) == 0) return GoAfterPowerUp();
         const int ms = Uniform(0, 9) < 8 ? Uniform(1, 50) : Uniform(51, 3000);
         p_.Wait(ms);
         return "wait " + std::to_string(ms) + " ms";
       }
     }
     return "";
+  }
+
+  // The paddle goes after a falling power-up, one millisecond at a time, until
+  // it is caught or lost; a catch is checked against its kind at that instant.
+  std::string GoAfterPowerUp() {
+    Game& g = p_.game;
+    const GameState& s = p_.s;
+    if (!g.TMFun.Enabled()) {
+      p_.Follow();
+      return "mouse under the ball (no power-up falling)";
+    }
+    const int kind = p_.FallingKind();
+    for (int ms = 0; ms < 2000 && g.TMFun.Enabled(); ++ms) {
+      const Before before{s.lives, s.activeEffect, s.bricksCleared,
+                          s.level, g.ImgBD.Width,  p_.rig.sound.played.size()};
+      p_.CatchPowerUp();
+      p_.Wait(1);
+      const auto& played = p_.rig.sound.played;
+      for (size_t i = before.sounds; i < played.size(); ++i) {
+        if (played[i] != kCatchSound) continue;
+        ++caught_[kind];
+        CheckCatch(kind, before);
+        return "caught power-up " + std::to_string(kind);
+      }
+      if (ms % 10 == 9) Check();
+      if (::testing::Test::HasFailure()) break;
+    }
+    return "went after power-up " + std::to_string(kind);
+  }
+
+  // A while of good play in steps of one main tick: the paddle under the ball,
+  // or under a falling power-up while the ball is high, and a launch whenever
+  // the ball rests on the paddle.
+  std::string Rally(int ms) {
+    Game& g = p_.game;
+    for (int t = 0; t < ms; t += 10) {
+      if (g.IMGNowFun.Visible && g.TMFun.Enabled() && p_.game.ball.Top < 4500)
+        p_.CatchPowerUp();
+      else
+        p_.Follow();
+      if (p_.ControlIsOurs() && !g.Timer1.Enabled()) g.Launch();
+      p_.Wait(10);
+      Check();
+      if (::testing::Test::HasFailure()) break;
+    }
+    return "rally of " + std::to_string(ms) + " ms";
+  }
+
+  struct Before {
+    int16_t lives, activeEffect, bricksCleared, level;
+    float width;
+    size_t sounds;
+  };
+
+  // What a catch does, by kind, right at the tick of the catch.
+  void CheckCatch(int kind, const Before& before) {
+    const Game& g = p_.game;
+    const GameState& s = p_.s;
+    SCOPED_TRACE("catch of kind " + std::to_string(kind) + " with effect " +
+                 std::to_string(before.activeEffect) + " and width " +
+                 std::to_string(before.width));
+    EXPECT_FALSE(g.IMGNowFun.Visible);
+    EXPECT_FALSE(g.TMFun.Enabled());
+    EXPECT_EQ(s.dropKind, kind);
+    // Every kind but the extra ball ends the effect in force, except that a
+    // long paddle outlasts the level skip and the long paddle.
+    const int16_t afterReset = before.activeEffect == 3 ? 3 : 0;
+    switch (kind) {
+      case 1:
+        EXPECT_EQ(s.lives, before.lives + 1);
+        EXPECT_TRUE(g.Label3.Visible);
+        EXPECT_TRUE(g.TMAddLife.Enabled());
+        EXPECT_EQ(s.activeEffect, before.activeEffect);
+        break;
+      case 2:
+        EXPECT_NE(before.level, 15) << "no level skip on the last level";
+        EXPECT_TRUE(s.levelCleared);
+        EXPECT_TRUE(g.TMNext.Enabled());
+        EXPECT_FALSE(g.Timer1.Enabled());
+        // The bricks left stay; the ball may have broken one in the same instant.
+        EXPECT_LT(s.bricksCleared, s.bricksToClear);
+        EXPECT_LE(s.bricksCleared, before.bricksCleared + 1);
+        EXPECT_EQ(s.activeEffect, 0);
+        break;
+      case 3:
+        if (before.width == kNormalWidth) {
+          EXPECT_EQ(s.activeEffect, 3);
+          EXPECT_TRUE(g.TMAddLong.Enabled());
+        } else {
+          EXPECT_EQ(s.activeEffect, afterReset);
+        }
+        break;
+      case 4:
+      case 5:
+        EXPECT_EQ(s.activeEffect, kind);
+        if (before.activeEffect == 3 && before.width > kNormalWidth) {
+          EXPECT_TRUE(g.TMShort.Enabled()) << "the long paddle shrinks";
+        }
+        break;
+      case 6:
+        EXPECT_EQ(g.ball.Top, g.Height + 101);
+        EXPECT_EQ(s.activeEffect, afterReset);
+        break;
+      default:
+        ADD_FAILURE() << "a power-up of no kind";
+    }
+  }
+
+  // The settings dialog opens preset from the game, and closes through "确定"
+  // with a choice (sometimes the preset itself) or through cancel.
+  std::string UseSettingsDialog() {
+    Game& g = p_.game;
+    const GameState& s = p_.s;
+    const SettingsChoice preset = PresetFrom(g);
+    EXPECT_EQ(preset.chosenColor, s.ballColor);
+    EXPECT_EQ(preset.listIndex, s.boardStyle - 1);
+    EXPECT_EQ(preset.soundOn, s.soundEffect == 1);
+    EXPECT_EQ(preset.hardMode, s.gameMode == 1);
+    EXPECT_EQ(preset.modeEnabled, !s.gameStarted);
+    std::string what;
+    switch (Uniform(0, 3)) {
+      case 0:
+        what = "settings cancelled";
+        break;
+      case 1: {
+        const Snapshot before = p_.Take();
+        ApplySettings(g, preset);
+        EXPECT_EQ(Differences(before, p_.Take()), "") << "confirming the preset";
+        what = "settings confirmed unchanged";
+        break;
+      }
+      default: {
+        SettingsChoice c = preset;
+        c.chosenColor = static_cast<int16_t>(Uniform(0, kBallColours));  // 0: none picked
+        c.listIndex = Uniform(0, kPaddleStyles - 1);
+        c.soundOn = Uniform(0, 1) == 1;
+        c.hardMode = Uniform(0, 1) == 1;  // the locked options cannot change the mode
+        const int16_t colour = s.ballColor, mode = s.gameMode, effect = s.activeEffect;
+        const float width = g.ImgBD.Width;
+        ApplySettings(g, c);
+        ++settingsConfirmed_;
+        EXPECT_EQ(s.ballColor, c.chosenColor != 0 ? c.chosenColor : colour);
+        EXPECT_EQ(s.boardStyle, c.listIndex + 1);
+        EXPECT_EQ(s.soundEffect, c.soundOn ? 1 : 0);
+        EXPECT_EQ(s.gameMode, s.gameStarted ? mode : (c.hardMode ? 1 : 0));
+        EXPECT_EQ(s.activeEffect, effect);
+        EXPECT_EQ(g.ImgBD.Width, width) << "the paddle keeps its width";
+        what = "settings confirmed: colour " + std::to_string(c.chosenColor) + ", style " +
+               std::to_string(c.listIndex + 1) + ", sound " + std::to_string(c.soundOn) +
+               ", hard " + std::to_string(c.hardMode);
+      }
+    }
+    g.SettingsClosed();
+    return what;
   }
 
   void Check() {
@@ -184,16 +392,33 @@ class Soak {
       EXPECT_FALSE(g.ball.Visible);
     }
     EXPECT_FALSE(g.EscMenuOpen() && g.EndPromptOpen());
+    // The settings dialog opens from the title or over the Esc menu, the About box from the title.
+    if (g.SettingsOpen()) {
+      EXPECT_TRUE(!s.gameStarted || g.EscMenuOpen());
+    }
+    if (g.AboutOpen()) {
+      EXPECT_FALSE(s.gameStarted);
+      EXPECT_FALSE(g.SettingsOpen());
+    }
 
     // When control is the player's, the spare balls shown are the lives less the ball in play.
     if (s.gameStarted && !s.sequenceRunning && !s.runEnded) {
       EXPECT_EQ(g.SB1.Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
     }
-
-    static const std::regex kClock("[0-5][0-9]:[0-5][0-9]");
     if (!s.clockText.empty() || s.gameStarted) {
-      EXPECT_TRUE(std::regex_match(s.clockText, kClock)) << s.clockText;
+      EXPECT_TRUE(IsClock(s.clockText)) << s.clockText;
     }
+
+    CheckSettings();
+    CheckPowerUps();
+
+    // Sounds since the last check: drops, and catches however the paddle got there.
+    const auto& played = p_.rig.sound.played;
+    for (size_t i = soundsSeen_; i < played.size(); ++i) {
+      drops_ += played[i] == kDropSound;
+      catches_ += played[i] == kCatchSound;
+    }
+    soundsSeen_ = played.size();
 
     // One prompt for each run that ends.
     const auto& shown = p_.rig.forms.shown;
@@ -209,39 +434,131 @@ class Soak {
     }
   }
 
+  // The four settings stay in range and the ball and paddle show the chosen
+  // colour and style; the mode holds for the whole of a run.
+  void CheckSettings() {
+    const Game& g = p_.game;
+    const GameState& s = p_.s;
+    EXPECT_TRUE(InRange(s.ballColor, 1, 6)) << s.ballColor;
+    EXPECT_TRUE(InRange(s.boardStyle, 1, 10)) << s.boardStyle;
+    EXPECT_TRUE(InRange(s.soundEffect, 0, 1)) << s.soundEffect;
+    EXPECT_TRUE(InRange(s.gameMode, 0, 1)) << s.gameMode;
+    EXPECT_EQ(g.ball.Picture, g.IMball.at(s.ballColor).Picture);
+    EXPECT_EQ(g.ImgBD.Picture, g.BIM.at(s.boardStyle).Picture);
+    if (s.gameStarted && wasStarted_) {
+      EXPECT_EQ(s.gameMode, modeInRun_) << "mode changed in a run";
+    }
+    wasStarted_ = s.gameStarted;
+    wasEverStarted_ = wasEverStarted_ || s.gameStarted;
+    modeInRun_ = s.gameMode;
+  }
+
+  void CheckPowerUps() {
+    const Game& g = p_.game;
+    const GameState& s = p_.s;
+    const float width = g.ImgBD.Width;
+    const int16_t effect = s.activeEffect;
+    EXPECT_TRUE(effect == 0 || effect == 3 || effect == 4 || effect == 5) << effect;
+    EXPECT_EQ(s.stickyPaddle, effect == 4);
+    EXPECT_EQ(s.speedSquared, effect == 5 ? 15000 : 30000);
+    EXPECT_EQ(s.angleSpread, effect == 5 ? 40 : 60);
+
+    // The paddle is 1300 wide, long at 2100, or on a 200 step in between while it
+    // grows or shrinks; it never does both at once.
+    EXPECT_TRUE(width == 1300 || width == 1500 || width == 1700 || width == 1900 || width == 2100)
+        << width;
+    const bool growing = g.TMAddLong.Enabled(), shrinking = g.TMShort.Enabled();
+    EXPECT_FALSE(growing && shrinking);
+    if (growing) {
+      EXPECT_LT(width, kLongWidth);
+    }
+    if (shrinking) {
+      EXPECT_GT(width, kNormalWidth);
+    }
+    if (!growing && !shrinking) {
+      if (effect == 3) {
+        // Long; or back to normal after a ball loss caught on the long paddle,
+        // until the ball below the field is lost.
+        EXPECT_TRUE(width == kLongWidth || g.ball.Top > g.Height + 100) << width;
+      } else {
+        EXPECT_EQ(width, kNormalWidth);
+      }
+    }
+
+    // TMFun runs exactly while a power-up is shown and falling; a frozen game
+    // (the pause, the Esc menu) keeps it shown where it stopped.
+    if (g.TMFun.Enabled()) {
+      EXPECT_TRUE(g.IMGNowFun.Visible);
+    }
+    // Before the first run the image is shown with no picture: nothing falls.
+    if (g.IMGNowFun.Visible && !g.IMGNowFun.Picture) {
+      EXPECT_FALSE(wasEverStarted_);
+    }
+    if (g.IMGNowFun.Visible && g.IMGNowFun.Picture) {
+      EXPECT_TRUE(g.TMFun.Enabled() || s.paused || g.EscMenuOpen());
+      EXPECT_TRUE(s.gameStarted && !s.sequenceRunning && !s.levelCleared && !s.gameOver);
+      EXPECT_EQ(p_.FallingKind(), s.dropKind);
+      if (s.level == 15) {
+        EXPECT_NE(s.dropKind, 2) << "level skip on the last level";
+      }
+    }
+    // The "生命+1" notice shows exactly while its timer counts.
+    EXPECT_EQ(g.Label3.Visible, g.TMAddLife.Enabled());
+  }
+
   Player p_;
   std::mt19937_64 pick_;
   std::discrete_distribution<int> events_{std::begin(kWeights), std::end(kWeights)};
   std::string last_;
   size_t formsSeen_ = 0;
+  size_t soundsSeen_ = 0;
+  bool wasStarted_ = false;
+  bool wasEverStarted_ = false;
+  int16_t modeInRun_ = 0;
   int runsEnded_ = 0;
   int victories_ = 0;
   int timeOuts_ = 0;
+  int drops_ = 0;
+  int catches_ = 0;
+  int settingsConfirmed_ = 0;
+  std::array<int, 7> caught_{};
 
  public:
   std::string Summary() const {
+    std::string kinds;
+    for (int k = 1; k <= 6; ++k) kinds += (k > 1 ? "/" : "") + std::to_string(caught_[k]);
     return "virtual " + std::to_string(p_.rig.scheduler.Now() / 1000) + " s, " +
            std::to_string(runsEnded_) + " runs ended, " + std::to_string(victories_) + " won, " +
-           std::to_string(timeOuts_) + " out of time";
+           std::to_string(timeOuts_) + " out of time; " + std::to_string(drops_) +
+           " power-ups dropped, " + std::to_string(catches_) + " caught, by kind when chased " +
+           kinds + "; " + std::to_string(settingsConfirmed_) + " settings changes, " +
+           std::to_string(AboutShown()) + " About boxes";
   }
 };
 
-TEST(SoakTest, RandomPlayKeepsTheRulesOfARun) {
+class SoakTest : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(SoakTest, RandomPlayKeepsTheRulesOfARun) {
   std::set<RunState> seen;
-  for (uint64_t seed : kSeeds) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    Soak soak(seed);
-    soak.Run(kEventsPerSeed, seen);
-    std::printf("soak seed %llu: %s\n", static_cast<unsigned long long>(seed),
-                soak.Summary().c_str());
-    if (HasFailure()) return;
-  }
-  // The soak went through every state of a run.
+  Soak soak(GetParam());
+  soak.Run(kEventsPerSeed, seen);
+  std::printf("soak seed %llu, %d events: %s\n", static_cast<unsigned long long>(GetParam()),
+              kEventsPerSeed, soak.Summary().c_str());
+  if (HasFailure()) return;
+  // The soak went through every state of a run, caught every kind of power-up
+  // and changed the settings.
   using enum RunState;
   for (RunState state : {kTitle, kStartBlink, kBallOnPaddle, kInFlight, kPause, kLevelPassed,
                          kBallLost, kGameOver, kVictory, kEndPrompt, kEscMenu})
     EXPECT_TRUE(seen.count(state)) << Name(state) << " never reached";
+  for (int kind = 1; kind <= 6; ++kind)
+    EXPECT_GT(soak.Caught()[kind], 0) << "power-up " << kind << " never caught";
+  EXPECT_GT(soak.SettingsConfirmed(), 0);
+  EXPECT_GT(soak.AboutShown(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::ValuesIn(kSeeds),
+                         [](const auto& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace vorlen
