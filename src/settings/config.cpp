@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,6 +102,29 @@ std::string ConfigText(const Settings& s) {
          "\r\ngamemode=" + std::to_string(s.gameMode) + "\r\n";
 }
 
+namespace {
+
+constexpr std::string_view kTempPrefix = ".Config.ini.";
+constexpr size_t kTempNameLength = kTempPrefix.size() + 6;  // mkstemp's XXXXXX
+
+// Removes the temporary files that saves cut off by a killed or crashed game
+// left beside Config.ini. A save finishes within milliseconds, so a temporary
+// file older than a minute belongs to no save still running.
+void RemoveStaleTemps(const fs::path& folder) {
+  std::error_code ec;
+  const auto staleBefore = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != kTempNameLength || !name.starts_with(kTempPrefix)) continue;
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+    const auto written = fs::last_write_time(it->path(), fileEc);
+    if (!fileEc && written < staleBefore) fs::remove(it->path(), fileEc);
+  }
+}
+
+}  // namespace
+
 bool WriteConfig(const fs::path& path, const Settings& s) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return false;
@@ -109,7 +133,7 @@ bool WriteConfig(const fs::path& path, const Settings& s) {
 
   // Write beside the file and rename over it, so the old settings stay whole
   // until the new ones are complete on disk.
-  std::string tmpl = (path.parent_path() / ".Config.ini.XXXXXX").string();
+  std::string tmpl = (path.parent_path() / (std::string(kTempPrefix) + "XXXXXX")).string();
   int fd = mkstemp(tmpl.data());
   if (fd < 0) return false;
   fchmod(fd, 0644);
@@ -123,8 +147,12 @@ bool WriteConfig(const fs::path& path, const Settings& s) {
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   if (ok) ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(tmpl.c_str());
-  return ok;
+  if (!ok) {
+    unlink(tmpl.c_str());
+    return false;
+  }
+  RemoveStaleTemps(path.parent_path());
+  return true;
 }
 
 }  // namespace vorlen

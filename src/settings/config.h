@@ -34,7 +34,8 @@ std::string ConfigText(const Settings& settings);
 
 // Writes the five lines. The old file stays whole until the new text is
 // complete; a read-only file is replaced; a failure leaves the old file and
-// returns false.
+// returns false. A save that succeeds also removes the temporary files
+// (".Config.ini.XXXXXX") older than a minute that a killed game left beside it.
 bool WriteConfig(const std::filesystem::path& path, const Settings& settings);
 
 }  // namespace vorlen
