@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Config.ini fuzzer with clang and libFuzzer, under AddressSanitizer
 # and UndefinedBehaviorSanitizer, into build-fuzz/config_fuzz.
-#   fuzz/build.sh && build-fuzz/config_fuzz -max_total_time=300 fuzz/corpus/config
+# A run (see README.md, "Testing"):
+#   build-fuzz/config_fuzz -max_total_time=300 build-fuzz/corpus fuzz/corpus/config
 # New inputs the fuzzer finds go into the corpus folder given first.
 set -euo pipefail
 cd "$(dirname "$0")/.."

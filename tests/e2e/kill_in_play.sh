@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The game killed outright (SIGKILL) in the middle of a level, with the pointer
+# held in its band: the pointer is free again and Config.ini is as it was.
+source "$(dirname "$0")/lib.sh"
+
+# Settings of a player, written the way the game writes them.
+printf '[Config]\r\nballColor=4\r\nboardStyle=6\r\nsoundeffect=0\r\ngamemode=1\r\n' >"$WORK/Config.ini"
+cp "$WORK/Config.ini" "$WORK/Config.before"
+
+start_game
+# "开始游戏", then the start blink: the pointer is held on the paddle's band.
+xdotool mousemove --window "$WIN" 370 282 click 1
+sleep 2.5
+eval "$(xdotool mousemove 7 9 getmouselocation --shell)"
+[ "$X,$Y" != "7,9" ] || fail "the pointer is not held during play, so the kill proves nothing"
+
+kill -KILL "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null || true
+GAME_PID=""
+
+# The X server drops a dead client's grab at once; allow it a moment all the same.
+wait_until 'eval "$(xdotool mousemove 7 9 getmouselocation --shell)"; [ "$X,$Y" = "7,9" ]' ||
+  fail "the pointer is still held after the kill: $X,$Y"
+cmp -s "$WORK/Config.ini" "$WORK/Config.before" ||
+  fail "Config.ini changed: $(cat -A "$WORK/Config.ini")"
+temps=$(find "$WORK" -maxdepth 1 -name '.Config.ini.*' | wc -l)
+[ "$temps" = 0 ] || fail "$temps temporary files left beside Config.ini"
+echo PASS
