@@ -7,12 +7,20 @@ source "$(dirname "$0")/lib.sh"
 printf '[Config]\r\nballColor=4\r\nboardStyle=6\r\nsoundeffect=0\r\ngamemode=1\r\n' >"$WORK/Config.ini"
 cp "$WORK/Config.ini" "$WORK/Config.before"
 
+pointer_held() {
+  eval "$(xdotool mousemove 7 9 getmouselocation --shell)"
+  [ "$X,$Y" != "7,9" ]
+}
+
 start_game
 # "开始游戏", then the start blink: the pointer is held on the paddle's band.
-xdotool mousemove --window "$WIN" 370 282 click 1
+# A click that comes while the new window is still settling is lost: click again.
+for _ in 1 2 3; do
+  xdotool mousemove --window "$WIN" 370 282 click 1
+  wait_until pointer_held && break
+done
 sleep 2.5
-eval "$(xdotool mousemove 7 9 getmouselocation --shell)"
-[ "$X,$Y" != "7,9" ] || fail "the pointer is not held during play, so the kill proves nothing"
+pointer_held || fail "the pointer is not held during play, so the kill proves nothing"
 
 kill -KILL "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true

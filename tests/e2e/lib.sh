@@ -24,7 +24,8 @@ start_game() {
   GAME_PID=$!
   WIN=""
   for _ in $(seq 200); do
-    WIN=$(xdotool search --name '^Vorlen$' 2>/dev/null | head -n1 || true)
+    # This game's window only: one of a game that has just gone may linger a moment.
+    WIN=$(xdotool search --pid "$GAME_PID" --name '^Vorlen$' 2>/dev/null | head -n1 || true)
     [ -n "$WIN" ] && break
     sleep 0.1
   done

@@ -95,10 +95,7 @@ struct Player {
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
   // The kind (1..6) of the power-up shown falling, 0 when none is shown.
   int FallingKind() const {
-    if (!game.IMGNowFun.Visible) return 0;
-    for (const auto& [kind, image] : game.IMGfun)
-      if (image.Picture == game.IMGNowFun.Picture) return kind;
-    return 0;
+    return game.IMGNowFun.Visible ? BankIndexOf(game.IMGfun, game.IMGNowFun.Picture) : 0;
   }
   // The paddle under the falling power-up's centre.
   void CatchPowerUp() { game.MouseMove(game.IMGNowFun.Left + 240, 8000); }
