@@ -9,7 +9,10 @@ cp "$GAME_SRC" "$WORK/vorlen"
 GAME_PID=""
 
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  if [ -n "$GAME_PID" ]; then
+    kill "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+  fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -20,7 +23,8 @@ fail() {
 }
 
 start_game() {
-  QT_QPA_PLATFORM=xcb "$WORK/vorlen" >"$WORK/stdout.log" 2>"${STDERR_LOG:-$WORK/stderr.log}" &
+  QT_QPA_PLATFORM=xcb VORLEN_REPORT_SHOWN=1 "$WORK/vorlen" >"$WORK/stdout.log" \
+    2>"${STDERR_LOG:-$WORK/stderr.log}" &
   GAME_PID=$!
   WIN=""
   for _ in $(seq 200); do
@@ -30,8 +34,12 @@ start_game() {
     sleep 0.1
   done
   [ -n "$WIN" ] || fail "no window named Vorlen appeared"
-  # Wait until it is mapped and has its final geometry.
-  sleep 0.5
+  # Wait until the window has painted its title screen, then a moment for it to settle.
+  for _ in $(seq 200); do
+    grep -q '^shown' "$WORK/stdout.log" 2>/dev/null && break
+    sleep 0.05
+  done
+  sleep 0.2
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
   WIN_X=$X
   WIN_Y=$Y
