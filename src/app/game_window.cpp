@@ -79,7 +79,6 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
   Game& g = *game_;
 
   setWindowTitle(QStringLiteral("Vorlen"));
-  setWindowIcon(WindowIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -91,6 +90,9 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
     if (!firstPaintReported_) {
       firstPaintReported_ = true;
       emit firstPainted();
+      // Drawing the icon at seven sizes takes a few milliseconds: done once
+      // the field shows, so the window appears that much sooner.
+      QTimer::singleShot(0, this, [this] { setWindowIcon(WindowIcon()); });
     }
   });
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
@@ -152,12 +154,14 @@ void GameWindow::Dispatch(F&& handler) {
 void GameWindow::Sync() {
   Game& g = *game_;
   titleButtons_->setVisible(g.Frame2.Visible);
-  titleButtons_->setGeometry(
-      PxRect(g.Frame2.Left, g.Frame2.Top, g.Frame2.Width, g.Frame2.Height).toRect());
+  const QRect buttonsPlace =
+      PxRect(g.Frame2.Left, g.Frame2.Top, g.Frame2.Width, g.Frame2.Height).toRect();
+  if (titleButtons_->geometry() != buttonsPlace) titleButtons_->setGeometry(buttonsPlace);
   const std::array<const Button*, 4> models{&g.isButton1, &g.isButton2, &g.isButton3, &g.isButton4};
   for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setEnabled(models[i]->Enabled);
-  view_->update();
-  status_->update();
+  // Only the places that look different now are repainted; nothing when nothing changed.
+  view_->UpdateChanged();
+  status_->UpdateChanged();
 }
 
 void GameWindow::FitClientToOuterSize() {

@@ -1,28 +1,38 @@
 // Paints the main window's surface from the game: the title picture and
 // labels, the bricks, the ball, the paddle and the falling power-up. One widget
 // for the whole field; the sprites are not widgets.
+//
+// Only what changed is repainted: UpdateChanged compares the game with what
+// the field showed when it was last brought up to date and asks for a repaint
+// of the differing places alone. The background, the title frames and the
+// bricks are kept drawn in one picture at device resolution, redrawn only when
+// one of them changes; a repaint copies the exposed part of it and draws the
+// sprites and labels that cross the exposed part.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include "core/game.h"
 #include "ui/artwork.h"
+#include "ui/field_snapshot.h"
 
 namespace vorlen {
-
-// Twips to logical pixels.
-inline qreal Px(float twips) { return twips / kTwipsPerPixel; }
-inline QRectF PxRect(float left, float top, float width, float height) {
-  return {Px(left), Px(top), Px(width), Px(height)};
-}
 
 class PlayfieldView : public QWidget {
   Q_OBJECT
  public:
   PlayfieldView(const Game& game, QWidget* parent = nullptr);
 
-  // Paints one whole frame of the field onto `painter` (used by paintEvent and the benchmark).
+  // Asks for a repaint of the places where the game now differs from what the
+  // field last showed; asks for nothing when nothing changed.
+  void UpdateChanged();
+  // Paints one whole frame of the field onto `painter`.
   void PaintField(QPainter& painter, qreal devicePixelRatio);
+  // Paints the part of the field inside `region` (logical pixels) and nothing else.
+  void PaintRegion(QPainter& painter, const QRegion& region, qreal devicePixelRatio);
+  // How often the picture of the background and bricks has been drawn.
+  int LayerBuilds() const { return layerBuilds_; }
 
  signals:
   void mouseMovedTo(QPointF logicalPos);
@@ -35,11 +45,21 @@ class PlayfieldView : public QWidget {
   void mousePressEvent(QMouseEvent*) override;
 
  private:
+  // Brings the picture of the background, title frames and bricks up to date.
+  void EnsureLayer(qreal dpr);
   void DrawImage(QPainter& p, const Image& image, qreal dpr);
   void DrawLabel(QPainter& p, const Label& label);
 
   const Game& game_;
   PictureCache pictures_;
+  // What the field showed at the last UpdateChanged (or whole repaint), and a
+  // spare record to capture the game into.
+  FieldShot shown_, now_;
+  // The layer picture and what it was drawn from.
+  QPixmap layer_;
+  qreal layerDpr_ = 0;
+  LayerShot layerShot_, layerNow_;
+  int layerBuilds_ = 0;
 };
 
 // The status bar along the bottom: five flat panels of text.
@@ -48,11 +68,15 @@ class StatusBarView : public QWidget {
  public:
   StatusBarView(const StatusBar& bar, QWidget* parent = nullptr);
 
+  // Asks for a repaint of the panels whose text or size changed.
+  void UpdateChanged();
+
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
   const StatusBar& bar_;
+  StatusShot shown_, now_;
 };
 
 }  // namespace vorlen
