@@ -1,5 +1,8 @@
 // The cost of painting the playfield: one whole frame at 740 x 600, on the
-// title screen and in play with a full level of bricks.
+// title screen and in play with a full level of bricks; one tick's repaint of
+// only what changed (the ball and the paddle, old and new places, over the
+// kept picture of the bricks) and the comparison that finds it; and what the
+// start-up pays for pictures: the window icon and the first frame of the title.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +11,8 @@
 
 #include "core/game.h"
 #include "platform/qt/qt_fonts.h"
+#include "ui/artwork.h"
+#include "ui/field_snapshot.h"
 #include "ui/playfield_view.h"
 
 namespace {
@@ -51,12 +56,99 @@ void PaintFrames(benchmark::State& st, bool inPlay, qreal dpr) {
   }
 }
 
-void BM_PaintTitleScreen(benchmark::State& st) { PaintFrames(st, false, 1.0); }
-void BM_PaintLevelInPlay(benchmark::State& st) { PaintFrames(st, true, 1.0); }
-void BM_PaintLevelInPlayHiDpi(benchmark::State& st) { PaintFrames(st, true, 2.0); }
+void BM_PaintTitleScreen(benchmark::State& st) {
+  PaintFrames(st, false, 1.0);
+}
+void BM_PaintLevelInPlay(benchmark::State& st) {
+  PaintFrames(st, true, 1.0);
+}
+void BM_PaintLevelInPlayHiDpi(benchmark::State& st) {
+  PaintFrames(st, true, 2.0);
+}
 BENCHMARK(BM_PaintTitleScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintLevelInPlay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintLevelInPlayHiDpi)->Unit(benchmark::kMicrosecond);
+
+// A typical tick in play: the ball flies 4 px and the paddle slides 10 px;
+// the window finds what changed and repaints those places only.
+struct TickRig : Rig {
+  TickRig() {
+    game.StartLevel(2);
+    scheduler.AdvanceBy(2100);  // past the start blink
+    game.Launch();
+  }
+  int n = 0;
+  void Step() {
+    const float dir = (n++ / 40) % 2 == 0 ? 1.0f : -1.0f;  // back and forth, never off the field
+    game.ball.Move(game.ball.Left + 60 * dir, game.ball.Top - 45 * dir);
+    game.ImgBD.Move(game.ImgBD.Left + 150 * dir);
+  }
+};
+
+void RepaintChanged(benchmark::State& st, qreal dpr) {
+  TickRig rig;
+  PlayfieldView view(rig.game);
+  QImage target(QSize(740, 600) * dpr, QImage::Format_ARGB32_Premultiplied);
+  target.setDevicePixelRatio(dpr);
+  {
+    QPainter warm(&target);
+    view.PaintField(warm, dpr);
+  }
+  FieldShot shown, now;
+  shown.Capture(rig.game);
+  int64_t pixels = 0;
+  for (auto _ : st) {
+    rig.Step();
+    now.Capture(rig.game);
+    const QRegion dirty = FieldDirtyRegion(shown, now);
+    std::swap(shown, now);
+    QPainter p(&target);
+    view.PaintRegion(p, dirty, dpr);
+    for (const QRect& r : dirty) pixels += static_cast<int64_t>(r.width()) * r.height();
+  }
+  st.counters["px_per_frame"] =
+      benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+void BM_RepaintChangedArea(benchmark::State& st) {
+  RepaintChanged(st, 1.0);
+}
+void BM_RepaintChangedAreaHiDpi(benchmark::State& st) {
+  RepaintChanged(st, 2.0);
+}
+BENCHMARK(BM_RepaintChangedArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintChangedAreaHiDpi)->Unit(benchmark::kMicrosecond);
+
+// Only the comparison of the game with what was shown, 97 bricks included.
+void BM_FindChangedArea(benchmark::State& st) {
+  TickRig rig;
+  FieldShot shown, now;
+  shown.Capture(rig.game);
+  for (auto _ : st) {
+    rig.Step();
+    now.Capture(rig.game);
+    benchmark::DoNotOptimize(FieldDirtyRegion(shown, now));
+    std::swap(shown, now);
+  }
+}
+BENCHMARK(BM_FindChangedArea)->Unit(benchmark::kMicrosecond);
+
+// Start-up costs: the window icon, and the title's first frame with every
+// picture drawn from nothing.
+void BM_WindowIcon(benchmark::State& st) {
+  for (auto _ : st) benchmark::DoNotOptimize(WindowIcon());
+}
+BENCHMARK(BM_WindowIcon)->Unit(benchmark::kMillisecond);
+
+void BM_FirstTitleFrame(benchmark::State& st) {
+  Rig rig;
+  QImage target(740, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : st) {
+    PlayfieldView view(rig.game);
+    QPainter p(&target);
+    view.PaintField(p, 1.0);
+  }
+}
+BENCHMARK(BM_FirstTitleFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
