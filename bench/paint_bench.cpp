@@ -25,14 +25,7 @@ struct Rig {
   QtTextMeasurer measurer;
   NullCursor cursor;
   NullSound sound;
-  struct : FormHost {
-    void ShowEscMenu() override {}
-    void ShowEndPrompt() override {}
-    void ShowSettings() override {}
-    void ShowAbout() override {}
-    void CloseMainWindow() override {}
-    void Refresh() override {}
-  } forms;
+  NullForms forms;
   Game game{Services{scheduler, random, measurer, cursor, sound, forms, "/nonexistent"}};
   Rig() { game.Load(); }
 };

@@ -22,16 +22,6 @@ class FixedMeasurer final : public TextMeasurer {
   }
 };
 
-class NoForms final : public FormHost {
- public:
-  void ShowEscMenu() override {}
-  void ShowEndPrompt() override {}
-  void ShowSettings() override {}
-  void ShowAbout() override {}
-  void CloseMainWindow() override {}
-  void Refresh() override {}
-};
-
 // A game with no desktop, its level laid out and the ball in flight. The
 // program folder holds no Config.ini, so the settings are the defaults
 // (sound on, simple mode) and nothing is written.
@@ -41,7 +31,7 @@ struct Field {
   FixedMeasurer measurer;
   NullCursor cursor;
   NullSound sound;
-  NoForms forms;
+  NullForms forms;
   Game game{Services{scheduler, random, measurer, cursor, sound, forms,
                      std::filesystem::temp_directory_path() / "vorlen-bench-no-config"}};
 

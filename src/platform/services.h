@@ -70,4 +70,14 @@ class NullSound final : public SoundService {
   void Stop() override {}
 };
 
+class NullForms final : public FormHost {
+ public:
+  void ShowEscMenu() override {}
+  void ShowEndPrompt() override {}
+  void ShowSettings() override {}
+  void ShowAbout() override {}
+  void CloseMainWindow() override {}
+  void Refresh() override {}
+};
+
 }  // namespace vorlen
