@@ -64,6 +64,14 @@ SdlSound::SdlSound(const std::filesystem::path& programFolder) {
   }
   if (!audioOpen_) {
     std::fprintf(stderr, "vorlen: no sound: %s\n", failure.c_str());
+    if (subsystemUp_) {
+      // Without a device SDL would go on looking for sound cards ten times a
+      // second for the life of the game. Closing the audio part waits for that
+      // watcher's next wake-up (up to 0.1 s), so it is done off the window thread;
+      // nothing else of SDL is used any more.
+      subsystemUp_ = false;
+      closer_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    }
     return;
   }
   Mix_AllocateChannels(1);
@@ -84,6 +92,7 @@ SdlSound::~SdlSound() {
     Mix_CloseAudio();
   }
   if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (closer_.joinable()) closer_.join();
 }
 
 void SdlSound::Play(int n) {

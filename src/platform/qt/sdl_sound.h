@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <thread>
 
 #include "audio/sound_table.h"
 #include "platform/services.h"
@@ -37,6 +38,7 @@ class SdlSound final : public SoundService {
   bool subsystemUp_ = false;
   bool audioOpen_ = false;
   std::array<Mix_Chunk*, kSoundCount> chunks_{};
+  std::thread closer_;  // closes SDL's audio part when no device opened
 };
 
 }  // namespace vorlen
