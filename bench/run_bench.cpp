@@ -1,0 +1,51 @@
+// A whole run of the model on the virtual clock: from the Start button through
+// all fifteen levels to the victory, with the paddle kept under the ball.
+// Reports how many times faster than real time the run goes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/game.h"
+
+namespace {
+
+using namespace vorlen;
+
+class FixedMeasurer final : public TextMeasurer {
+ public:
+  TextSize Measure(const Font&, const std::string& text) const override {
+    return {200.0f * static_cast<float>(text.size()), 600};
+  }
+};
+
+void BM_WholeRunToTheVictory(benchmark::State& st) {
+  int64_t playedMs = 0;
+  for (auto _ : st) {
+    Scheduler scheduler;
+    SeededRandom random(2024);
+    FixedMeasurer measurer;
+    NullCursor cursor;
+    NullSound sound;
+    NullForms forms;
+    Game game{Services{scheduler, random, measurer, cursor, sound, forms,
+                       std::filesystem::temp_directory_path() / "vorlen-bench-no-config"}};
+    game.Load();
+    game.StartButton_Click();
+    const int64_t limit = 60LL * 60 * 1000;
+    while (!game.state.runEnded && scheduler.Now() < limit) {
+      game.MouseMove(game.ball.Left + 125, 8000);
+      if (!game.state.sequenceRunning && !game.state.paused && !game.Timer1.Enabled())
+        game.Launch();
+      scheduler.AdvanceBy(10);
+    }
+    if (!game.state.gameWon) st.SkipWithError("the run did not reach the victory");
+    playedMs += scheduler.Now();
+  }
+  st.counters["played_s"] = benchmark::Counter(static_cast<double>(playedMs) / 1000.0,
+                                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeRunToTheVictory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
