@@ -3,33 +3,18 @@
 // Reports how many times faster than real time the run goes.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "core/game.h"
+#include "model_rig.h"
 
 namespace {
 
 using namespace vorlen;
 
-class FixedMeasurer final : public TextMeasurer {
- public:
-  TextSize Measure(const Font&, const std::string& text) const override {
-    return {200.0f * static_cast<float>(text.size()), 600};
-  }
-};
-
 void BM_WholeRunToTheVictory(benchmark::State& st) {
   int64_t playedMs = 0;
   for (auto _ : st) {
-    Scheduler scheduler;
-    SeededRandom random(2024);
-    FixedMeasurer measurer;
-    NullCursor cursor;
-    NullSound sound;
-    NullForms forms;
-    Game game{Services{scheduler, random, measurer, cursor, sound, forms,
-                       std::filesystem::temp_directory_path() / "vorlen-bench-no-config"}};
-    game.Load();
+    ModelRig rig;
+    Game& game = rig.game;
+    Scheduler& scheduler = rig.scheduler;
     game.StartButton_Click();
     const int64_t limit = 60LL * 60 * 1000;
     while (!game.state.runEnded && scheduler.Now() < limit) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game.h"
+#include "model_rig.h"
 
 // The tick lives in the model library, out of the optimiser's sight, so it is
 // never elided; ClobberMemory keeps its writes. (DoNotOptimize is not used on
@@ -15,28 +15,9 @@
 namespace vorlen {
 namespace {
 
-class FixedMeasurer final : public TextMeasurer {
- public:
-  TextSize Measure(const Font&, const std::string& text) const override {
-    return {200.0f * static_cast<float>(text.size()), 600};
-  }
-};
-
-// A game with no desktop, its level laid out and the ball in flight. The
-// program folder holds no Config.ini, so the settings are the defaults
-// (sound on, simple mode) and nothing is written.
-struct Field {
-  Scheduler scheduler;
-  SeededRandom random{2024};
-  FixedMeasurer measurer;
-  NullCursor cursor;
-  NullSound sound;
-  NullForms forms;
-  Game game{Services{scheduler, random, measurer, cursor, sound, forms,
-                     std::filesystem::temp_directory_path() / "vorlen-bench-no-config"}};
-
+// A level laid out and the ball in flight.
+struct Field : ModelRig {
   explicit Field(int16_t level) {
-    game.Load();
     game.StartLevel(level);
     game.state.paddleLive = true;
     game.state.ballLaunched = true;
