@@ -96,12 +96,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
     }
   });
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
-  connect(view_, &PlayfieldView::mouseMovedTo, this, [this](QPointF pos) {
-    Dispatch([&] {
-      game_->MouseMove(static_cast<float>(pos.x() * kTwipsPerPixel),
-                       static_cast<float>(pos.y() * kTwipsPerPixel));
-    });
-  });
+  connect(view_, &PlayfieldView::mouseMovedTo, this, &GameWindow::MouseAt);
   connect(view_, &PlayfieldView::clicked, this, [this] { Dispatch([&] { game_->Launch(); }); });
 
   titleButtons_ = new QWidget(view_);
@@ -136,12 +131,15 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
 
 GameWindow::~GameWindow() = default;
 
-void GameWindow::PointerMoved() {
-  QPointF pos = view_->mapFromGlobal(QCursor::pos());
+void GameWindow::MouseAt(QPointF pos) {
   Dispatch([&] {
     game_->MouseMove(static_cast<float>(pos.x() * kTwipsPerPixel),
                      static_cast<float>(pos.y() * kTwipsPerPixel));
   });
+}
+
+void GameWindow::PointerMoved() {
+  MouseAt(view_->mapFromGlobal(QCursor::pos()));
 }
 
 template <typename F>

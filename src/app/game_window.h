@@ -63,6 +63,8 @@ class GameWindow : public QWidget, private FormHost {
   void ClosePopup(QWidget* popup);
   // The pointer was put somewhere: the field hears it as a mouse move.
   void PointerMoved();
+  // A mouse move over the field, at a point of the client area (logical pixels).
+  void MouseAt(QPointF pos);
 
   Scheduler scheduler_;
   ClockRandom random_;
