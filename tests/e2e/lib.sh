@@ -8,7 +8,10 @@ cp "$GAME_SRC" "$WORK/vorlen"
 [ -d "$(dirname "$GAME_SRC")/sounds" ] && cp -r "$(dirname "$GAME_SRC")/sounds" "$WORK/"
 GAME_PID=""
 
+OTHER_PID=""  # another program a test starts beside the game
+
 cleanup() {
+  [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null || true
   if [ -n "$GAME_PID" ]; then
     kill "$GAME_PID" 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true

@@ -25,13 +25,6 @@ click_twips 5550 4227
 wait_until '[ "$(pixel 40 60)" != "#323232" ]' || fail "no brick of level 1 on the field"
 sleep 2.2  # the start blink
 
-# Launch: the ball leaves the paddle.
-before=$(ball_place)
-xdotool mousemove --window "$WIN" 370 540 click 1
-sleep 0.4
-after=$(ball_place)
-[ -n "$before" ] && [ "$before" != "$after" ] || fail "the ball did not move after the click ($before -> $after)"
-
 # The pointer is held on the band's row, 50 pixels above the window's lower edge,
 # against absolute and relative moves.
 row=$((WIN_Y + 550))
@@ -40,6 +33,30 @@ for move in "mousemove 5 5" "mousemove 1200 1000" "mousemove_relative -- 0 -300"
   [ "$Y" = "$row" ] || fail "pointer left its band after '$move': y=$Y, band row $row"
   [ "$X" -ge $((WIN_X + 10)) ] && [ "$X" -lt $((WIN_X + 730)) ] || fail "pointer x=$X outside the band"
 done
+
+# Another window in front: the pointer is free; the game in front again: held
+# again within a second (its pointer timer renews the band).
+other_name="vorlen-other-$$"
+xev -name "$other_name" -geometry 200x100+0+0 >/dev/null 2>&1 &
+OTHER_PID=$!
+OTHER=""
+wait_until 'OTHER=$(xdotool search --name "^$other_name\$" 2>/dev/null | head -n1); [ -n "$OTHER" ]' ||
+  fail "no other window"
+xdotool windowfocus --sync "$OTHER"
+sleep 0.3
+eval "$(xdotool mousemove 7 9 getmouselocation --shell)"
+[ "$X,$Y" = "7,9" ] || fail "pointer still held with another window in front: $X,$Y"
+kill "$OTHER_PID"
+xdotool windowfocus --sync "$WIN"
+wait_until 'eval "$(xdotool mousemove 5 5 getmouselocation --shell)"; [ "$Y" = "$row" ]' ||
+  fail "the band did not come back with the game in front"
+
+# Launch: the ball leaves the paddle.
+before=$(ball_place)
+xdotool mousemove --window "$WIN" 370 540 click 1
+sleep 0.4
+after=$(ball_place)
+[ -n "$before" ] && [ "$before" != "$after" ] || fail "the ball did not move after the click ($before -> $after)"
 
 # F3: GAME PAUSE shows (red caption around the middle of the field).
 press F3
