@@ -28,11 +28,15 @@ void QtClockDriver::Rearm() {
   wakeUp_.start(static_cast<int>(delay));
 }
 
-void QtClockDriver::Fire() {
+void QtClockDriver::CatchUp() {
   running_ = true;
   scheduler_.RunDue(Now());
   running_ = false;
   Rearm();
+}
+
+void QtClockDriver::Fire() {
+  CatchUp();
   emit ticked();
 }
 

@@ -18,7 +18,8 @@ class QtClockDriver : public QObject {
   qint64 Now() const { return clock_.elapsed(); }
   // Brings the timers' clock up to now, ticking whatever is due. Input is
   // passed to the game only after this, so a timer it enables counts from now.
-  void CatchUp() { Fire(); }
+  // The caller shows the outcome itself, so no ticked() is sent for these.
+  void CatchUp();
 
  signals:
   // After each batch of ticks, so the window can repaint what changed.
