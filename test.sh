@@ -3,7 +3,7 @@
 # and UndefinedBehaviorSanitizer into build-test/, and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/deps.sh
+./scripts/deps.sh test
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLEN_TESTS=ON -DVORLEN_SANITIZE=ON
 cmake --build build-test
 
@@ -12,7 +12,9 @@ export QT_QPA_PLATFORM=xcb
 for n in $(seq 91 140); do
   [ -e "/tmp/.X${n}-lock" ] || { display=":$n"; break; }
 done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server stays up when its last client goes, so a game starting
+# just as another exits never finds it resetting.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done

@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test.
+# Installs the Debian packages the game needs.
+#   scripts/deps.sh run    what building and running the game need
+#   scripts/deps.sh test   that, and what the tests and benchmarks need besides
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev
   libsdl2-mixer-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-liberation fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth xdotool x11-utils imagemagick
-  appstream desktop-file-utils
 )
+
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick openbox
+  appstream desktop-file-utils man-db
+)
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
