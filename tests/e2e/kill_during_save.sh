@@ -56,11 +56,7 @@ cp "$WORK/Config.old" "$WORK/Config.ini"
 printf '[Config]\r\nballColor=3\r\n' >"$WORK/.Config.ini.a1B2c3"
 touch -d '2 minutes ago' "$WORK/.Config.ini.a1B2c3"
 start_game
-# A click that comes while the new window is still settling is lost: click again.
-for _ in 1 2 3; do
-  xdotool mousemove --window "$WIN" 370 387 click 1 2>/dev/null || true
-  wait_until '! kill -0 "$GAME_PID" 2>/dev/null' && break
-done
+click_until "$WIN" 370 387 '! kill -0 "$GAME_PID" 2>/dev/null' "the game did not exit after 退出游戏"
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 cmp -s "$WORK/Config.ini" "$WORK/Config.new" || fail "the save at exit wrote $(cat -A "$WORK/Config.ini")"

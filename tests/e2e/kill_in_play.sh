@@ -12,14 +12,18 @@ pointer_held() {
   [ "$X,$Y" != "7,9" ]
 }
 
+# Whether the paddle (rows 500..514 of the client area) covers column x.
+paddle_at() {
+  [ "$(import -window "$WIN" -crop "1x1+$1+507" -depth 8 txt:- 2>/dev/null | tail -n1 |
+    grep -o '#[0-9A-F]\{6\}')" != "#323232" ]
+}
+
 start_game
-# "开始游戏", then the start blink: the pointer is held on the paddle's band.
-# A click that comes while the new window is still settling is lost: click again.
-for _ in 1 2 3; do
-  xdotool mousemove --window "$WIN" 370 282 click 1
-  wait_until pointer_held && break
-done
-sleep 2.5
+# "开始游戏": the pointer is held on the paddle's band from the start of the level.
+click_until "$WIN" 370 282 pointer_held "the pointer is not held after 开始游戏"
+# After the start blink the paddle follows the pointer: the level is in play.
+wait_until 'xdotool mousemove --window "$WIN" 100 540 && paddle_at 100 && ! paddle_at 370' ||
+  fail "the paddle does not follow the pointer after the start blink"
 pointer_held || fail "the pointer is not held during play, so the kill proves nothing"
 
 kill -KILL "$GAME_PID"

@@ -1,20 +1,40 @@
-# Helpers for the end-to-end tests: run the real game in a folder of its own
-# on the X display that test.sh started, find its window and drive it with xdotool.
+# Helpers for the end-to-end tests: run the real game in a folder of its own on
+# an X server of its own, find its window and drive it with xdotool.
+#
+# Usage in a test script:  source "$(dirname "$0")/lib.sh"   (the script's first
+# argument is the game binary). Each script gets a private Xvfb, so scripts may
+# run side by side. With E2E_WM=openbox the display runs the openbox window
+# manager, so window frames, placement and activation go through a real
+# window manager as on a desktop; without it the display is bare.
 set -euo pipefail
 
 GAME_SRC="$1"
+E2E_WM=${E2E_WM:-}
+# Bounds, in seconds, for things that happen within a moment on a quiet machine.
+START_TIMEOUT=${START_TIMEOUT:-40}
+WAIT_TIMEOUT=${WAIT_TIMEOUT:-10}
+
 WORK=$(mktemp -d /tmp/vorlen-e2e-XXXXXX)
 cp "$GAME_SRC" "$WORK/vorlen"
 [ -d "$(dirname "$GAME_SRC")/sounds" ] && cp -r "$(dirname "$GAME_SRC")/sounds" "$WORK/"
 GAME_PID=""
-
-OTHER_PID=""  # another program a test starts beside the game
+OTHER_PID="" # another program a test starts beside the game
+XVFB_PID=""
+WM_PID=""
 
 cleanup() {
   [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null || true
   if [ -n "$GAME_PID" ]; then
     kill "$GAME_PID" 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true
+  fi
+  if [ -n "$WM_PID" ]; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
   fi
   rm -rf "$WORK"
 }
@@ -25,58 +45,174 @@ fail() {
   exit 1
 }
 
+# Milliseconds since the epoch.
+now_ms() { date +%s%3N; }
+
+# wait_until <command> [seconds]: runs the command (through eval) until it
+# succeeds, at most the given time (WAIT_TIMEOUT by default); returns 1 if it never did.
+wait_until() {
+  local deadline=$(($(now_ms) + ${2:-$WAIT_TIMEOUT} * 1000))
+  while :; do
+    eval "$1" && return 0
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# The private X server: Xvfb picks a free display number itself (-displayfd) and
+# writes it once it accepts connections. -noreset keeps it up when its last
+# client goes, so a game started just as another exits never finds it resetting.
+start_display() {
+  local number_file="$WORK/display" fd
+  : >"$number_file"
+  exec {fd}>"$number_file"
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec {fd}>&-
+  wait_until 'grep -q "^[0-9]" "$number_file" || ! kill -0 "$XVFB_PID" 2>/dev/null' 30 ||
+    fail "Xvfb did not start within 30 s: $(cat "$WORK/xvfb.log")"
+  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$number_file")"
+
+  case "$E2E_WM" in
+    "") ;;
+    openbox)
+      # Its own configuration and cache folders (none): the stock settings, and
+      # nothing shared with another test's openbox.
+      XDG_CONFIG_HOME="$WORK/wm" XDG_CACHE_HOME="$WORK/wm" \
+        openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+      WM_PID=$!
+      # The window manager is in charge once it announces itself on the root window.
+      wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+                  ! kill -0 "$WM_PID" 2>/dev/null' 30 ||
+        fail "openbox did not start within 30 s: $(cat "$WORK/wm.log")"
+      kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended at start: $(cat "$WORK/wm.log")"
+      ;;
+    *) fail "unknown window manager E2E_WM=$E2E_WM" ;;
+  esac
+}
+start_display
+echo "display $DISPLAY${E2E_WM:+ with $E2E_WM}"
+
+# The game's standard error so far, for failure messages.
+game_stderr() { cat "${STDERR_LOG:-$WORK/stderr.log}" 2>/dev/null || true; }
+
+# Sets WIN_X and WIN_Y to the screen position of the client area's top-left
+# corner, and FRAME_X, FRAME_Y, FRAME_W and FRAME_H to the window's outer
+# rectangle: the window-manager frame around it where there is one.
+window_position() {
+  local info left=0 right=0 top=0 bottom=0 extents
+  info=$(xwininfo -id "$WIN") || fail "window $WIN is gone"
+  WIN_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  WIN_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIN_W=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  WIN_H=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  extents=$(xprop -id "$WIN" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+  [ -n "$extents" ] && IFS=', ' read -r left right top bottom <<<"$extents"
+  FRAME_X=$((WIN_X - left))
+  FRAME_Y=$((WIN_Y - top))
+  FRAME_W=$((WIN_W + left + right))
+  FRAME_H=$((WIN_H + top + bottom))
+}
+
+# Starts the game and waits until its window has painted the title screen: the
+# game reports "shown" on its first paint (VORLEN_REPORT_SHOWN). Fails at once,
+# with the game's standard error, if the game ends before that. Sets GAME_PID,
+# WIN (the game window) and its position (see window_position).
 start_game() {
+  : >"$WORK/stdout.log"
   QT_QPA_PLATFORM=xcb VORLEN_REPORT_SHOWN=1 "$WORK/vorlen" >"$WORK/stdout.log" \
     2>"${STDERR_LOG:-$WORK/stderr.log}" &
   GAME_PID=$!
-  WIN=""
-  for _ in $(seq 200); do
-    # This game's window only: one of a game that has just gone may linger a moment.
-    WIN=$(xdotool search --pid "$GAME_PID" --name '^Vorlen$' 2>/dev/null | head -n1 || true)
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
-  [ -n "$WIN" ] || fail "no window named Vorlen appeared"
-  # Wait until the window has painted its title screen, then a moment for it to settle.
-  for _ in $(seq 200); do
-    grep -q '^shown' "$WORK/stdout.log" 2>/dev/null && break
+  local deadline=$(($(now_ms) + START_TIMEOUT * 1000)) status
+  until grep -q '^shown' "$WORK/stdout.log"; do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      status=0
+      wait "$GAME_PID" || status=$?
+      GAME_PID=""
+      fail "the game ended with status $status before its window showed; stderr: $(game_stderr)"
+    fi
+    [ "$(now_ms)" -lt "$deadline" ] ||
+      fail "the game did not report its window shown within $START_TIMEOUT s; stderr: $(game_stderr)"
     sleep 0.05
   done
-  sleep 0.2
-  eval "$(xdotool getwindowgeometry --shell "$WIN")"
-  WIN_X=$X
-  WIN_Y=$Y
+  # This game's window only (one of a game that has just gone may linger a
+  # moment), and the one mapped (Qt keeps a hidden window of the same name).
+  WIN=""
+  wait_until 'WIN=$(xdotool search --onlyvisible --pid "$GAME_PID" --name "^Vorlen\$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
+    fail "the game reported its window shown, but no window named Vorlen is visible"
+  # Under a window manager the new window is given the focus; wait for it, so
+  # that the first input does not race the activation.
+  if [ -n "$E2E_WM" ]; then
+    wait_until 'active_window_is "$WIN"' ||
+      fail "the window manager did not bring the new game window to the front"
+  fi
+  window_position
 }
 
-# Presses a key on the game window, with the keyboard focus on it.
+# The window the window manager reports as active.
+active_window() {
+  xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'
+}
+active_window_is() { [ "$(active_window)" = "$(printf '0x%x' "$1")" ]; }
+
+# Brings a window to the front with the keyboard focus: through the window
+# manager when there is one, else by setting the X input focus.
+bring_to_front() {
+  if [ -n "$E2E_WM" ]; then
+    xdotool windowactivate --sync "$1"
+  else
+    xdotool windowfocus --sync "$1"
+  fi
+}
+
+# Whether the game window has the X keyboard focus.
+game_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; }
+
+# Presses a key on the game window, with the keyboard focus put on it first.
 press() {
   xdotool windowfocus --sync "$WIN" 2>/dev/null || true
   xdotool key "$1"
 }
 
+# Presses a key wherever the keyboard focus is: for the moments where a player
+# relies on the game having the keys without clicking it (after a pop-up closes).
+press_no_focus() {
+  xdotool key "$1"
+}
+
 # Clicks at a point of the client area given in twips.
 click_twips() {
-  local x=$(( $1 / 15 )) y=$(( $2 / 15 ))
+  local x=$(($1 / 15)) y=$(($2 / 15))
   xdotool mousemove --window "$WIN" "$x" "$y" click 1
+}
+
+# click_until <window> <x> <y> <command> <what>: clicks at pixel (x, y) of the
+# window until the command succeeds (through eval), at most 3 clicks with
+# CLICK_WAIT seconds (3 by default) for each; fails naming <what> otherwise.
+# For clicks that may be lost (a window that has just appeared may still be
+# settling); the command must observe the click's effect, and a second click must
+# do no harm where the first one's effect is merely slow.
+click_until() {
+  local window=$1 x=$2 y=$3 check=$4 what=$5
+  for try in 1 2 3; do
+    xdotool mousemove --window "$window" "$x" "$y" click 1 2>/dev/null || true
+    wait_until "$check" "${CLICK_WAIT:-3}" && return 0
+    echo "click $try at ($x, $y) of window $window: no effect within ${CLICK_WAIT:-3} s" >&2
+  done
+  fail "$what"
+}
+
+# The same on the game window, at a point given in twips.
+click_twips_until() {
+  click_until "$WIN" $(($1 / 15)) $(($2 / 15)) "$3" "$4"
 }
 
 # Waits for the game to exit and sets EXIT_STATUS.
 wait_exit() {
   EXIT_STATUS=0
-  for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not exit"
+  wait_until '! kill -0 "$GAME_PID" 2>/dev/null' || fail "the game did not exit"
   wait "$GAME_PID" || EXIT_STATUS=$?
   GAME_PID=""
-}
-
-# Waits up to 5 s until a command succeeds.
-wait_until() {
-  for _ in $(seq 50); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
 }

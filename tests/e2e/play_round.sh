@@ -19,19 +19,22 @@ ball_place() {
 
 start_game
 [ "$(pixel 100 100)" = "#323232" ] || fail "background is not RGB(50, 50, 50): $(pixel 100 100)"
-# "开始游戏": the first title button, centred at (5550, 4227) twips.
-click_twips 5550 4227
-# A brick of row 1, column 1 (80..1440 x 735..1065 twips) is on the field.
-wait_until '[ "$(pixel 40 60)" != "#323232" ]' || fail "no brick of level 1 on the field"
-sleep 2.2  # the start blink
+# "开始游戏": the first title button, centred at (5550, 4227) twips. A brick of
+# row 1, column 1 (80..1440 x 735..1065 twips) comes on the field.
+click_twips_until 5550 4227 '[ "$(pixel 40 60)" != "#323232" ]' "no brick of level 1 on the field"
 
-# The pointer is held on the band's row, 50 pixels above the window's lower edge,
-# against absolute and relative moves.
-row=$((WIN_Y + 550))
+# The pointer is held on the band's row, 50 pixels above the window's lower
+# edge (the frame's, under a window manager), against absolute and relative moves.
+row=$((FRAME_Y + FRAME_H - 50))
+pointer_in_band() {
+  eval "$(xdotool mousemove 5 5 getmouselocation --shell)"
+  [ "$Y" = "$row" ]
+}
+wait_until pointer_in_band || fail "the pointer is not held in its band after the start"
 for move in "mousemove 5 5" "mousemove 1200 1000" "mousemove_relative -- 0 -300"; do
   eval "$(xdotool $move getmouselocation --shell)"
   [ "$Y" = "$row" ] || fail "pointer left its band after '$move': y=$Y, band row $row"
-  [ "$X" -ge $((WIN_X + 10)) ] && [ "$X" -lt $((WIN_X + 730)) ] || fail "pointer x=$X outside the band"
+  [ "$X" -ge $((FRAME_X + 10)) ] && [ "$X" -lt $((FRAME_X + FRAME_W - 10)) ] || fail "pointer x=$X outside the band"
 done
 
 # Another window in front: the pointer is free; the game in front again: held
@@ -42,51 +45,47 @@ OTHER_PID=$!
 OTHER=""
 wait_until 'OTHER=$(xdotool search --name "^$other_name\$" 2>/dev/null | head -n1); [ -n "$OTHER" ]' ||
   fail "no other window"
-xdotool windowfocus --sync "$OTHER"
-sleep 0.3
-eval "$(xdotool mousemove 7 9 getmouselocation --shell)"
-[ "$X,$Y" = "7,9" ] || fail "pointer still held with another window in front: $X,$Y"
+bring_to_front "$OTHER"
+wait_until 'eval "$(xdotool mousemove 7 9 getmouselocation --shell)"; [ "$X,$Y" = "7,9" ]' ||
+  fail "pointer still held with another window in front: $X,$Y"
 kill "$OTHER_PID"
-xdotool windowfocus --sync "$WIN"
-wait_until 'eval "$(xdotool mousemove 5 5 getmouselocation --shell)"; [ "$Y" = "$row" ]' ||
-  fail "the band did not come back with the game in front"
+bring_to_front "$WIN"
+wait_until pointer_in_band || fail "the band did not come back with the game in front"
 
 # Launch: the ball leaves the paddle.
 before=$(ball_place)
 xdotool mousemove --window "$WIN" 370 540 click 1
-sleep 0.4
-after=$(ball_place)
-[ -n "$before" ] && [ "$before" != "$after" ] || fail "the ball did not move after the click ($before -> $after)"
+wait_until '[ "$(ball_place)" != "$before" ]' || fail "the ball did not move after the click"
 
 # F3: GAME PAUSE shows (red caption around the middle of the field).
 press F3
 wait_until '[ "$(red_pixels 740 60 0 300)" -gt 50 ]' || fail "no GAME PAUSE after F3"
 paused_at=$(ball_place)
-sleep 0.3
+sleep 0.3 # the ball would have moved some 30 steps by now
 [ "$(ball_place)" = "$paused_at" ] || fail "the ball moved during the pause"
+paused_red=$(red_pixels 740 60 0 300)
 
 # Esc: the menu opens; "取消" (its fourth button) closes it and the game is still paused.
 press Escape
 MENU=""
-for _ in $(seq 50); do
-  MENU=$(xdotool search --name '^Form1$' 2>/dev/null | head -n1 || true)
-  [ -n "$MENU" ] && break
-  sleep 0.1
-done
-[ -n "$MENU" ] || fail "the Esc menu did not open"
-xdotool mousemove --window "$MENU" 84 158 click 1
-wait_until '! xdotool search --onlyvisible --name "^Form1\$" >/dev/null 2>&1' ||
-  fail "the menu is still open after 取消"
-[ "$(red_pixels 740 60 0 300)" -gt 50 ] || fail "the game is no longer paused after the menu"
+wait_until 'MENU=$(xdotool search --onlyvisible --name "^Form1\$" 2>/dev/null | head -n1); [ -n "$MENU" ]' ||
+  fail "the Esc menu did not open"
+click_until "$MENU" 84 158 '! xdotool search --onlyvisible --name "^Form1\$" >/dev/null 2>&1' \
+  "the menu is still open after 取消"
+# Once the game has repainted where the menu stood, the whole caption is there again.
+wait_until '[ "$(red_pixels 740 60 0 300)" = "$paused_red" ]' ||
+  fail "the game is no longer paused after the menu: $(red_pixels 740 60 0 300) red pixels, $paused_red before"
 
-# F4: back to the title screen (the title picture and buttons show again).
-sleep 0.3
-press F4
+# F4, with nobody putting the keyboard focus back on the game: a player closes
+# the menu and goes on with the keys. Back to the title screen (the title
+# picture and buttons show again).
+wait_until game_has_focus || fail "the keyboard focus did not come back to the game after the menu"
+press_no_focus F4
 wait_until '[ "$(pixel 40 60)" = "#323232" ]' || fail "bricks still on the field after F4"
-[ "$(red_pixels 740 60 0 300)" -eq 0 ] || fail "GAME PAUSE still shows on the title screen"
-[ "$(pixel 320 282)" != "#323232" ] || fail "no title buttons after F4"
+wait_until '[ "$(red_pixels 740 60 0 300)" -eq 0 ]' || fail "GAME PAUSE still shows on the title screen"
+wait_until '[ "$(pixel 320 282)" != "#323232" ]' || fail "no title buttons after F4"
 
-xdotool mousemove --window "$WIN" 370 387 click 1
+click_until "$WIN" 370 387 '! kill -0 "$GAME_PID" 2>/dev/null' "the game did not exit after 退出游戏"
 wait_exit
 # The pointer is free again once the game has gone.
 eval "$(xdotool mousemove 7 9 getmouselocation --shell)"
