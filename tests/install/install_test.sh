@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# `cmake --install` into a prefix of its own puts everything in its place: the
-# program with its eleven sounds beside it, the desktop entry, the icons at
-# every size the theme asks for, and the AppStream metadata; and the
-# installed program runs from there.
+# `cmake --install` into a prefix of its own puts everything where a packager
+# expects it: the program, its eleven sounds in the data folder, the desktop
+# entry, the icons at every size the theme asks for, and the AppStream
+# metadata; and the installed program runs from there.
 # Usage: install_test.sh <cmake> <build folder> <bindir> <datadir> <app id> <version>
 set -euo pipefail
 
@@ -22,8 +22,10 @@ bin="$PREFIX/$BINDIR/vorlen"
 [ "$("$bin" --version)" = "vorlen $VERSION" ] || fail "the installed program does not run"
 
 shopt -s nullglob
-sounds=("$PREFIX/$BINDIR"/sounds/*.wav)
-[ ${#sounds[@]} = 11 ] || fail "${#sounds[@]} sounds beside the program, expected 11"
+sounds=("$PREFIX/$DATADIR"/vorlen/sounds/*.wav)
+[ ${#sounds[@]} = 11 ] || fail "${#sounds[@]} sounds in $DATADIR/vorlen/sounds, expected 11"
+[ ! -e "$PREFIX/$BINDIR/sounds" ] || fail "data installed beside the program in $BINDIR"
+[ "$(ls "$PREFIX/$BINDIR")" = vorlen ] || fail "$BINDIR holds more than the program: $(ls "$PREFIX/$BINDIR")"
 for f in "${sounds[@]}"; do
   [ "$(head -c 4 "$f")" = RIFF ] || fail "$f is not a wave file"
 done
