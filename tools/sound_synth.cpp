@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <numbers>
 
 namespace vorlen::synth {
@@ -274,6 +275,40 @@ Samples Byeball() {
   });
 }
 
+// A second-order filter section (direct form II transposed).
+class Biquad {
+ public:
+  Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
+      : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0) {}
+  double Step(double x) {
+    const double y = b0_ * x + z1_;
+    z1_ = b1_ * x - a1_ * y + z2_;
+    z2_ = b2_ * x - a2_ * y;
+    return y;
+  }
+
+ private:
+  double b0_, b1_, b2_, a1_, a2_;
+  double z1_ = 0.0, z2_ = 0.0;
+};
+
+// The two stages of K-weighting, for any sample rate: the head's high shelf
+// and the ear's low cut.
+Biquad HighShelf(int rate) {
+  constexpr double kGainDb = 3.99984385397, kQ = 0.7071752369554193, kHz = 1681.9744509555319;
+  const double a = std::pow(10.0, kGainDb / 40.0), w = kTwoPi * kHz / rate;
+  const double alpha = std::sin(w) / (2.0 * kQ), c = std::cos(w), r = 2.0 * std::sqrt(a) * alpha;
+  return {a * ((a + 1) + (a - 1) * c + r), -2 * a * ((a - 1) + (a + 1) * c),
+          a * ((a + 1) + (a - 1) * c - r), (a + 1) - (a - 1) * c + r,
+          2 * ((a - 1) - (a + 1) * c),     (a + 1) - (a - 1) * c - r};
+}
+
+Biquad LowCut(int rate) {
+  constexpr double kQ = 0.5003270373253953, kHz = 38.13547087613982;
+  const double w = kTwoPi * kHz / rate, alpha = std::sin(w) / (2.0 * kQ), c = std::cos(w);
+  return {(1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha};
+}
+
 void PutLe16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v & 0xFF));
   out.push_back(static_cast<uint8_t>(v >> 8));
@@ -299,6 +334,42 @@ std::vector<int16_t> MakeSound(int n) {
   return Finish(kMakers[static_cast<size_t>(n - 1)](), kSampleRate);
 }
 
+double Loudness(std::span<const float> samples, int rate) {
+  constexpr double kActiveRangeDb = 20.0;
+  // The usual offset that makes a full-scale 1 kHz sine read -3.
+  constexpr double kOffsetDb = -0.691;
+  const size_t slice = std::max<size_t>(1, static_cast<size_t>(rate / 100));
+  Biquad shelf = HighShelf(rate), cut = LowCut(rate);
+  std::vector<double> power;
+  double sum = 0.0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double k = cut.Step(shelf.Step(samples[i]));
+    sum += k * k;
+    if ((i + 1) % slice == 0) {
+      power.push_back(sum / static_cast<double>(slice));
+      sum = 0.0;
+    }
+  }
+  const double loudest = power.empty() ? 0.0 : *std::max_element(power.begin(), power.end());
+  if (!(loudest > 0.0)) return -std::numeric_limits<double>::infinity();
+  const double gate = loudest * std::pow(10.0, -kActiveRangeDb / 10.0);
+  double active = 0.0;
+  int count = 0;
+  for (double p : power) {
+    if (p >= gate) {
+      active += p;
+      ++count;
+    }
+  }
+  return 10.0 * std::log10(active / count) + kOffsetDb;
+}
+
+double Loudness(std::span<const int16_t> samples, int rate) {
+  std::vector<float> scaled(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) scaled[i] = static_cast<float>(samples[i] / 32768.0);
+  return Loudness(scaled, rate);
+}
+
 std::vector<int16_t> Finish(std::vector<float> raw, int rate) {
   const size_t size = raw.size();
   for (float& s : raw) {
@@ -318,8 +389,13 @@ std::vector<int16_t> Finish(std::vector<float> raw, int rate) {
   double peak = 0.0;
   for (float s : raw) peak = std::max(peak, std::fabs(static_cast<double>(s)));
   std::vector<int16_t> out(size, 0);
-  if (peak <= 0.0) return out;
-  const double scale = std::pow(10.0, kPeakDb / 20.0) * 32767.0 / peak;
+  const double loudness = Loudness(raw, rate);
+  if (peak <= 0.0 || !std::isfinite(loudness)) return out;
+  // Gain (as a factor on -1..1 samples) to the common loudness, held down so
+  // the peak stays at or below kPeakDb.
+  const double gain = std::min(std::pow(10.0, (kLoudness - loudness) / 20.0),
+                               std::pow(10.0, kPeakDb / 20.0) / peak);
+  const double scale = gain * 32767.0;
   for (size_t i = 0; i < size; ++i) {
     out[i] = static_cast<int16_t>(std::lround(raw[i] * scale));
   }

@@ -8,6 +8,7 @@
 
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
+#include "settings/config_location.h"
 #include "ui/about_box.h"
 #include "ui/artwork.h"
 #include "ui/playfield_view.h"
@@ -73,7 +74,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
   cursor_ = std::make_unique<QtCursor>(this, [](qreal dpr) { return GamePointerCursor(dpr); });
   pointer_ = std::make_unique<PointerRelay>(
       *cursor_, [this] { QTimer::singleShot(0, this, &GameWindow::PointerMoved); });
-  sound_ = std::make_unique<SdlSound>(programFolder);
+  sound_ = std::make_unique<SdlSound>(DataFolderFor(programFolder));
   game_ = std::make_unique<Game>(Services{scheduler_, random_, measurer_, *pointer_, *sound_, *this,
                                           std::move(programFolder)});
   Game& g = *game_;

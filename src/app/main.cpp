@@ -28,8 +28,8 @@ const char kUsage[] =
     "  Up, Down       ball colour\n"
     "  Left, Right    paddle style\n"
     "\n"
-    "Settings are kept in Config.ini beside the program, or in\n"
-    "$XDG_CONFIG_HOME/vorlen (~/.config/vorlen) when that folder is read-only.\n";
+    "Settings are kept in $XDG_CONFIG_HOME/vorlen/Config.ini (~/.config/vorlen)\n"
+    "when installed, in Config.ini beside the program when run from its build folder.\n";
 
 }  // namespace
 

@@ -16,7 +16,8 @@ std::filesystem::path Game::ConfigPath() const {
 
 void Game::LoadConfig() {
   Settings s{state.ballColor, state.boardStyle, state.soundEffect, state.gameMode};
-  ReadConfig(ConfigPath(), s);
+  // A player's first start reads the file beside the program, if any.
+  ReadConfig(ConfigSourceFor(ConfigPath(), services.programFolder), s);
   state.ballColor = s.ballColor;
   state.boardStyle = s.boardStyle;
   state.soundEffect = s.soundEffect;

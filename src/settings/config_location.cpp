@@ -4,23 +4,48 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <system_error>
 #include <vector>
+
+#include "settings/config.h"
+
+#ifndef VORLEN_DATA_FROM_BIN
+#define VORLEN_DATA_FROM_BIN "../share/vorlen"
+#endif
 
 namespace vorlen {
 
 namespace fs = std::filesystem;
 
-fs::path ChooseConfigPath(const fs::path& programFolder, bool folderWritable,
+namespace {
+constexpr const char* kConfigFile = "Config.ini";
+}  // namespace
+
+fs::path InstalledDataFolder(const fs::path& programFolder) {
+  // The build sets the path from its install folders (bin and share/vorlen by default).
+  return (programFolder / VORLEN_DATA_FROM_BIN).lexically_normal();
+}
+
+bool RunsInstalled(const fs::path& programFolder) {
+  std::error_code ec;
+  return fs::is_directory(InstalledDataFolder(programFolder), ec);
+}
+
+fs::path DataFolderFor(const fs::path& programFolder) {
+  return RunsInstalled(programFolder) ? InstalledDataFolder(programFolder) : programFolder;
+}
+
+fs::path ChooseConfigPath(const fs::path& programFolder, bool besideProgram,
                           const ConfigEnvironment& env) {
-  if (folderWritable) return programFolder / "Config.ini";
+  if (besideProgram) return programFolder / kConfigFile;
   fs::path base;
   if (fs::path xdg = env.xdgConfigHome; xdg.is_absolute())
     base = xdg;
   else if (fs::path home = env.home; home.is_absolute())
     base = home / ".config";
   else
-    return programFolder / "Config.ini";
-  return base / "vorlen" / "Config.ini";
+    return programFolder / kConfigFile;
+  return base / "vorlen" / kConfigFile;
 }
 
 bool FolderWritable(const fs::path& folder) {
@@ -47,7 +72,15 @@ ConfigEnvironment CurrentConfigEnvironment() {
 }
 
 fs::path ConfigPathFor(const fs::path& programFolder) {
-  return ChooseConfigPath(programFolder, FolderWritable(programFolder), CurrentConfigEnvironment());
+  // An installed game keeps its settings per player, whoever may write its folder.
+  const bool beside = !RunsInstalled(programFolder) && FolderWritable(programFolder);
+  return ChooseConfigPath(programFolder, beside, CurrentConfigEnvironment());
+}
+
+fs::path ConfigSourceFor(const fs::path& savePath, const fs::path& programFolder) {
+  if (FileExists(savePath)) return savePath;
+  const fs::path beside = programFolder / kConfigFile;
+  return FileExists(beside) ? beside : savePath;
 }
 
 }  // namespace vorlen

@@ -1,6 +1,9 @@
-// Where Config.ini is kept: beside the program when the program's folder can be
-// written, otherwise in the player's own configuration folder
-// ($XDG_CONFIG_HOME/vorlen, or ~/.config/vorlen), as for an installed game.
+// Where the game's files are. A game run from its build folder (or any folder
+// holding the program and its `sounds`) keeps everything beside the program:
+// its sounds and, when that folder can be written, Config.ini. An installed
+// game (<prefix>/bin/vorlen with its data in <prefix>/share/vorlen) reads its
+// sounds from the data folder and keeps Config.ini in the player's own
+// configuration folder ($XDG_CONFIG_HOME/vorlen, or ~/.config/vorlen).
 #pragma once
 
 #include <filesystem>
@@ -14,12 +17,25 @@ struct ConfigEnvironment {
   std::string home;           // the player's home folder; empty when unknown
 };
 
+// The data folder of a game installed with its program in `programFolder`
+// (<prefix>/share/vorlen for <prefix>/bin), whether it exists or not.
+std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFolder);
+
+// True when the program runs from an installation: its data folder is there.
+bool RunsInstalled(const std::filesystem::path& programFolder);
+
+// The folder whose `sounds` folder holds the game's sounds: the data folder of
+// an installed game, else the program's own folder.
+std::filesystem::path DataFolderFor(const std::filesystem::path& programFolder);
+
 // The settings file for a program in `programFolder`. Pure: the caller says
-// whether the folder can be written and what the environment holds.
-// An $XDG_CONFIG_HOME that is not an absolute path is ignored. With neither a
-// usable $XDG_CONFIG_HOME nor a home folder the file stays beside the program.
+// whether the file may be kept beside the program (a game not installed, in a
+// folder it can write) and what the environment holds. Otherwise it goes in
+// the player's configuration folder; an $XDG_CONFIG_HOME that is not an
+// absolute path is ignored. With neither a usable $XDG_CONFIG_HOME nor a home
+// folder the file stays beside the program.
 std::filesystem::path ChooseConfigPath(const std::filesystem::path& programFolder,
-                                       bool folderWritable, const ConfigEnvironment& env);
+                                       bool besideProgram, const ConfigEnvironment& env);
 
 // True when this process may create files in `folder`.
 bool FolderWritable(const std::filesystem::path& folder);
@@ -27,7 +43,14 @@ bool FolderWritable(const std::filesystem::path& folder);
 // $XDG_CONFIG_HOME and the home folder ($HOME, or the password database's) of this process.
 ConfigEnvironment CurrentConfigEnvironment();
 
-// ChooseConfigPath with this process's view of the folder and the environment.
+// ChooseConfigPath with this process's view of the program's place, its
+// folder and the environment: where the settings are saved.
 std::filesystem::path ConfigPathFor(const std::filesystem::path& programFolder);
+
+// The file the settings are read from at start: `savePath` itself; or, while
+// that file does not exist yet, Config.ini beside the program when there is
+// one there (put by the player or a packager, or kept by an older version).
+std::filesystem::path ConfigSourceFor(const std::filesystem::path& savePath,
+                                      const std::filesystem::path& programFolder);
 
 }  // namespace vorlen

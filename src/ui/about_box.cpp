@@ -22,7 +22,7 @@ const QColor kPanelGrey(0xE0, 0xE0, 0xE0);
 
 QLabel* Line(const QString& text, const Font& font, int left, int top, QWidget* frame) {
   auto* l = new QLabel(text, frame);
-  l->setFont(QFontFor(font));
+  l->setFont(QFontForMixedText(font));
   l->setAttribute(Qt::WA_TranslucentBackground);
   l->move(Twips(left, top, 0, 0).topLeft());
   l->adjustSize();
@@ -42,10 +42,15 @@ AboutBox::AboutBox(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
 
   auto* frame = new QGroupBox(this);
   frame->setGeometry(Twips(105, 105, 3585, 1800));
-  title_ = Line(QStringLiteral("◇Vorlen游戏◇"), {"宋体", 10.5f, false}, 1155, 315, frame);
-  Line(QStringLiteral("作者：Vorlen 开发组"), {"宋体", 10.5f, false}, 525, 735, frame);
-  Line(QStringLiteral("一款自由的打砖块游戏"), {"宋体", 10.5f, false}, 525, 1050, frame);
-  Line(QStringLiteral("vorlen.example.org"), {"Arial", 10.5f, false}, 525, 1365, frame);
+  // The places and fonts of the title, author, contact and web-address lines;
+  // they tell the version (the build's), the licence and what the game is.
+  lines_[0] = Line(QStringLiteral("◇Vorlen游戏◇"), {"宋体", 10.5f, false}, 1155, 315, frame);
+  lines_[1] = Line(QStringLiteral("版本 %1").arg(QStringLiteral(VORLEN_VERSION)),
+                   {"宋体", 10.5f, false}, 525, 735, frame);
+  lines_[2] =
+      Line(QStringLiteral("MIT 许可证发布的自由软件"), {"宋体", 10.5f, false}, 525, 1050, frame);
+  lines_[3] =
+      Line(QStringLiteral("打砖块游戏，共 15 关"), {"Arial", 10.5f, false}, 525, 1365, frame);
 
   closeButton_ = new StyledButton(8, this);
   closeButton_->setText(QStringLiteral("关闭"));

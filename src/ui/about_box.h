@@ -1,9 +1,10 @@
-// The About box "关于Vorlen": a borderless panel with the game's name, who
-// made it and where to find it, and a "关闭" button. It opens centred over
-// the main window wherever that window stands.
+// The About box "关于Vorlen": a borderless panel with the game's name, its
+// version, its licence and what it is, and a "关闭" button. It opens centred
+// over the main window wherever that window stands.
 #pragma once
 
 #include <QDialog>
+#include <array>
 
 class QLabel;
 
@@ -22,7 +23,10 @@ class AboutBox : public QDialog {
   void CentreOverMainWindow();
 
   StyledButton* CloseButton() const { return closeButton_; }
-  QLabel* TitleLine() const { return title_; }
+  QLabel* TitleLine() const { return lines_[0]; }
+  // The four lines from top to bottom: the title, the version, the licence and
+  // a line about the game.
+  const std::array<QLabel*, 4>& Lines() const { return lines_; }
 
  signals:
   // The box has closed, whichever way.
@@ -34,7 +38,7 @@ class AboutBox : public QDialog {
 
  private:
   QWidget* mainWindow_;
-  QLabel* title_ = nullptr;
+  std::array<QLabel*, 4> lines_{};
   StyledButton* closeButton_ = nullptr;
 };
 

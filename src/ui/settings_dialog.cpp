@@ -7,8 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QStyleOption>
 #include <cmath>
 
 #include "platform/qt/qt_fonts.h"
@@ -47,32 +46,60 @@ QRadioButton* Option(const char* caption, QRect place, QWidget* frame, QButtonGr
 BallOption::BallOption(const QString& caption, PictureRef ball, QWidget* parent)
     : QRadioButton(caption, parent), ball_(std::move(ball)) {}
 
+namespace {
+// The options stand 720 twips (48 px) apart but are 735 to 750 wide: the tile
+// stops short of the next option so that the tiles never touch.
+constexpr qreal kTileGap = 4;
+constexpr qreal kTilePad = 2;
+constexpr qreal kBallGap = 2;
+constexpr qreal kBallSize = 13;
+}  // namespace
+
+QRectF BallOption::TileRect() const {
+  return QRectF(0, 0, width() - kTileGap, height()).adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
+QRectF BallOption::BallRect() const {
+  const QRectF tile = TileRect();
+  const qreal d = std::min<qreal>(kBallSize, tile.height() - 2 * kTilePad);
+  return {tile.left() + kTilePad, tile.center().y() - d / 2, d, d};
+}
+
+QRectF BallOption::CaptionRect() const {
+  const QRectF tile = TileRect();
+  const qreal left = BallRect().right() + kBallGap;
+  return {left, tile.top(), std::max<qreal>(0, tile.right() - left), tile.height()};
+}
+
+bool BallOption::hitButton(const QPoint& pos) const {
+  return TileRect().contains(pos);
+}
+
 void BallOption::paintEvent(QPaintEvent*) {
-  QStylePainter p(this);
-  QStyleOptionButton opt;
-  initStyleOption(&opt);
-  // The usual option with an empty circle, then the ball inside the circle.
-  QStyleOptionButton empty = opt;
-  empty.state = (empty.state & ~QStyle::State_On) | QStyle::State_Off;
-  p.drawControl(QStyle::CE_RadioButton, empty);
-  const QRectF circle = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, this);
-  const QRectF inner = circle.adjusted(2, 2, -2, -2);
+  QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  const QPalette& pal = palette();
+  const bool on = isChecked();
+  const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+  // The tile: filled with the selection colour when chosen, framed otherwise.
+  p.setPen(QPen(on ? pal.color(group, QPalette::Highlight) : pal.color(group, QPalette::Mid), 1));
+  p.setBrush(on ? pal.color(group, QPalette::Highlight) : pal.color(group, QPalette::Base));
+  p.drawRoundedRect(TileRect(), 3, 3);
+  const QRectF ball = BallRect();
   if (ball_) {
     const qreal dpr = devicePixelRatioF();
-    const QSize device(static_cast<int>(std::lround(inner.width() * dpr)),
-                       static_cast<int>(std::lround(inner.height() * dpr)));
-    p.drawPixmap(inner, cache_.Get(*ball_, device), QRectF(QPointF(0, 0), QSizeF(device)));
+    const QSize device(static_cast<int>(std::lround(ball.width() * dpr)),
+                       static_cast<int>(std::lround(ball.height() * dpr)));
+    p.drawPixmap(ball, cache_.Get(*ball_, device), QRectF(QPointF(0, 0), QSizeF(device)));
   }
-  if (isChecked()) {
-    // Selected: a ring round the ball and a dot in its middle.
-    p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
-    const QPointF c = inner.center();
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-    p.setBrush(Qt::white);
-    p.drawEllipse(c, 2.2, 2.2);
+  p.setPen(pal.color(group, on ? QPalette::HighlightedText : QPalette::Text));
+  p.setFont(font());
+  p.drawText(CaptionRect(), Qt::AlignCenter, text());
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = TileRect().adjusted(1.5, 1.5, -1.5, -1.5).toRect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
   }
 }
 
@@ -100,8 +127,9 @@ SettingsDialog::SettingsDialog(Game& game, QWidget* parent) : QDialog(parent), g
                  Qt::WindowCloseButtonHint);
   setWindowIcon(parent ? parent->window()->windowIcon() : WindowIcon());
   setFixedSize(kClientSize);
-  // A Chinese system's dialog font, with a fallback that has every glyph.
-  setFont(QFontFor({"宋体", 9, false}));
+  // A Chinese system's dialog font, with a fallback that has every glyph;
+  // digits and Latin letters in a face where 1 and l differ.
+  setFont(QFontForMixedText({"宋体", 9, false}));
 
   auto* modeFrame = new QGroupBox(QStringLiteral("模式"), this);
   modeFrame->setGeometry(Twips(120, 120, 2295, 615));

@@ -36,16 +36,26 @@ class PaddlePreview : public QWidget {
   PictureCache cache_;
 };
 
-// A ball-colour option whose round indicator shows the ball itself, so the
-// player sees each colour (and what 水晶 looks like) before choosing it.
+// A ball-colour option drawn as a small framed tile that holds the ball
+// itself and its colour's name, so each ball plainly belongs to the name
+// beside it (and the player sees what 水晶 looks like before choosing it).
+// The chosen option's tile is filled with the selection colour.
 class BallOption : public QRadioButton {
   Q_OBJECT
  public:
   BallOption(const QString& caption, PictureRef ball, QWidget* parent = nullptr);
   const PictureRef& Ball() const { return ball_; }
 
+  // The parts of the option, in its own coordinates: the tile, which leaves
+  // a gap before the next option, and within it the ball and the name.
+  QRectF TileRect() const;
+  QRectF BallRect() const;
+  QRectF CaptionRect() const;
+
  protected:
   void paintEvent(QPaintEvent*) override;
+  // The whole tile takes the click.
+  bool hitButton(const QPoint& pos) const override;
 
  private:
   PictureRef ball_;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# `cmake --install` into a prefix of its own puts everything in its place: the
-# program with its eleven sounds beside it, the desktop entry, the icons at
-# every size the theme asks for, and the AppStream metadata; and the
-# installed program runs from there.
-# Usage: install_test.sh <cmake> <build folder> <bindir> <datadir> <app id> <version>
+# `cmake --install` into a prefix of its own puts everything where a packager
+# expects it: the program, its eleven sounds in the data folder, the desktop
+# entry, the icons at every size the theme asks for, the AppStream metadata,
+# the manual page and the licence; and the installed program runs from there.
+# Usage: install_test.sh <cmake> <build folder> <bindir> <datadir> <mandir> <docdir> <app id> <version>
 set -euo pipefail
 
-CMAKE="$1" BUILD="$2" BINDIR="$3" DATADIR="$4" APP_ID="$5" VERSION="$6"
+CMAKE="$1" BUILD="$2" BINDIR="$3" DATADIR="$4" MANDIR="$5" DOCDIR="$6" APP_ID="$7" VERSION="$8"
 PREFIX=$(mktemp -d /tmp/vorlen-install-XXXXXX)
 trap 'rm -rf "$PREFIX"' EXIT
 fail() {
@@ -22,8 +22,10 @@ bin="$PREFIX/$BINDIR/vorlen"
 [ "$("$bin" --version)" = "vorlen $VERSION" ] || fail "the installed program does not run"
 
 shopt -s nullglob
-sounds=("$PREFIX/$BINDIR"/sounds/*.wav)
-[ ${#sounds[@]} = 11 ] || fail "${#sounds[@]} sounds beside the program, expected 11"
+sounds=("$PREFIX/$DATADIR"/vorlen/sounds/*.wav)
+[ ${#sounds[@]} = 11 ] || fail "${#sounds[@]} sounds in $DATADIR/vorlen/sounds, expected 11"
+[ ! -e "$PREFIX/$BINDIR/sounds" ] || fail "data installed beside the program in $BINDIR"
+[ "$(ls "$PREFIX/$BINDIR")" = vorlen ] || fail "$BINDIR holds more than the program: $(ls "$PREFIX/$BINDIR")"
 for f in "${sounds[@]}"; do
   [ "$(head -c 4 "$f")" = RIFF ] || fail "$f is not a wave file"
 done
@@ -47,4 +49,21 @@ metainfo="$PREFIX/$DATADIR/metainfo/$APP_ID.metainfo.xml"
 [ -f "$metainfo" ] || fail "no AppStream metadata at $metainfo"
 grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" ||
   fail "the metadata does not launch $APP_ID.desktop"
+page="$PREFIX/$MANDIR/man6/vorlen.6"
+[ -f "$page" ] || fail "no manual page at $page"
+# As a Debian package check reads it: any warning from the formatter fails.
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man --warnings: $warnings"
+lexgrog "$page" | grep -q 'vorlen - ' || fail "lexgrog finds no NAME line in the manual page"
+for section in SYNOPSIS OPTIONS KEYS FILES; do
+  grep -q "^\.SH $section" "$page" || fail "the manual page has no $section section"
+done
+grep -q 'Config\.ini' "$page" || fail "the manual page does not say where Config.ini is kept"
+
+licence="$PREFIX/$DOCDIR/LICENSE"
+[ -f "$licence" ] || fail "no licence at $licence"
+grep -q '^MIT License$' "$licence" || fail "the licence is not the MIT licence"
+grep -q '^Copyright (c) 2026 The Vorlen developers$' "$licence" || fail "no copyright line in $licence"
+grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+  fail "the metadata names another licence than the installed one"
 echo PASS

@@ -2,17 +2,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
 
+#include "platform/qt/qt_fonts.h"
 #include "ui/about_box.h"
+#include "ui/popup_menus.h"
 #include "ui/settings_dialog.h"
 #include "ui/styled_button.h"
 #include "unit/fakes.h"
@@ -265,6 +270,8 @@ TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {
     QWidget main;
     main.setWindowIcon(QIcon(QPixmap(16, 16)));
     QPointer<SettingsDialog> d = new SettingsDialog(game, &main);
+    // windowIcon() falls back to the parent's icon: the dialog must have set its own.
+    EXPECT_TRUE(d->testAttribute(Qt::WA_SetWindowIcon));
     EXPECT_EQ(d->windowIcon().cacheKey(), main.windowIcon().cacheKey());
     int closed = 0;
     QObject::connect(d, &SettingsDialog::closed, [&] { ++closed; });
@@ -299,6 +306,20 @@ TEST(AboutBoxTest, ShowsItsLinesAndClosesFromItsButton) {
   EXPECT_EQ(box->size(), QSize(255, 162));
   EXPECT_EQ(box->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
   EXPECT_EQ(box->TitleLine()->text(), QStringLiteral("◇Vorlen游戏◇"));
+  // Nothing made up: the version of this build, the licence the game ships
+  // under, and what the game is.
+  EXPECT_EQ(box->Lines()[1]->text(), QStringLiteral("版本 " VORLEN_VERSION));
+  EXPECT_TRUE(box->Lines()[2]->text().contains(QStringLiteral("MIT")));
+  EXPECT_TRUE(box->Lines()[3]->text().contains(QStringLiteral("打砖块")));
+  for (QLabel* line : box->Lines()) {
+    EXPECT_FALSE(line->text().contains(QStringLiteral("example"))) << line->text().toStdString();
+    EXPECT_FALSE(line->text().contains(QStringLiteral("www"))) << line->text().toStdString();
+  }
+  // The designed places of the lines (twips / 15 within the frame).
+  EXPECT_EQ(box->Lines()[0]->pos(), QPoint(77, 21));
+  EXPECT_EQ(box->Lines()[1]->pos(), QPoint(35, 49));
+  EXPECT_EQ(box->Lines()[2]->pos(), QPoint(35, 70));
+  EXPECT_EQ(box->Lines()[3]->pos(), QPoint(35, 91));
   EXPECT_EQ(box->CloseButton()->text(), QStringLiteral("关闭"));
   EXPECT_EQ(box->CloseButton()->Style(), 8);
   EXPECT_EQ(box->CloseButton()->geometry(), QRect(154, 133, 71, 22));
@@ -326,12 +347,170 @@ TEST(AboutBoxTest, OpensCentredOverTheMainWindowWhereverItStands) {
     EXPECT_LE(std::abs(a.center().y() - m.center().y()), 1);
     box.close();
   }
-  // A box made before the main window moves still opens over its new place.
+  // A box made before the main window moves still opens over its new place,
+  // to the pixel: half the difference of the sizes, rounded down.
   AboutBox box(&main);
   main.move(500, 260);
   box.open();
-  EXPECT_EQ(box.frameGeometry().center().x() / 2, main.frameGeometry().center().x() / 2);
-  EXPECT_LE(std::abs(box.frameGeometry().center().y() - main.frameGeometry().center().y()), 1);
+  const QRect m = main.frameGeometry();
+  const QRect a = box.frameGeometry();
+  EXPECT_EQ(a.topLeft(), QPoint(m.left() + (m.width() - a.width()) / 2,
+                                m.top() + (m.height() - a.height()) / 2));
+}
+
+// ---- Fixed pop-ups: no window manager may offer to maximise or resize them ----
+
+TEST(PopupWindowsTest, NoneOffersMaximiseOrResize) {
+  TestRig rig;
+  rig.game.Load();
+  QWidget main;
+  main.resize(740, 600);
+  struct Case {
+    const char* what;
+    std::unique_ptr<QWidget> window;
+  };
+  Case cases[] = {
+      {"settings dialog", std::make_unique<SettingsDialog>(rig.game, &main)},
+      {"About box", std::make_unique<AboutBox>(&main)},
+      {"Esc menu", std::unique_ptr<QWidget>(NewEscMenu(&main))},
+      {"end prompt", std::unique_ptr<QWidget>(NewEndPrompt(&main))},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget& w = *c.window;
+    w.show();
+    const Qt::WindowFlags f = w.windowFlags();
+    // A fixed size is what tells the window manager not to offer resizing.
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.size(), w.minimumSize());
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    // Either no frame at all, or a frame whose buttons are chosen one by one
+    // (without CustomizeWindowHint Qt asks for the full set of buttons).
+    EXPECT_TRUE((f & Qt::FramelessWindowHint) || (f & Qt::CustomizeWindowHint));
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Dialog);
+    w.close();
+  }
+}
+
+// ---- Latin letters that read right, Chinese in the named face ----
+
+// The pixels `text` covers when drawn in `font` on a white picture.
+QImage Drawn(const QFont& font, const QString& text) {
+  QImage image(48, 32, QImage::Format_Grayscale8);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(6, 24, text);
+  return image;
+}
+
+int PixelsApart(const QImage& a, const QImage& b) {
+  int apart = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      apart += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64;
+  return apart;
+}
+
+TEST(PopupFontsTest, AboutBoxLatinTellsLFromOneAndChineseStaysInItsFace) {
+  QWidget main;
+  AboutBox box(&main);
+  for (QLabel* line : box.Lines()) {
+    SCOPED_TRACE(line->text().toStdString());
+    const QFont f = line->font();
+    // "Vorlen" must not read "Vor1en": l and 1 differ in many pixels, as in
+    // any face meant for Latin text (the Chinese faces' Latin l and 1 differ
+    // in two or three).
+    const int ink = PixelsApart(Drawn(f, QStringLiteral("l")), Drawn(f, QString()));
+    EXPECT_GT(PixelsApart(Drawn(f, QStringLiteral("l")), Drawn(f, QStringLiteral("1"))), ink)
+        << QFontInfo(f).family().toStdString();
+  }
+  // The Chinese of the 宋体 lines is drawn exactly as by the named face alone.
+  const QFont title = box.TitleLine()->font();
+  QFont named = title;
+  named.setFamilies({FamilyFor("宋体")});
+  EXPECT_EQ(PixelsApart(Drawn(title, QStringLiteral("游戏")), Drawn(named, QStringLiteral("游戏"))),
+            0);
+  EXPECT_GT(PixelsApart(Drawn(named, QStringLiteral("l")), Drawn(title, QStringLiteral("l"))), 0)
+      << "the Latin letters come from another face than the named one";
+}
+
+// ---- The ball-colour options: which ball is whose, and which is chosen ----
+
+TEST_F(SettingsDialogWidgetTest, EachBallSitsInOneTileWithItsOwnName) {
+  Set({3, 1, 1, 0});
+  auto d = Open();
+  QWidget* frame = d->ColourOption(1)->parentWidget();
+  auto inFrame = [&](BallOption* o, QPointF p) { return QPointF(o->mapTo(frame, QPoint())) + p; };
+  for (int c = 1; c <= 6; ++c) {
+    SCOPED_TRACE(c);
+    BallOption* o = d->ColourOption(c);
+    const QRectF tile = o->TileRect();
+    EXPECT_TRUE(tile.contains(o->BallRect()));
+    EXPECT_TRUE(tile.contains(o->CaptionRect()));
+    // The name fits beside its ball inside the tile.
+    EXPECT_LE(o->fontMetrics().horizontalAdvance(o->text()), o->CaptionRect().width());
+    EXPECT_LE(o->BallRect().right(), o->CaptionRect().left());
+    if (c < 6) {
+      // A clear gap before the next option's tile and ball.
+      BallOption* next = d->ColourOption(c + 1);
+      const qreal tileEnd = inFrame(o, tile.topRight()).x();
+      EXPECT_GE(inFrame(next, next->TileRect().topLeft()).x() - tileEnd, 2.0);
+      EXPECT_GT(inFrame(next, next->BallRect().topLeft()).x(),
+                inFrame(o, o->CaptionRect().topRight()).x());
+    }
+  }
+  // The designed places stand.
+  EXPECT_EQ(d->ColourOption(1)->geometry(), QRect(24, 16, 50, 22));
+  EXPECT_EQ(d->ColourOption(6)->geometry(), QRect(264, 16, 50, 22));
+  // The frame's background shows in the gap between two tiles, and each
+  // tile's outline stands out from it.
+  d->show();
+  const QImage shot = frame->grab().toImage();
+  BallOption* first = d->ColourOption(1);
+  const QPoint gap =
+      first->mapTo(frame, QPoint(static_cast<int>(first->TileRect().right()) + 2, 11));
+  // The same column below the options: the frame's own background.
+  const QColor background = shot.pixelColor(gap.x(), first->geometry().bottom() + 4);
+  EXPECT_EQ(shot.pixelColor(gap), background);
+  const QPoint edge =
+      first->mapTo(frame, QPoint(static_cast<int>(first->TileRect().center().x()), 0));
+  EXPECT_NE(shot.pixelColor(edge), background);
+}
+
+TEST_F(SettingsDialogWidgetTest, TheChosenColourStandsOutAtAGlance) {
+  Set({2, 1, 1, 0});
+  auto d = Open();
+  d->show();
+  for (int c : {2, 5}) {
+    SCOPED_TRACE(c);
+    BallOption* o = d->ColourOption(c);
+    ASSERT_TRUE(o->isEnabled());
+    o->setChecked(true);
+    o->clearFocus();
+    const QImage on = o->grab().toImage();
+    d->ColourOption(c == 2 ? 1 : 2)->setChecked(true);
+    const QImage off = o->grab().toImage();
+    // Most of the tile changes, not a thin ring.
+    const QRect tile = o->TileRect().toAlignedRect();
+    int changed = 0;
+    for (int y = tile.top(); y <= tile.bottom(); ++y)
+      for (int x = tile.left(); x <= tile.right(); ++x)
+        changed += on.pixel(x, y) != off.pixel(x, y);
+    EXPECT_GT(changed, tile.width() * tile.height() / 2) << "of " << tile.width() * tile.height();
+  }
+  // A click anywhere on the tile, the name included, chooses it.
+  BallOption* o = d->ColourOption(4);
+  const QPoint onName = o->CaptionRect().center().toPoint();
+  QMouseEvent press(QEvent::MouseButtonPress, onName, o->mapToGlobal(onName), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(o, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, onName, o->mapToGlobal(onName), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(o, &release);
+  EXPECT_TRUE(o->isChecked());
 }
 
 // ---- Pictures of both dialogs, to look at: VORLEN_DIALOG_SHOTS=folder ----

@@ -50,7 +50,7 @@ double CrossingsPerSecond(std::span<const int16_t> s, double rate) {
 
 class SoundFileTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(SoundFileTest, IsAShortClickFreeMonoPcmWaveAtMinusThreeDecibels) {
+TEST_P(SoundFileTest, IsAShortClickFreeMonoPcmWaveThatNeverPassesMinusThreeDecibels) {
   const int n = GetParam();
   const auto bytes = ReadBytes(SoundFile(n));
   ASSERT_FALSE(bytes.empty()) << SoundFile(n) << " is missing";
@@ -70,7 +70,7 @@ TEST_P(SoundFileTest, IsAShortClickFreeMonoPcmWaveAtMinusThreeDecibels) {
   const std::span<const int16_t> s = wav->samples;
   const int peak = PeakOf(s);
   const double peakDb = 20.0 * std::log10(peak / 32767.0);
-  EXPECT_NEAR(peakDb, -3.0, 0.2);
+  EXPECT_LE(peakDb, -3.0 + 0.01) << "no sample comes near clipping";
   EXPECT_GT(Rms(s), 0.05 * 32767) << "too quiet to hear in play";
 
   // Faded in and out: silent at both ends and still quiet half a millisecond in.
@@ -102,6 +102,26 @@ TEST(SoundFiles, AreElevenDifferentSounds) {
       EXPECT_NE(sounds[a], sounds[b]) << kSoundFiles[a] << " " << kSoundFiles[b];
     }
   }
+}
+
+// In play one sound follows another within moments: none may stand out. The
+// files on disk are measured, so a stale build or a sound left out of the
+// balancing shows here.
+TEST(SoundFiles, AreEquallyLoudWithinThreeDecibels) {
+  double loudest = -1e9, quietest = 1e9;
+  std::string report;
+  for (int n = 1; n <= kSoundCount; ++n) {
+    const auto wav = ParseWav(ReadBytes(SoundFile(n)));
+    ASSERT_TRUE(wav) << SoundFile(n);
+    const double level = synth::Loudness(wav->samples, static_cast<int>(wav->rate));
+    loudest = std::max(loudest, level);
+    quietest = std::min(quietest, level);
+    report += std::string(kSoundFiles[n - 1]) + " " + std::to_string(level) + "\n";
+  }
+  EXPECT_LE(loudest - quietest, 3.0) << report;
+  // Loud enough to hear over the room, far from clipping.
+  EXPECT_GT(quietest, -24.0) << report;
+  EXPECT_LT(loudest, -12.0) << report;
 }
 
 TEST(SoundFiles, NumbersOutsideTheTableMakeNothing) {

@@ -129,5 +129,111 @@ TEST(ConfigLocation, GameLoadsAndSavesInTheSameFile) {
   }
 }
 
+// ---- Installed or run from the build folder ----
+
+// A prefix as `cmake --install` lays it out (bin/vorlen and share/vorlen/sounds),
+// or a build folder (the program with sounds/ beside it).
+class GameFolders : public ::testing::Test {
+ protected:
+  void Install() {
+    fs::create_directories(bin);
+    fs::create_directories(root.Path() / "share" / "vorlen" / "sounds");
+  }
+  void Build() { fs::create_directories(bin / "sounds"); }
+  void Write(const fs::path& file, int16_t ballColor) {
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(WriteConfig(file, {ballColor, 1, 1, 0}));
+  }
+
+  TempFolder root;
+  const fs::path bin = root.Path() / "bin";
+  const fs::path besideFile = bin / "Config.ini";
+  const fs::path configHome = root.Path() / "config";
+  const fs::path playerFile = configHome / "vorlen" / "Config.ini";
+  ScopedEnv xdg{"XDG_CONFIG_HOME", configHome.string()};
+};
+
+TEST_F(GameFolders, AnInstalledGameReadsItsDataFromShareAndKeepsSettingsPerPlayer) {
+  Install();
+  EXPECT_TRUE(RunsInstalled(bin));
+  EXPECT_EQ(InstalledDataFolder(bin), root.Path() / "share" / "vorlen");
+  EXPECT_EQ(DataFolderFor(bin), root.Path() / "share" / "vorlen");
+  // The program's folder can be written, yet the settings go to the player's folder.
+  ASSERT_TRUE(FolderWritable(bin));
+  EXPECT_EQ(ConfigPathFor(bin), playerFile);
+  // Old sounds left beside the program by an earlier install change nothing.
+  Build();
+  EXPECT_EQ(DataFolderFor(bin), root.Path() / "share" / "vorlen");
+  EXPECT_EQ(ConfigPathFor(bin), playerFile);
+}
+
+TEST_F(GameFolders, TheBuildFolderKeepsEverythingBesideTheProgram) {
+  Build();
+  EXPECT_FALSE(RunsInstalled(bin));
+  EXPECT_EQ(DataFolderFor(bin), bin);
+  EXPECT_EQ(ConfigPathFor(bin), besideFile);
+  // A share/vorlen file (not a folder) does not make an installation.
+  fs::create_directories(root.Path() / "share");
+  std::ofstream(root.Path() / "share" / "vorlen").put('x');
+  EXPECT_FALSE(RunsInstalled(bin));
+  EXPECT_EQ(ConfigPathFor(bin), besideFile);
+}
+
+// Where the settings are read from at start and saved to at the end, for
+// each place a file may lie in beforehand.
+TEST_F(GameFolders, TheFileBesideTheProgramIsReadUntilThePlayerHasTheirOwn) {
+  struct Case {
+    const char* what;
+    bool installed;
+    int16_t beside, player;  // ballColor of the file there; 0 for none
+    int16_t loaded;
+    bool savedToPlayer;
+  } cases[] = {
+      {"installed, no file", true, 0, 0, 1, true},
+      {"installed, packager's file only", true, 4, 0, 4, true},
+      {"installed, player's file only", true, 0, 5, 5, true},
+      {"installed, both: the player's wins", true, 4, 5, 5, true},
+      {"build folder, both: beside wins", false, 4, 5, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(root.Path() / "share", ec);
+    fs::remove_all(configHome, ec);
+    fs::remove_all(bin, ec);
+    fs::create_directories(bin);
+    if (c.installed) Install();
+    if (c.beside) Write(besideFile, c.beside);
+    if (c.player) Write(playerFile, c.player);
+
+    EXPECT_EQ(ConfigSourceFor(ConfigPathFor(bin), bin),
+              c.beside && !(c.installed && c.player) ? besideFile : ConfigPathFor(bin));
+    Scheduler scheduler;
+    SeededRandom random{1};
+    testing::DesignMeasurer measurer;
+    testing::RecordingCursor cursor;
+    testing::RecordingSound sound;
+    testing::RecordingForms forms;
+    Game game{Services{scheduler, random, measurer, cursor, sound, forms, bin}};
+    game.Load();
+    EXPECT_EQ(game.state.ballColor, c.loaded);
+    game.state.boardStyle = 9;
+    game.Unload();
+
+    const fs::path saved = c.savedToPlayer ? playerFile : besideFile;
+    Settings s;
+    ReadConfig(saved, s);
+    EXPECT_EQ(s.ballColor, c.loaded);
+    EXPECT_EQ(s.boardStyle, 9);
+    if (c.savedToPlayer && c.beside) {
+      // The packager's file is read, never written.
+      Settings kept;
+      ReadConfig(besideFile, kept);
+      EXPECT_EQ(kept.ballColor, c.beside);
+      EXPECT_EQ(kept.boardStyle, 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorlen

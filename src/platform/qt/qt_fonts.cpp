@@ -18,13 +18,33 @@ QString FamilyFor(const std::string& windowsName) {
   return QString::fromStdString(windowsName);
 }
 
-QFont QFontFor(const Font& font) {
+namespace {
+
+QFont Sized(QStringList families, const Font& font) {
   QFont f;
-  f.setFamilies({FamilyFor(font.name), QStringLiteral("WenQuanYi Micro Hei"),
-                 QStringLiteral("DejaVu Sans")});
+  families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("DejaVu Sans");
+  f.setFamilies(families);
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0))));
   f.setBold(font.bold);
   return f;
+}
+
+}  // namespace
+
+QFont QFontFor(const Font& font) {
+  return Sized({FamilyFor(font.name)}, font);
+}
+
+QString LatinFamilyFor(const std::string& windowsName) {
+  if (windowsName == "宋体" || windowsName == "楷体_GB2312")
+    return QStringLiteral("Liberation Serif");
+  return FamilyFor(windowsName);
+}
+
+QFont QFontForMixedText(const Font& font) {
+  // Qt takes each character from the first family that has it: the Latin
+  // face has no Chinese, so the Chinese falls through to the named face.
+  return Sized({LatinFamilyFor(font.name), FamilyFor(font.name)}, font);
 }
 
 TextSize QtTextMeasurer::Measure(const Font& font, const std::string& text) const {

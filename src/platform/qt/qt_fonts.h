@@ -16,6 +16,17 @@ QString FamilyFor(const std::string& windowsName);
 // its size against the twip geometry whatever the screen reports.
 QFont QFontFor(const Font& font);
 
+// The face that sets the Latin letters and digits of QFontForMixedText: one
+// in which l, I and 1 are told apart at a glance (the Chinese faces' own Latin
+// letters make "Vorlen" read "Vor1en"). 宋体 and 楷体_GB2312 -> Liberation
+// Serif; Arial and Verdana keep their own stand-ins.
+QString LatinFamilyFor(const std::string& windowsName);
+
+// QFontFor for text that mixes Chinese with Latin letters or digits, as the
+// pop-ups' lines do: the Latin characters come from LatinFamilyFor, the
+// Chinese ones still from the named face.
+QFont QFontForMixedText(const Font& font);
+
 // Measures label captions with the real fonts, in twips.
 class QtTextMeasurer final : public TextMeasurer {
  public:

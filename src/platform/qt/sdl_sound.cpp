@@ -45,7 +45,7 @@ class QuietStderr {
 
 }  // namespace
 
-SdlSound::SdlSound(const std::filesystem::path& programFolder) {
+SdlSound::SdlSound(const std::filesystem::path& dataFolder) {
   // SDL would otherwise turn Ctrl+C into an SDL quit event that nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::string failure;
@@ -76,7 +76,7 @@ SdlSound::SdlSound(const std::filesystem::path& programFolder) {
   }
   Mix_AllocateChannels(1);
   for (int n = 1; n <= kSoundCount; ++n) {
-    const std::filesystem::path file = programFolder / std::string(kSoundFiles[n - 1]);
+    const std::filesystem::path file = dataFolder / std::string(kSoundFiles[n - 1]);
     // A file that is missing or cannot be decoded leaves its sound silent.
     chunks_[n - 1] = Mix_LoadWAV(file.c_str());
   }

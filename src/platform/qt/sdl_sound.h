@@ -17,10 +17,11 @@ namespace vorlen {
 // SDL's audio device is process-wide: keep at most one SdlSound alive.
 class SdlSound final : public SoundService {
  public:
-  // Opens the audio device and loads <programFolder>/sounds/*.wav. Without an
-  // audio device the game stays silent (one line on stderr says why); a
-  // missing or damaged file silences only its own sound.
-  explicit SdlSound(const std::filesystem::path& programFolder);
+  // Opens the audio device and loads <dataFolder>/sounds/*.wav (the data
+  // folder is the program's own in the build folder, share/vorlen when
+  // installed). Without an audio device the game stays silent (one line on
+  // stderr says why); a missing or damaged file silences only its own sound.
+  explicit SdlSound(const std::filesystem::path& dataFolder);
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;
   SdlSound& operator=(const SdlSound&) = delete;
