@@ -1,0 +1,661 @@
+// Golden traces: scripted runs on the virtual clock with fixed draws, written
+// as one line per change a player could see or hear (sounds, the pointer and
+// its band, pop-up windows, captions, status texts, sprites, bricks, the
+// settings saved). The traces in tests/golden/ were written by this test; a
+// change to the game's code that keeps its behaviour reproduces them byte for
+// byte. When behaviour changes on purpose, VORLEN_UPDATE_GOLDEN=1 rewrites them
+// and the diff shows what changed.
+//
+// The words of a trace name what the player meets, not the code's members, so
+// that renaming the code leaves the traces alone.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "settings/settings_dialog.h"
+
+namespace vorlen {
+namespace {
+
+using testing::DesignMeasurer;
+using testing::TempFolder;
+
+// A number as the trace writes it: whole numbers plain, others with two decimals.
+std::string Num(double v) {
+  char text[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e9)
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
+  else
+    std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+
+std::string Place(double left, double top) {
+  return Num(left) + "," + Num(top);
+}
+
+// The lines of a trace, each stamped with the virtual time in milliseconds.
+class TraceText {
+ public:
+  explicit TraceText(const Scheduler& clock) : clock_(clock) {}
+  void Line(const std::string& what) {
+    char stamp[24];
+    std::snprintf(stamp, sizeof stamp, "%9lld ", static_cast<long long>(clock_.Now()));
+    text_ += stamp + what + "\n";
+  }
+  void Comment(const std::string& what) { text_ += "# " + what + "\n"; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  const Scheduler& clock_;
+  std::string text_;
+};
+
+// The desktop as the trace sees it: every sound started, every pointer change
+// and every pop-up window opened goes into the trace when it happens.
+class TracedCursor final : public CursorService {
+ public:
+  explicit TracedCursor(TraceText& trace) : trace_(trace) {}
+  void Confine(const PixelRect& r) override {
+    if (held_ && band_ == r) return;  // holding the same band again changes nothing
+    held_ = true;
+    band_ = r;
+    trace_.Line("pointer held in the band " + Place(r.left, r.top) + " to " +
+                Place(r.right, r.bottom));
+  }
+  void Release() override {
+    if (!held_) return;
+    held_ = false;
+    trace_.Line("pointer free");
+  }
+  void SetPosition(int32_t x, int32_t y) override { trace_.Line("pointer put at " + Place(x, y)); }
+  bool GameWindowInFront() const override { return true; }
+  void UseGamePointer(bool game) override {
+    if (gamePointer_ == game) return;
+    gamePointer_ = game;
+    trace_.Line(game ? "pointer shows the game's picture" : "pointer shows the default picture");
+  }
+
+ private:
+  TraceText& trace_;
+  bool held_ = false;
+  PixelRect band_;
+  std::optional<bool> gamePointer_;
+};
+
+class TracedSound final : public SoundService {
+ public:
+  explicit TracedSound(TraceText& trace) : trace_(trace) {}
+  void Play(int n) override { trace_.Line("sound " + std::to_string(n)); }
+  void Stop() override { trace_.Line("sound stopped"); }
+
+ private:
+  TraceText& trace_;
+};
+
+class TracedWindows final : public FormHost {
+ public:
+  explicit TracedWindows(TraceText& trace) : trace_(trace) {}
+  void ShowEscMenu() override { trace_.Line("window opens: game menu"); }
+  void ShowEndPrompt() override { trace_.Line("window opens: end-of-run prompt"); }
+  void ShowSettings() override { trace_.Line("window opens: settings"); }
+  void ShowAbout() override { trace_.Line("window opens: about"); }
+  void CloseMainWindow() override { trace_.Line("main window closes"); }
+  void Refresh() override {}
+
+ private:
+  TraceText& trace_;
+};
+
+// What the field shows, reduced to values that compare cheaply.
+struct Sprite {
+  bool shown = false;
+  int picture = 0;
+  float left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const Sprite&, const Sprite&) = default;
+};
+
+struct BrickLook {
+  int kind = 0;
+  bool armoured = false;
+  std::string hits;
+  float left = 0, top = 0;
+  friend bool operator==(const BrickLook&, const BrickLook&) = default;
+};
+
+struct CaptionLook {
+  bool shown = false;
+  std::string text;
+  float left = 0, top = 0;
+  friend bool operator==(const CaptionLook&, const CaptionLook&) = default;
+};
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// A game on the virtual clock whose every visible change lands in a trace.
+class TracedGame {
+ public:
+  explicit TracedGame(uint64_t seed)
+      : random_(seed),
+        cursor_(trace_),
+        sound_(trace_),
+        windows_(trace_),
+        game_(Services{scheduler_, random_, measurer_, cursor_, sound_, windows_, folder_.Path()}) {
+    game_.Load();
+    Observe();
+  }
+
+  Game& game() { return game_; }
+  GameState& s() { return game_.state; }
+  int64_t Now() const { return scheduler_.Now(); }
+  void Comment(const std::string& what) { trace_.Comment(what); }
+
+  // ---- Inputs, each followed by a look at what changed ----
+  void Key(int code, const char* name) {
+    trace_.Line(std::string("player presses ") + name);
+    game_.KeyDown(code);
+    Observe();
+  }
+  void Do(const std::string& what, const std::function<void(Game&)>& action) {
+    trace_.Line("player " + what);
+    action(game_);
+    Observe();
+  }
+  void MouseTo(float x) {
+    game_.MouseMove(x, 8000);
+    Observe();
+  }
+  void Click() {
+    Do("clicks the field", [](Game& g) { g.Launch(); });
+  }
+
+  // ---- Time ----
+  // Lets `ms` pass in steps of one ball tick, looking after each.
+  void Wait(int64_t ms) {
+    for (int64_t end = Now() + ms; Now() < end;) Step(std::min<int64_t>(10, end - Now()));
+  }
+  // Lets `ms` pass in steps of a second: for long stretches where only the clock runs.
+  void Idle(int64_t ms) {
+    for (int64_t end = Now() + ms; Now() < end;) Step(std::min<int64_t>(1000, end - Now()));
+  }
+
+  float BallCentre() const { return game_.ball.Left + 125; }
+  bool ControlIsOurs() const {
+    const GameState& st = game_.state;
+    return st.gameStarted && !st.sequenceRunning && !st.paused && !game_.AnyFormOpen();
+  }
+  // Plays tick by tick with the paddle steered by `steer` (the place the paddle's
+  // middle is sent to), launching a ball that rests on the paddle, until `done`
+  // holds or `limitMs` has passed.
+  bool Play(int64_t limitMs, const std::function<bool()>& done,
+            const std::function<float()>& steer) {
+    const int64_t end = Now() + limitMs;
+    while (!done()) {
+      if (Now() >= end) return false;
+      game_.MouseMove(steer(), 8000);
+      if (ControlIsOurs() && !game_.Timer1.Enabled()) {
+        trace_.Line("player clicks the field");
+        game_.Launch();
+      }
+      Observe();
+      Step(10);
+    }
+    return true;
+  }
+  std::function<float()> FollowBall() {
+    return [this] { return BallCentre(); };
+  }
+  std::function<float()> AvoidBall() {
+    return [this] { return BallCentre() < kFormWidth / 2 ? kFormWidth : 0.0f; };
+  }
+
+  // Closes the main window and writes what was saved.
+  std::string Finish() {
+    trace_.Line("player closes the main window");
+    game_.Unload();
+    Observe();
+    std::ifstream in(game_.ConfigPath(), std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    trace_.Line("settings saved: " + Escaped(saved.str()));
+    return trace_.Text();
+  }
+
+ private:
+  void Step(int64_t ms) {
+    scheduler_.AdvanceBy(ms);
+    Observe();
+    if (Now() >= nextCheckpoint_) {
+      Checkpoint();
+      nextCheckpoint_ = (Now() / 1000 + 1) * 1000;
+    }
+  }
+
+  Sprite SpriteOf(const Image& image, const PictureBank& bank) const {
+    return Sprite{image.Visible, BankIndexOf(bank, image.Picture),
+                  image.Left,    image.Top,
+                  image.Width,   image.Height};
+  }
+
+  static std::string Describe(const Sprite& s, const char* bankName) {
+    if (!s.shown) return "hidden";
+    return std::string(bankName) + " picture " + std::to_string(s.picture) + ", " + Num(s.width) +
+           " by " + Num(s.height);
+  }
+
+  // Once a second, where the moving things stand.
+  void Checkpoint() {
+    std::string line = "places:";
+    if (game_.ball.Visible) line += " ball " + Place(game_.ball.Left, game_.ball.Top);
+    if (game_.ImgBD.Visible) line += " paddle " + Place(game_.ImgBD.Left, game_.ImgBD.Top);
+    if (game_.IMGNowFun.Visible)
+      line += " power-up " + Place(game_.IMGNowFun.Left, game_.IMGNowFun.Top);
+    if (line != "places:" && line != lastPlaces_) trace_.Line(line);
+    lastPlaces_ = line;
+  }
+
+  void Observe() {
+    const Game& g = game_;
+    const GameState& st = g.state;
+
+    // The ball: its look at once; its place only where it leaves its straight path.
+    Sprite ball = SpriteOf(g.ball, g.IMball);
+    Sprite ballLook = ball;
+    ballLook.left = ballLook.top = 0;
+    if (!(ballLook == lastBallLook_)) trace_.Line("ball: " + Describe(ball, "ball"));
+    lastBallLook_ = ballLook;
+    const bool moving = st.ballLaunched && g.Timer1.Enabled();
+    const std::pair<int, int> velocity{moving ? st.ballDX : 0, moving ? st.ballDY : 0};
+    // Standing still between ticks, or one step along its heading.
+    const bool onPath = (ball.left == lastBall_.left && ball.top == lastBall_.top) ||
+                        (ball.left == lastBall_.left + static_cast<float>(lastVelocity_.first) &&
+                         ball.top == lastBall_.top + static_cast<float>(lastVelocity_.second));
+    if (velocity != lastVelocity_)
+      trace_.Line("ball at " + Place(ball.left, ball.top) + " heads " +
+                  std::to_string(velocity.first) + "," + std::to_string(velocity.second) +
+                  (g.ImgBD.Visible ? ", paddle at " + Num(g.ImgBD.Left) : ""));
+    else if (moving && !onPath)
+      trace_.Line("ball put at " + Place(ball.left, ball.top));
+    lastBall_ = ball;
+    lastVelocity_ = velocity;
+
+    // The paddle: its look and height at once; its sideways place at the checkpoints.
+    Sprite paddle = SpriteOf(g.ImgBD, g.BIM);
+    Sprite paddleLook = paddle;
+    paddleLook.left = 0;
+    if (!(paddleLook == lastPaddleLook_))
+      trace_.Line("paddle: " + Describe(paddle, "paddle") + " at height " + Num(paddle.top));
+    lastPaddleLook_ = paddleLook;
+
+    // The falling power-up: when it appears and goes.
+    Sprite powerUp = SpriteOf(g.IMGNowFun, g.IMGfun);
+    if (powerUp.shown != lastPowerUp_.shown || powerUp.picture != lastPowerUp_.picture)
+      trace_.Line("power-up: " + Describe(powerUp, "power-up") +
+                  (powerUp.shown ? " at " + Place(powerUp.left, powerUp.top) : ""));
+    lastPowerUp_ = powerUp;
+
+    // The captions over the field.
+    const std::array<std::pair<const char*, const Label*>, 8> captions{{
+        {"start caption", &g.Label1},
+        {"time-over caption", &g.Label2},
+        {"extra-ball notice", &g.Label3},
+        {"title caption", &g.Label4},
+        {"pause caption", &g.Label5},
+        {"game-over caption", &g.Label7},
+        {"level-passed caption", &g.Label8},
+        {"victory caption", &g.Label9},
+    }};
+    for (size_t i = 0; i < captions.size(); ++i) {
+      const Label& label = *captions[i].second;
+      CaptionLook look{label.Visible, label.Caption(), label.Left, label.Top};
+      if (look == lastCaptions_[i]) continue;
+      lastCaptions_[i] = look;
+      trace_.Line(std::string(captions[i].first) + ": " +
+                  (look.shown ? "\"" + Escaped(look.text) + "\" at " + Place(look.left, look.top)
+                              : "hidden"));
+    }
+
+    // The title screen: its picture, its buttons and whether they take clicks.
+    std::string title = std::string(g.Frame1.Visible ? "picture shown" : "picture hidden") +
+                        (g.Frame2.Visible ? ", buttons shown" : ", buttons hidden");
+    for (const Button* b : {&g.isButton1, &g.isButton2, &g.isButton3, &g.isButton4})
+      title += ", " + b->Caption + (b->Enabled ? " on" : " off");
+    if (title != lastTitle_) trace_.Line("title screen: " + title);
+    lastTitle_ = title;
+
+    // The status bar's panels.
+    for (int n = 1; n <= g.SB1.Count(); ++n) {
+      const std::string& text = g.SB1.Panel(n).Text;
+      if (lastPanels_[n] == text) continue;
+      lastPanels_[n] = text;
+      trace_.Line("status panel " + std::to_string(n) + ": \"" + text + "\"");
+    }
+
+    // The bricks, cell by cell.
+    std::map<int, BrickLook> bricks;
+    for (const auto& [index, image] : g.Brick1.Elements()) {
+      if (index == 0 || !image.Visible) continue;
+      bricks[index] = BrickLook{BankIndexOf(g.IMGBrick, image.Picture), !image.Enabled,
+                                image.ToolTipText, image.Left, image.Top};
+    }
+    if (bricks != lastBricks_) {
+      for (const auto& [index, look] : bricks) {
+        auto was = lastBricks_.find(index);
+        if (was != lastBricks_.end() && was->second == look) continue;
+        trace_.Line("brick " + std::to_string(index / 10) + "," + std::to_string(index % 10) +
+                    ": kind " + std::to_string(look.kind) + (look.armoured ? ", armoured" : "") +
+                    (look.hits.empty() ? "" : ", counter " + look.hits) + " at " +
+                    Place(look.left, look.top));
+      }
+      for (const auto& [index, look] : lastBricks_)
+        if (!bricks.count(index))
+          trace_.Line("brick " + std::to_string(index / 10) + "," + std::to_string(index % 10) +
+                      ": gone");
+      lastBricks_ = std::move(bricks);
+    }
+
+    // Pop-up windows standing over the main window.
+    const std::array<std::pair<const char*, bool>, 4> windows{{
+        {"game menu", g.EscMenuOpen()},
+        {"end-of-run prompt", g.EndPromptOpen()},
+        {"settings", g.SettingsOpen()},
+        {"about", g.AboutOpen()},
+    }};
+    for (size_t i = 0; i < windows.size(); ++i) {
+      if (windows[i].second == lastWindows_[i]) continue;
+      lastWindows_[i] = windows[i].second;
+      if (!windows[i].second) trace_.Line(std::string("window closed: ") + windows[i].first);
+    }
+  }
+
+  Scheduler scheduler_;
+  TraceText trace_{scheduler_};
+  TempFolder folder_;
+  SeededRandom random_;
+  DesignMeasurer measurer_;
+  TracedCursor cursor_;
+  TracedSound sound_;
+  TracedWindows windows_;
+  Game game_;
+
+  int64_t nextCheckpoint_ = 1000;
+  Sprite lastBall_, lastBallLook_, lastPaddleLook_, lastPowerUp_;
+  std::pair<int, int> lastVelocity_{0, 0};
+  std::array<CaptionLook, 8> lastCaptions_{};
+  std::string lastTitle_;
+  std::string lastPlaces_;
+  std::map<int, std::string> lastPanels_;
+  std::map<int, BrickLook> lastBricks_;
+  std::array<bool, 4> lastWindows_{};
+};
+
+// Compares a trace with its golden file, or writes the file when asked to.
+void ExpectGolden(const std::string& name, const std::string& trace) {
+  const std::string path = std::string(VORLEN_GOLDEN_DIR) + "/" + name + ".trace";
+  if (const char* update = std::getenv("VORLEN_UPDATE_GOLDEN"); update && *update == '1') {
+    std::ofstream(path, std::ios::binary) << trace;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path << " is missing; VORLEN_UPDATE_GOLDEN=1 writes it";
+  std::stringstream golden;
+  golden << in.rdbuf();
+  if (golden.str() == trace) return;
+  // Show the first line that differs and keep the whole new trace for a diff.
+  std::istringstream want(golden.str()), got(trace);
+  std::string a, b;
+  int line = 0;
+  while (true) {
+    ++line;
+    const bool moreA = static_cast<bool>(std::getline(want, a));
+    const bool moreB = static_cast<bool>(std::getline(got, b));
+    if (!moreA && !moreB) break;
+    if (!moreA || !moreB || a != b) {
+      if (!moreA) a = "<end>";
+      if (!moreB) b = "<end>";
+      break;
+    }
+  }
+  const std::string actual = ::testing::TempDir() + name + ".trace";
+  std::ofstream(actual, std::ios::binary) << trace;
+  ADD_FAILURE() << name << ": the trace differs from " << path << " first at line " << line
+                << "\n  golden: " << a << "\n  now:    " << b << "\nthe whole new trace is in "
+                << actual;
+}
+
+TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
+  TracedGame t(2024);
+  t.Comment("fifteen levels broken by the ball, power-ups falling as drawn, the victory,");
+  t.Comment("then \"继续\" and back to the title with F4");
+  t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
+  t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+  for (int level = 1; level <= 15; ++level) {
+    t.Wait(2000);
+    ASSERT_EQ(t.s().level, level);
+    ASSERT_TRUE(t.Play(
+        20 * 60 * 1000, [&] { return t.s().levelCleared; }, t.FollowBall()))
+        << "level " << level;
+    if (level < 15) t.Wait(3000);
+  }
+  t.Wait(6500);
+  ASSERT_TRUE(t.game().EndPromptOpen());
+  t.Do("clicks \"继续\"", [](Game& g) { g.EndPrompt_Continue(); });
+  t.Wait(2500);
+  t.Key(kKeyF4, "F4");
+  ExpectGolden("victory", t.Finish());
+}
+
+TEST(GoldenTraceTest, GameOverWithBothPromptButtons) {
+  TracedGame t(77);
+  t.Comment("six balls lost to the game over, \"继续\"; six more lost, \"返回\"");
+  t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
+  t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+  for (const char* button : {"继续", "返回"}) {
+    t.Wait(2000);
+    while (!t.s().gameOver) {
+      t.Play(
+          3000, [] { return false; }, t.FollowBall());
+      const int16_t lives = t.s().lives;
+      ASSERT_TRUE(t.Play(
+          60'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
+      t.Wait(2000);
+    }
+    t.Wait(4000);
+    ASSERT_TRUE(t.game().EndPromptOpen());
+    if (std::string(button) == "继续")
+      t.Do("clicks \"继续\"", [](Game& g) { g.EndPrompt_Continue(); });
+    else
+      t.Do("clicks \"返回\"", [](Game& g) { g.EndPrompt_Return(); });
+  }
+  t.Idle(10'000);
+  ExpectGolden("game_over", t.Finish());
+}
+
+TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
+  TracedGame t(5);
+  t.Comment("F2, the arrows, Space, F3 twice, every button of the game menu, the settings");
+  t.Comment(
+      "dialog over the menu and from the title, the about box, F4 in flight and in the blink");
+  t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
+  t.Key(kKeyF2, "F2");
+  t.Wait(2000);
+  t.MouseTo(3000);
+  t.Key(kKeyUp, "Up");
+  t.Key(kKeyUp, "Up");
+  t.Key(kKeyDown, "Down");
+  t.Key(kKeyRight, "Right");
+  t.Key(kKeyLeft, "Left");
+  t.Key(kKeyLeft, "Left");
+  t.Key(kKeySpace, "Space");
+  t.Play(
+      1500, [] { return false; }, t.FollowBall());
+  t.Key(kKeyF3, "F3");
+  t.MouseTo(9000);
+  t.Click();
+  t.Idle(3000);
+  t.Key(kKeyF3, "F3");
+  t.Play(
+      800, [] { return false; }, t.FollowBall());
+  // The game menu: "取消".
+  t.Key(kKeyEscape, "Esc");
+  t.Wait(1500);
+  t.Do("clicks \"取消\"", [](Game& g) { g.EscMenu_Cancel(); });
+  t.Play(
+      800, [] { return false; }, t.FollowBall());
+  // "设置" over the menu, a new colour, paddle and sound off, then "取消" on the menu.
+  t.Key(kKeyEscape, "Esc");
+  t.Do("clicks \"设置\"", [](Game& g) { g.EscMenu_Settings(); });
+  t.Do("chooses colour 4, paddle 7, sound off and \"确定\"", [](Game& g) {
+    SettingsChoice c = PresetFrom(g);
+    c.chosenColor = 4;
+    c.listIndex = 6;
+    c.soundOn = false;
+    ApplySettings(g, c);
+    g.SettingsClosed();
+  });
+  t.Do("clicks \"设置\" again and \"取消\"", [](Game& g) {
+    g.EscMenu_Settings();
+    g.SettingsClosed();
+  });
+  t.Do("clicks \"取消\"", [](Game& g) { g.EscMenu_Cancel(); });
+  t.Play(
+      800, [] { return false; }, t.FollowBall());
+  // "重新开始" from the pause.
+  t.Key(kKeyF3, "F3");
+  t.Key(kKeyEscape, "Esc");
+  t.Do("clicks \"重新开始\"", [](Game& g) { g.EscMenu_Restart(); });
+  t.Wait(2500);
+  t.Key(kKeySpace, "Space");
+  t.Play(
+      1000, [] { return false; }, t.FollowBall());
+  // "返回" to the title.
+  t.Key(kKeyEscape, "Esc");
+  t.Do("clicks \"返回\"", [](Game& g) { g.EscMenu_Return(); });
+  t.Idle(2000);
+  // The settings dialog and the about box from the title screen.
+  t.Do("clicks \"游戏设置\"", [](Game& g) { g.SettingsButton_Click(); });
+  t.Do("chooses hard mode, sound on and \"确定\"", [](Game& g) {
+    SettingsChoice c = PresetFrom(g);
+    c.hardMode = true;
+    c.soundOn = true;
+    ApplySettings(g, c);
+    g.SettingsClosed();
+  });
+  t.Do("clicks \"关于游戏\"", [](Game& g) { g.AboutButton_Click(); });
+  t.Do("clicks \"关闭\"", [](Game& g) { g.AboutClosed(); });
+  // F4 in flight and in the start blink.
+  t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+  t.Wait(2000);
+  t.Play(
+      2000, [] { return false; }, t.FollowBall());
+  t.Key(kKeyF4, "F4");
+  t.Key(kKeyF2, "F2");
+  t.Wait(700);
+  t.Key(kKeyF4, "F4");
+  t.Key(kKeyEscape, "Esc");
+  t.Wait(2000);
+  t.Key(kKeyF4, "F4");
+  t.Idle(3000);
+  ExpectGolden("round_trips", t.Finish());
+}
+
+TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
+  for (const char* sequence : {"ball lost", "level passed"}) {
+    SCOPED_TRACE(sequence);
+    const bool ballLost = std::string(sequence) == "ball lost";
+    TracedGame t(31);
+    t.Comment(std::string("the run clock runs out while the ") + sequence + " sequence runs");
+    t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
+    t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+    t.Wait(2000);
+    t.MouseTo(5500);
+    // The ball rests on the paddle while the clock runs to its last seconds.
+    t.Idle(60 * 60 * 1000 - 2000 - 12'000);
+    // The clock shows 60:00 at 3 602 000 ms: the ball is lost, or the last
+    // brick broken, within the two seconds before.
+    t.Idle(12'000 - 2000);
+    ASSERT_EQ(t.s().clockText, "59:56");
+    t.Wait(ballLost ? 2000 : 1000);
+    if (ballLost) {
+      const int16_t lives = t.s().lives;
+      ASSERT_TRUE(t.Play(
+          10'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
+    } else {
+      t.Do("is one brick from the end of the level", [](Game& g) {
+        g.state.bricksToClear = static_cast<int16_t>(g.state.bricksCleared + 1);
+      });
+      ASSERT_TRUE(t.Play(
+          10'000, [&] { return t.s().levelCleared; }, t.FollowBall()));
+    }
+    ASSERT_TRUE(t.s().sequenceRunning);
+    ASSERT_FALSE(t.s().timeOver);
+    t.Wait(3000);
+    ASSERT_TRUE(t.s().timeOver) << t.s().clockText;
+    t.Wait(8000);
+    ExpectGolden(ballLost ? "over_time_ball_lost" : "over_time_level_passed", t.Finish());
+  }
+}
+
+TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
+  TracedGame t(11);
+  t.Comment("each of the six power-ups let fall while the ball rests on the paddle: caught,");
+  t.Comment("then missed; then a few seconds of play");
+  t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
+  t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+  t.Wait(2000);
+  for (int kind = 1; kind <= 6; ++kind) {
+    for (bool catchIt : {true, false}) {
+      const Image& paddle = t.game().ImgBD;
+      const Image& powerUp = t.game().IMGNowFun;
+      const float middle = paddle.Left + paddle.Width / 2;
+      const float x = catchIt ? middle : (middle < kFormWidth / 2 ? 9500.0f : 1200.0f);
+      t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks", [&](Game& g) {
+        g.IMGNowFun.Picture = g.IMGfun.at(kind).Picture;
+        g.IMGNowFun.Move(x - 240, 4000);
+        g.IMGNowFun.Visible = true;
+        g.TMFun.SetEnabled(true);
+      });
+      // The paddle waits under it, or stands where it is.
+      for (int step = 0; powerUp.Visible; ++step) {
+        ASSERT_LT(step, 2000);
+        if (catchIt) t.MouseTo(powerUp.Left + 240);
+        t.Wait(10);
+      }
+      // Until the player has the ball again on the paddle, the effect showing.
+      t.Wait(500);
+      for (int step = 0; !(t.ControlIsOurs() && !t.s().ballLaunched); ++step) {
+        ASSERT_LT(step, 2000);
+        t.Wait(10);
+      }
+      t.Wait(3000);
+    }
+  }
+  t.Play(
+      5000, [] { return false; }, t.FollowBall());
+  ExpectGolden("power_ups", t.Finish());
+}
+
+}  // namespace
+}  // namespace vorlen
