@@ -70,13 +70,19 @@ class PointerRelay final : public CursorService {
   std::function<void()> moved_;
 };
 
-GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : QWidget(parent) {
+GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent)
+    : GameWindow(std::move(programFolder), Options{}, parent) {}
+
+GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWidget* parent)
+    : QWidget(parent) {
   cursor_ = std::make_unique<QtCursor>(this, [](qreal dpr) { return GamePointerCursor(dpr); });
   pointer_ = std::make_unique<PointerRelay>(
       *cursor_, [this] { QTimer::singleShot(0, this, &GameWindow::PointerMoved); });
-  sound_ = std::make_unique<SdlSound>(DataFolderFor(programFolder));
-  game_ = std::make_unique<Game>(Services{scheduler_, random_, measurer_, *pointer_, *sound_, *this,
-                                          std::move(programFolder)});
+  random_ = options.random ? std::move(options.random) : std::make_unique<ClockRandom>();
+  sound_ = options.sound ? std::move(options.sound)
+                         : std::make_unique<SdlSound>(DataFolderFor(programFolder));
+  game_ = std::make_unique<Game>(Services{scheduler_, *random_, measurer_, *pointer_, *sound_,
+                                          *this, std::move(programFolder)});
   Game& g = *game_;
 
   setWindowTitle(QStringLiteral("Vorlen"));
@@ -119,7 +125,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent) : Q
 
   status_ = new StatusBarView(g.SB1, this);
 
-  driver_ = new QtClockDriver(scheduler_, this);
+  driver_ = new QtClockDriver(scheduler_, !options.virtualClock, this);
   connect(driver_, &QtClockDriver::ticked, this, &GameWindow::Sync);
 
   g.Load();
@@ -240,8 +246,8 @@ void GameWindow::OpenPopup(QWidget* popup) {
   popup->activateWindow();
 }
 
-void GameWindow::ClosePopup(QWidget* popup) {
-  popup->close();
+void GameWindow::ClosePopup(PopupMenu* popup) {
+  popup->Finish();
   // The keyboard comes back to the field at once, not only once the pop-up is gone.
   activateWindow();
   raise();
@@ -251,6 +257,9 @@ void GameWindow::ShowEscMenu() {
   PopupMenu* menu = NewEscMenu(this);
   escMenu_ = menu;
   connect(menu, &PopupMenu::chosen, this, [this, menu](int choice) {
+    // While the settings dialog lies over the menu the menu takes no choice,
+    // not even a close from the window manager: it stays for when the dialog is gone.
+    if (!game_->EscMenuOpen() || game_->SettingsOpen()) return;
     if (choice == 2) {  // "设置": the menu stays open under the settings
       Dispatch([&] { game_->EscMenu_Settings(); });
       return;
@@ -268,6 +277,7 @@ void GameWindow::ShowEscMenu() {
 void GameWindow::ShowEndPrompt() {
   PopupMenu* prompt = NewEndPrompt(this);
   connect(prompt, &PopupMenu::chosen, this, [this, prompt](int choice) {
+    if (!game_->EndPromptOpen()) return;
     ClosePopup(prompt);
     Dispatch([&] {
       if (choice == 0) game_->EndPrompt_Continue();
@@ -282,9 +292,15 @@ void GameWindow::ShowSettings() {
   QWidget* owner = escMenu_ ? static_cast<QWidget*>(escMenu_.data()) : this;
   auto* dialog = new SettingsDialog(*game_, owner);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  connect(dialog, &SettingsDialog::closed, this, [this] {
+  connect(dialog, &SettingsDialog::closed, this, [this, owner = QPointer<QWidget>(owner)] {
     game_->SettingsClosed();
     Sync();
+    // The keyboard goes back to the window the dialog lay over, also where no
+    // window manager hands it on.
+    if (owner) {
+      owner->activateWindow();
+      owner->raise();
+    }
   });
   dialog->open();
 }

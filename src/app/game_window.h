@@ -21,14 +21,25 @@ class StatusBarView;
 class StyledButton;
 class QtCursor;
 class PointerRelay;
+class PopupMenu;
 
 class GameWindow : public QWidget, private FormHost {
   Q_OBJECT
  public:
+  // What a test may put in place of the real thing.
+  struct Options {
+    // The timers run only when the test advances Timers() (then calls Sync()).
+    bool virtualClock = false;
+    // Chance and sound; the clock-seeded generator and SDL when null.
+    std::unique_ptr<Random> random;
+    std::unique_ptr<SoundService> sound;
+  };
   explicit GameWindow(std::filesystem::path programFolder, QWidget* parent = nullptr);
+  GameWindow(std::filesystem::path programFolder, Options options, QWidget* parent = nullptr);
   ~GameWindow() override;
 
   Game& GetGame() { return *game_; }
+  Scheduler& Timers() { return scheduler_; }
   QtCursor& Cursor() { return *cursor_; }
   PlayfieldView* View() { return view_; }
   // Brings the window's controls in line with the game after it has handled an event.
@@ -60,14 +71,14 @@ class GameWindow : public QWidget, private FormHost {
   void Dispatch(F&& handler);
   // Opens a pop-up window over the field without waiting for it.
   void OpenPopup(QWidget* popup);
-  void ClosePopup(QWidget* popup);
+  void ClosePopup(PopupMenu* popup);
   // The pointer was put somewhere: the field hears it as a mouse move.
   void PointerMoved();
   // A mouse move over the field, at a point of the client area (logical pixels).
   void MouseAt(QPointF pos);
 
   Scheduler scheduler_;
-  ClockRandom random_;
+  std::unique_ptr<Random> random_;
   QtTextMeasurer measurer_;
   std::unique_ptr<QtCursor> cursor_;
   std::unique_ptr<PointerRelay> pointer_;

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "app/game_window.h"
+#include "platform/qt/quit_signals.h"
 
 namespace {
 
@@ -31,6 +33,45 @@ const char kUsage[] =
     "Settings are kept in $XDG_CONFIG_HOME/vorlen/Config.ini (~/.config/vorlen)\n"
     "when installed, in Config.ini beside the program when run from its build folder.\n";
 
+// Qt's own options (QGuiApplication, QApplication and the X11 platform), with
+// one or two leading dashes; those in the first list take a value, as the next
+// argument or after "=".
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "platform",        "platformpluginpath",
+    "platformtheme",   "plugin",
+    "qwindowgeometry", "qwindowicon",
+    "qwindowtitle",    "geometry",
+    "display",         "name",
+    "title",           "style",
+    "stylesheet",      "session",
+    "qmljsdebugger",   "icon",
+    "fontengine",      "dialogs",
+};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb",
+                                         "dograb",  "sync",        "testability"};
+
+// The first argument that is neither the game's nor Qt's (or a Qt option
+// missing its value), or null when all are known. Checked before Qt starts,
+// which on some platforms aborts the program on arguments it cannot use.
+const char* UnknownArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') return argv[i];
+    arg.remove_prefix(arg.substr(0, 2) == "--" ? 2 : 1);
+    const size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    bool known = false;
+    for (std::string_view option : kQtOptionsWithValue) {
+      if (name != option) continue;
+      known = true;
+      if (equals == std::string_view::npos && ++i >= argc) return argv[i - 1];  // no value
+    }
+    for (std::string_view flag : kQtFlags) known = known || (arg == flag);
+    if (!known) return argv[i];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -44,6 +85,11 @@ int main(int argc, char* argv[]) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+  }
+
+  if (const char* unknown = UnknownArgument(argc, argv)) {
+    std::fprintf(stderr, "vorlen: unknown argument '%s' (see vorlen --help)\n", unknown);
+    return 2;
   }
 
   // The pointer band needs X11: on a Wayland session the game runs through
@@ -63,6 +109,9 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(VORLEN_APP_ID));
   std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
   vorlen::GameWindow window(folder);
+  // Ended from outside (a logout, kill, Ctrl+C): closed as by its close box.
+  vorlen::QuitSignals quitSignals;
+  QObject::connect(&quitSignals, &vorlen::QuitSignals::quitRequested, &window, &QWidget::close);
   if (qEnvironmentVariableIsSet("VORLEN_REPORT_SHOWN")) {
     // For the start-up benchmark: the wall-clock time at which the window is first painted.
     QObject::connect(&window, &vorlen::GameWindow::firstPainted, [] {

@@ -27,9 +27,12 @@ PopupMenu::PopupMenu(QWidget* owner, float widthTwips, float heightTwips, float 
 }
 
 void PopupMenu::Choose(int index) {
-  if (chose_) return;
-  chose_ = true;
-  emit chosen(index);
+  if (!finished_) emit chosen(index);
+}
+
+void PopupMenu::Finish() {
+  finished_ = true;
+  close();
 }
 
 void PopupMenu::keyPressEvent(QKeyEvent* e) {
@@ -43,11 +46,13 @@ void PopupMenu::keyPressEvent(QKeyEvent* e) {
 }
 
 void PopupMenu::closeEvent(QCloseEvent* e) {
-  // A close from outside (the window manager) counts as the escape choice;
-  // without one the window stays until the player chooses.
-  if (!chose_) {
+  // A close from outside (the window manager) counts as the escape choice,
+  // which the owner may refuse; without one the window stays until the player
+  // chooses. The owner's Finish inside this close cannot close the window
+  // again: the close under way does it.
+  if (!finished_ && escapeChoice_ >= 0) Choose(escapeChoice_);
+  if (!finished_) {
     e->ignore();
-    if (escapeChoice_ >= 0) Choose(escapeChoice_);
     return;
   }
   QDialog::closeEvent(e);

@@ -1,6 +1,7 @@
 // The Esc menu and the end-of-run prompt: small borderless windows with
 // push buttons in the style-4 look. They open without a nested event loop and
-// report the player's choice as a signal; the game window acts on it.
+// report the player's choice as a signal; the game window acts on it and
+// closes the window when the choice ends it ("设置" keeps the Esc menu open).
 #pragma once
 
 #include <QDialog>
@@ -22,6 +23,9 @@ class PopupMenu : public QDialog {
   PopupMenu(QWidget* owner, float widthTwips, float heightTwips, float buttonWidth,
             const std::vector<Entry>& entries, int escapeChoice);
   StyledButton* Button(int i) const { return buttons_.at(static_cast<size_t>(i)); }
+  // Closes the window after a choice that ends it; from then on no button,
+  // key or close reports a choice, so a double click acts once.
+  void Finish();
 
  signals:
   void chosen(int index);
@@ -35,7 +39,7 @@ class PopupMenu : public QDialog {
   void Choose(int index);
   std::vector<StyledButton*> buttons_;
   int escapeChoice_;
-  bool chose_ = false;
+  bool finished_ = false;
 };
 
 // The Esc menu: 0 "重新开始", 1 "返回", 2 "设置", 3 "取消". Esc is "取消".

@@ -51,6 +51,19 @@ for args in "-platform offscreen --bogus" "--platform offscreen -x" "-platform o
   grep -q -- "'$bad'" "$OUT/refusal" || fail "'$args': the refusal does not name $bad"
 done
 
+# Refused before Qt starts: with no display at all the only output is the
+# game's one line (Qt, had it started, would abort the program for want of a display).
+for args in "--bogus" "-style" "-display :99 -geometry 100x100 --style=fusion extra" \
+  "-reverse -x" "--platform=xcb -sync -nograb level3" "-"; do
+  # shellcheck disable=SC2086
+  run_headless $args
+  bad=${args##* }
+  [ "$STATUS" = 2 ] || fail "'$args' with no display: status $STATUS, expected 2"
+  [ ! -s "$OUT/stdout" ] || fail "'$args' printed to stdout: $(cat "$OUT/stdout")"
+  [ "$(wc -l <"$OUT/stderr")" = 1 ] && grep -q "^vorlen: unknown argument '$bad'" "$OUT/stderr" ||
+    fail "'$args' with no display: expected one line naming $bad, got: $(cat "$OUT/stderr")"
+done
+
 # Qt's options alone: the game starts and paints its window.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VORLEN_REPORT_SHOWN=1 \
   "$GAME" --platform offscreen -style fusion >"$OUT/stdout" 2>"$OUT/stderr" &

@@ -6,7 +6,8 @@
 // renewal does), "deactivate" (bring another window to the front), "activate"
 // (bring the game window back), "where <x> <y>" (wait for the game window to
 // see the pointer move to screen point x, y), "clicks <n>" (wait for the game
-// window to have seen n presses), "drop" (end the pointer service), "quit". Each but "quit"
+// window to have seen n presses), "release" (the game lets the pointer go), "drop" (end the
+// pointer service), "quit". Each but "quit"
 // answers with one line:
 //   READY <x0> <x1> <y>   the band is held: columns [x0, x1) of row y
 //   FREE                   nothing is held
@@ -143,6 +144,9 @@ int main(int argc, char** argv) {
         const int expected = std::stoi(command.substr(7));
         WaitFor([&] { return mouse.presses >= expected; });
         Say("CLICKS " + std::to_string(mouse.presses));
+      } else if (command == "release") {
+        if (cursor != nullptr) cursor->Release();
+        Say(cursor != nullptr && cursor->Holding() ? "FAIL still holding" : "FREE");
       } else if (command == "drop") {
         cursor.reset();
         Say("FREE");

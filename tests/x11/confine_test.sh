@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The pointer held in the paddle band cannot leave it, neither by absolute
 # jumps nor by relative moves; it is free again as soon as another window
-# comes to the front, is not taken back while the game window is behind, and
-# is free once the program has ended.
+# comes to the front, is not taken back while the game window is behind but
+# is as soon as it is in front again (unless the game let it go meanwhile),
+# and is free once the program has ended.
 # Usage: confine_test.sh <path of confine_probe>; needs DISPLAY.
 set -uo pipefail
 probe=$1
@@ -82,17 +83,31 @@ ask deactivate
 expect_at "a jump with another window in front" 5 5
 expect_at "a second jump with another window in front" 1200 900
 
-# The renewal does not take the pointer while the game window is behind.
+# A band asked for while the game window is behind is not held yet...
 ask confine
 [ "$answer" = FREE ] || fail "renewing behind another window: $answer"
 expect_at "a jump after a renewal behind another window" 7 9
 
-# Back in front, the renewal holds it again.
+# ...and is held the moment the game window is in front again, with no renewal.
 ask activate
 [ "$answer" = ACTIVE ] || fail "$answer"
+expect_held "a jump right after coming back to the front" mousemove 5 5
 ask confine
 [[ $answer == "READY $x0 $x1 $y" ]] || fail "renewing in front again gave: $answer"
-expect_held "a jump after coming back to the front" mousemove 5 5
+
+# Released by the game while behind: not held when the game window comes back.
+ask deactivate
+[ "$answer" = FREE ] || fail "another window in front: $answer"
+ask confine
+[ "$answer" = FREE ] || fail "renewing behind another window: $answer"
+ask release
+[ "$answer" = FREE ] || fail "$answer"
+ask activate
+[ "$answer" = ACTIVE ] || fail "$answer"
+expect_at "a jump after coming back with the band released" 11 13
+ask confine
+[[ $answer == "READY $x0 $x1 $y" ]] || fail "holding again gave: $answer"
+expect_held "a jump after holding again" mousemove 5 5
 
 # Ending the pointer service lets the pointer go.
 ask drop

@@ -4,8 +4,8 @@
 
 namespace vorlen {
 
-QtClockDriver::QtClockDriver(Scheduler& scheduler, QObject* parent)
-    : QObject(parent), scheduler_(scheduler) {
+QtClockDriver::QtClockDriver(Scheduler& scheduler, bool realTime, QObject* parent)
+    : QObject(parent), scheduler_(scheduler), realTime_(realTime) {
   clock_.start();
   // A coarse Qt timer may fire up to 5 % early; the game's 10 ms tick needs the precise kind.
   wakeUp_.setTimerType(Qt::PreciseTimer);
@@ -18,6 +18,7 @@ QtClockDriver::QtClockDriver(Scheduler& scheduler, QObject* parent)
 }
 
 void QtClockDriver::Rearm() {
+  if (!realTime_) return;
   auto due = scheduler_.NextDue();
   if (!due) {
     wakeUp_.stop();
@@ -29,6 +30,7 @@ void QtClockDriver::Rearm() {
 }
 
 void QtClockDriver::CatchUp() {
+  if (!realTime_) return;
   running_ = true;
   scheduler_.RunDue(Now());
   running_ = false;

@@ -13,7 +13,9 @@ namespace vorlen {
 class QtClockDriver : public QObject {
   Q_OBJECT
  public:
-  explicit QtClockDriver(Scheduler& scheduler, QObject* parent = nullptr);
+  // `realTime` false: the driver leaves the timers alone and a test moves
+  // their virtual clock itself.
+  explicit QtClockDriver(Scheduler& scheduler, bool realTime = true, QObject* parent = nullptr);
   // Milliseconds since the driver started, on the monotonic clock.
   qint64 Now() const { return clock_.elapsed(); }
   // Brings the timers' clock up to now, ticking whatever is due. Input is
@@ -33,6 +35,7 @@ class QtClockDriver : public QObject {
   QElapsedTimer clock_;
   QTimer wakeUp_;
   bool running_ = false;
+  bool realTime_;
 };
 
 }  // namespace vorlen

@@ -26,49 +26,48 @@ int32_t ToDevice(double logical, qreal ratio) {
   return static_cast<int32_t>(std::lround(logical * ratio));
 }
 
-}  // namespace
-
-QtCursor::QtCursor(QWidget* window, std::function<QCursor(qreal)> gamePointer)
-    : window_(window), gamePointer_(std::move(gamePointer)) {
-  if (window_ != nullptr) window_->installEventFilter(this);
-  if (qGuiApp != nullptr) {
-    // Another program coming to the front makes the whole application
-    // inactive; the pointer is let go at once.
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-              if (state != Qt::ApplicationActive) Release();
-            });
-  }
-}
-
-QtCursor::~QtCursor() {
-  Release();
-  UseGamePointer(false);
-  DestroyBand();
-}
-
-bool QtCursor::OnX11() const {
+bool OnX11() {
   return qGuiApp != nullptr && QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-void QtCursor::Confine(const PixelRect& rect) {
-  if (window_ == nullptr || !OnX11() || !window_->isActiveWindow()) return;
+class X11PointerGrab final : public PointerGrab {
+ public:
+  ~X11PointerGrab() override { Destroy(); }
+  bool Hold(QWidget& window, const PixelRect& rect) override;
+  void LetGo(QWidget* window) override;
+  void Forget(QWidget* window) override;
+  std::optional<bool> FocusWithoutWindowManager(QWidget& window) const override;
+
+ private:
+  void Destroy();
+
+  // The input-only child window the pointer is confined to, and the native
+  // game window it was created in (0 while none exists).
+  uint32_t band_ = 0;
+  uintptr_t bandParent_ = 0;
+  bool grabbed_ = false;
+  QPointer<QWidget> window_;
+};
+
+bool X11PointerGrab::Hold(QWidget& window, const PixelRect& rect) {
+  if (!OnX11()) return false;
   xcb_connection_t* connection = X11Connection();
-  if (connection == nullptr) return;
+  if (connection == nullptr) return false;
+  window_ = &window;
 
   // The band in the game window's device pixels, kept inside the window: a
   // child window is clipped to its parent anyway.
-  const qreal ratio = window_->devicePixelRatioF();
-  const QPoint origin = window_->mapToGlobal(QPoint(0, 0));
-  const int32_t width = ToDevice(window_->width(), ratio);
-  const int32_t height = ToDevice(window_->height(), ratio);
+  const qreal ratio = window.devicePixelRatioF();
+  const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+  const int32_t width = ToDevice(window.width(), ratio);
+  const int32_t height = ToDevice(window.height(), ratio);
   const int32_t left = std::clamp(ToDevice(rect.left - origin.x(), ratio), 0, width);
   const int32_t right = std::clamp(ToDevice(rect.right - origin.x(), ratio), 0, width);
   const int32_t top = std::clamp(ToDevice(rect.top - origin.y(), ratio), 0, height);
   const int32_t bottom = std::clamp(ToDevice(rect.bottom - origin.y(), ratio), 0, height);
-  if (right <= left || bottom <= top) return;
+  if (right <= left || bottom <= top) return false;
 
-  const auto parent = static_cast<xcb_window_t>(window_->winId());
+  const auto parent = static_cast<xcb_window_t>(window.winId());
   if (band_ != 0 && bandParent_ != parent) band_ = 0;  // went down with the old native window
   if (band_ == 0) {
     band_ = xcb_generate_id(connection);
@@ -101,22 +100,29 @@ void QtCursor::Confine(const PixelRect& rect) {
   std::free(reply);
   if (!grabbed_) xcb_unmap_window(connection, band_);
   xcb_flush(connection);
+  return grabbed_;
 }
 
-void QtCursor::Release() {
+void X11PointerGrab::LetGo(QWidget* window) {
   if (!OnX11()) return;
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) return;
   // Only a grab of our own is undone: a grab Qt holds for a menu stays.
   if (grabbed_) xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
   grabbed_ = false;
-  if (band_ != 0 && window_ != nullptr && window_->internalWinId() == bandParent_) {
+  if (band_ != 0 && window != nullptr && window->internalWinId() == bandParent_) {
     xcb_unmap_window(connection, band_);
   }
   xcb_flush(connection);
 }
 
-void QtCursor::DestroyBand() {
+void X11PointerGrab::Forget(QWidget* window) {
+  LetGo(window);
+  band_ = 0;
+  bandParent_ = 0;
+}
+
+void X11PointerGrab::Destroy() {
   if (band_ == 0) return;
   xcb_connection_t* connection = OnX11() ? X11Connection() : nullptr;
   // Once the native game window is gone, the band has gone with it.
@@ -128,6 +134,86 @@ void QtCursor::DestroyBand() {
   bandParent_ = 0;
 }
 
+std::optional<bool> X11PointerGrab::FocusWithoutWindowManager(QWidget& window) const {
+  if (!OnX11()) return std::nullopt;
+  xcb_connection_t* connection = X11Connection();
+  const xcb_window_t own = static_cast<xcb_window_t>(window.internalWinId());
+  if (connection == nullptr || own == 0) return std::nullopt;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (screen == nullptr) return std::nullopt;
+  // A window manager is the one client that redirects the root window's children.
+  xcb_get_window_attributes_reply_t* root = xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, screen->root), nullptr);
+  const bool managed =
+      root == nullptr || (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+  std::free(root);
+  if (managed) return std::nullopt;
+
+  xcb_get_input_focus_reply_t* focus =
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  xcb_window_t focused = focus != nullptr ? focus->focus : XCB_NONE;
+  std::free(focus);
+  if (focused == XCB_INPUT_FOCUS_POINTER_ROOT || focused == screen->root) {
+    // The keyboard follows the pointer: the top-level window under it has the focus.
+    xcb_query_pointer_reply_t* pointer =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+    focused = pointer != nullptr ? pointer->child : XCB_NONE;
+    std::free(pointer);
+  }
+  return focused == own;
+}
+
+}  // namespace
+
+std::unique_ptr<PointerGrab> NewX11PointerGrab() {
+  return std::make_unique<X11PointerGrab>();
+}
+
+QtCursor::QtCursor(QWidget* window, std::function<QCursor(qreal)> gamePointer,
+                   std::unique_ptr<PointerGrab> grab)
+    : window_(window),
+      gamePointer_(std::move(gamePointer)),
+      grab_(grab ? std::move(grab) : NewX11PointerGrab()) {
+  if (window_ != nullptr) window_->installEventFilter(this);
+  if (qGuiApp != nullptr) {
+    // Another program coming to the front makes the whole application
+    // inactive; the pointer is let go at once, and held again when it comes back.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+              if (state == Qt::ApplicationActive) {
+                HoldIfInFront();
+              } else {
+                LetGo();
+              }
+            });
+  }
+}
+
+QtCursor::~QtCursor() {
+  Release();
+  UseGamePointer(false);
+}
+
+void QtCursor::Confine(const PixelRect& rect) {
+  wanted_ = rect;
+  HoldIfInFront();
+}
+
+void QtCursor::Release() {
+  wanted_.reset();
+  LetGo();
+}
+
+void QtCursor::HoldIfInFront() {
+  if (!wanted_ || window_ == nullptr || !GameWindowInFront()) return;
+  holding_ = grab_->Hold(*window_, *wanted_);
+}
+
+void QtCursor::LetGo() {
+  grab_->LetGo(window_);
+  holding_ = false;
+}
+
 void QtCursor::SetPosition(int32_t x, int32_t y) {
   QScreen* screen = window_ != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
@@ -135,9 +221,12 @@ void QtCursor::SetPosition(int32_t x, int32_t y) {
 }
 
 bool QtCursor::GameWindowInFront() const {
-  if (window_ == nullptr || !window_->isActiveWindow()) return false;
+  if (window_ == nullptr || !window_->isVisible()) return false;
   const QWidget* modal = QApplication::activeModalWidget();
-  return modal == nullptr || modal == window_;
+  if (modal != nullptr && modal != window_) return false;
+  if (window_->isActiveWindow()) return true;
+  // With no window manager nothing activates windows: the keyboard focus tells.
+  return grab_->FocusWithoutWindowManager(*window_).value_or(false);
 }
 
 void QtCursor::UseGamePointer(bool game) {
@@ -162,17 +251,21 @@ void QtCursor::UseGamePointer(bool game) {
 bool QtCursor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     switch (event->type()) {
+      case QEvent::WindowActivate:
+      case QEvent::FocusIn:
+      case QEvent::Enter:  // with no window manager the keyboard may follow the pointer
+        HoldIfInFront();
+        break;
       case QEvent::WindowDeactivate:
       case QEvent::FocusOut:
       case QEvent::Hide:
       case QEvent::Close:
-        Release();
+        LetGo();
         break;
       case QEvent::WinIdChange:
         // A new native window: the old band went down with the old one.
-        Release();
-        band_ = 0;
-        bandParent_ = 0;
+        grab_->Forget(window_);
+        holding_ = false;
         break;
       default:
         break;

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The pointer is held in its band again at once (within 100 ms of the Esc menu
+# going away) after the menu's "取消" and after its "重新开始", both on a bare
+# X server with no window manager and under the openbox window manager (the
+# harness runs each script both ways).
+source "$(dirname "$0")/lib.sh"
+
+# Pushes the pointer to the top-left corner: held in the band, it cannot go there.
+pointer_held() {
+  eval "$(xdotool mousemove 5 5 getmouselocation --shell)"
+  [ "$X,$Y" != "5,5" ]
+}
+pointer_free() { ! pointer_held; }
+
+# The Esc menu's window ("Form1"); xdotool may name the game window too while
+# the menu stands over it.
+menu_window() {
+  xdotool search --onlyvisible --pid "$GAME_PID" --name '^Form1$' 2>/dev/null |
+    grep -vx "$WIN" | head -n1 || true
+}
+
+# Clicks the Esc menu's button whose top-left corner in the menu is given in
+# twips (the buttons are 1905 x 540).
+click_menu_button() {
+  local menu
+  menu=$(menu_window)
+  [ -n "$menu" ] || fail "no Esc menu to click"
+  xdotool mousemove --window "$menu" $((($1 + 952) / 15)) $((($2 + 270) / 15)) click 1
+}
+
+# menu_then <setting> <caption> <left twips> <top twips>
+menu_then() {
+  local what="$1, $2"
+  # The keyboard must be back on the game by itself: no focus is forced on it.
+  xdotool key Escape
+  wait_until '[ -n "$(menu_window)" ]' || fail "$what: the Esc menu did not open"
+  wait_until pointer_free || fail "$what: the pointer is held under the Esc menu"
+  click_menu_button "$3" "$4"
+  # The game has acted on the click once its menu is gone.
+  local bound=$(($(now_ms) + 5000))
+  while [ -n "$(menu_window)" ]; do
+    [ "$(now_ms)" -lt "$bound" ] || fail "$what: the Esc menu did not close"
+  done
+  local gone
+  gone=$(now_ms)
+  until pointer_held; do
+    [ $(($(now_ms) - gone)) -le 100 ] ||
+      fail "$what: the pointer was still free 100 ms after the menu closed"
+  done
+}
+
+# run_in <setting>: one game, "取消" and "重新开始" in play.
+run_in() {
+  start_game
+  # Under a window manager the game has a 1x1 helper window of the same name: the shown one.
+  WIN=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^Vorlen$' | head -n1)
+  # F2 with the pointer over the window and the keyboard left where it is: on
+  # a bare server the keyboard follows the pointer, and that window is in front.
+  xdotool mousemove --window "$WIN" 370 100
+  for _ in 1 2 3; do
+    xdotool key F2
+    wait_until pointer_held && break
+    xdotool mousemove --window "$WIN" 370 100
+  done
+  pointer_held || fail "$1: the pointer is not held after the start"
+  sleep 2.2  # the start blink: Esc opens no menu during it
+  menu_then "$1" "取消" 315 2100
+  menu_then "$1" "重新开始" 315 210
+  sleep 2.2
+  menu_then "$1" "取消" 315 2100
+  kill -TERM "$GAME_PID"
+  wait_exit
+  [ "$EXIT_STATUS" = 0 ] || fail "$1: the game ended with status $EXIT_STATUS"
+}
+
+run_in "${E2E_WM:-no window manager}"
+echo PASS
