@@ -151,7 +151,7 @@ void MenuAndCancel(Player& p) {
   ASSERT_TRUE(p.game.EscMenuOpen());
   p.Wait(5000);
   p.game.MouseMove(0, 8000);
-  p.game.EscMenu_Cancel();
+  p.Choose(&Game::EscMenu_Cancel);
 }
 
 TEST(KeysTest, PauseAndMenuComeBackExactly) {
@@ -238,8 +238,12 @@ TEST(KeysTest, EscMenuButtons) {
     p.s.lives = 3;
     p.s.clockText = "04:31";
     p.game.KeyDown(kKeyEscape);
-    (p.game.*c.button)();
+    EXPECT_FALSE(p.rig.cursor.Held()) << "the pointer is free while the menu is open";
+    p.Choose(c.button);
     EXPECT_EQ(Classify(p.game), c.to);
+    // Play goes on under the band from the moment the game window is back in
+    // front, though the band was asked for while the menu was still in front.
+    EXPECT_EQ(p.rig.cursor.Held(), c.to == RunState::kStartBlink || c.to == RunState::kInFlight);
     EXPECT_EQ(p.game.EmptyFieldClears(), 0);
     EXPECT_EQ(p.game.BricksOnField(), c.to != RunState::kTitle);
     if (c.to == RunState::kStartBlink) {
