@@ -128,7 +128,12 @@ class RecordingForms final : public FormHost {
   int refreshes = 0;
 
  private:
+  // The game lets the pointer go and shows the default pointer before any
+  // pop-up opens: a pop-up over a held pointer could not be reached.
   void Show(const char* form) {
+    if (desktop_ != nullptr && (desktop_->Held() || desktop_->gamePointer))
+      ADD_FAILURE() << "the " << form << " opened over the game's "
+                    << (desktop_->Held() ? "held pointer" : "pointer picture");
     shown.push_back(form);
     if (desktop_ != nullptr) desktop_->SendBehind();
   }
