@@ -5,7 +5,8 @@
 
 namespace vorlen {
 
-// A score in its shortest decimal form, no leading blank: 0, 10, 1230.
+// A score in plain decimal digits, with no exponent and no leading blank:
+// 0, 10, 1230, 100000.
 std::string ScoreText(float score);
 
 // The victory text: its first line, an empty line, then the score.

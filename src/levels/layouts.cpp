@@ -234,7 +234,7 @@ constexpr LaidBrick ParseCell(std::string_view token) {
     kind = kind * 10 + (token[i] - '0');
     ++i;
   }
-  if (i == 0 || kind < 1 || kind > 19) throw std::logic_error("brick kind out of range");
+  if (i == 0 || !BrickKindHasPicture(kind)) throw std::logic_error("no brick picture of that kind");
   if (i < token.size() && token[i] == 'A') {
     brick.armoured = true;
     ++i;
@@ -289,6 +289,17 @@ constexpr std::array<LevelLayout, kLevelCount> ParseAll() {
 }
 
 constexpr std::array<LevelLayout, kLevelCount> kLayouts = ParseAll();
+
+constexpr bool EveryBrickHasAPicture() {
+  for (const LevelLayout& layout : kLayouts)
+    for (const auto& row : layout.cells)
+      for (const LaidBrick& cell : row)
+        if (cell.kind != 0 && !BrickKindHasPicture(cell.kind)) return false;
+  return true;
+}
+// Building a level takes each brick's picture from the bank: a kind the bank
+// does not hold stops the build here rather than the game at that level.
+static_assert(EveryBrickHasAPicture(), "a layout lays a brick kind with no picture");
 
 }  // namespace
 

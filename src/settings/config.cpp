@@ -7,8 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,11 +42,48 @@ std::array<std::string_view, 5> FiveLines(std::string_view text) {
   return lines;
 }
 
-// The whole file; nothing when it cannot be opened.
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Five settings lines need a few dozen bytes; blanks around the numbers
+// leave plenty of room within this. A longer file is not a settings file.
+constexpr size_t kMaxConfigBytes = 4096;
+
+// What opening Config.ini found.
+enum class FileRead { kMissing, kDamaged, kRead };
+
+// Reads a regular file of at most kMaxConfigBytes into `bytes`. A folder, a
+// named pipe, a device or a socket named Config.ini counts as missing: it is
+// opened without waiting for a writer or taking a terminal, and looked at
+// before anything is read from it. A regular file that cannot be opened or
+// read, or is too long, is damaged.
+FileRead ReadSmallRegularFile(const fs::path& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? FileRead::kDamaged
+                                                               : FileRead::kMissing;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return FileRead::kMissing;
+  }
+  // One byte more than allowed tells a file that is too long.
+  char buffer[kMaxConfigBytes + 1];
+  size_t done = 0;
+  bool ok = true;
+  while (done < sizeof buffer) {
+    const ssize_t n = read(fd, buffer + done, sizeof buffer - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (!ok || done > kMaxConfigBytes) return FileRead::kDamaged;
+  bytes.assign(buffer, done);
+  return FileRead::kRead;
 }
 
 // The last character of a line as a digit; anything else, and an empty line, is 0.
@@ -85,14 +120,21 @@ void ParseConfig(std::string_view bytes, Settings& s) {
 }
 
 void ReadConfig(const fs::path& path, Settings& s) {
-  if (!FileExists(path)) {
-    s.soundEffect = 1;
-    ClampAll(s);
-    return;
-  }
   // No attribute reset is needed to read here: a read-only file reads as
   // it is, and the save replaces it whatever its permissions.
-  ParseConfig(ReadBytes(path), s);
+  std::string bytes;
+  switch (ReadSmallRegularFile(path, bytes)) {
+    case FileRead::kMissing:
+      s.soundEffect = 1;
+      ClampAll(s);
+      return;
+    case FileRead::kDamaged:  // reads as five empty lines
+      ParseConfig({}, s);
+      return;
+    case FileRead::kRead:
+      ParseConfig(bytes, s);
+      return;
+  }
 }
 
 std::string ConfigText(const Settings& s) {
@@ -126,8 +168,11 @@ void RemoveStaleTemps(const fs::path& folder) {
 }  // namespace
 
 bool WriteConfig(const fs::path& path, const Settings& s) {
+  // Only a settings file of our own, or none, is replaced: a folder, a named
+  // pipe or a device of that name is left alone.
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
+  const fs::file_status existing = fs::status(path, ec);
+  if (fs::exists(existing) && !fs::is_regular_file(existing)) return false;
 
   const std::string text = ConfigText(s);
 

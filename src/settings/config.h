@@ -21,7 +21,9 @@ bool FileExists(const std::filesystem::path& path);
 
 // Reads the settings from `path` into `settings` and brings them into range.
 // Fields not given by the file keep the values they had. A missing file turns
-// the sound on; a file that cannot be read counts as an empty one.
+// the sound on, and so does a folder, named pipe or device in its place (never
+// waited on); a file that cannot be read, or is longer than a few KiB, counts
+// as an empty one.
 void ReadConfig(const std::filesystem::path& path, Settings& settings);
 
 // The settings read from the bytes of an existing Config.ini, brought into
@@ -32,9 +34,10 @@ void ParseConfig(std::string_view bytes, Settings& settings);
 // The five CR LF lines WriteConfig puts in the file.
 std::string ConfigText(const Settings& settings);
 
-// Writes the five lines. The old file stays whole until the new text is
-// complete; a read-only file is replaced; a failure leaves the old file and
-// returns false. A save that succeeds also removes the temporary files
+// Writes the five lines over a regular file or where there is none; anything
+// else of that name is left alone and the save fails. The old file stays whole until the new text
+// is complete; a read-only file is replaced; a failure leaves the old file and returns false. A
+// save that succeeds also removes the temporary files
 // (".Config.ini.XXXXXX") older than a minute that a killed game left beside it.
 bool WriteConfig(const std::filesystem::path& path, const Settings& settings);
 

@@ -8,34 +8,24 @@
 #include <functional>
 #include <string>
 
+#include "common/game_rig.h"
 #include "platform/qt/qt_fonts.h"
 #include "ui/field_snapshot.h"
 #include "ui/playfield_view.h"
-#include "unit/fakes.h"
 
 namespace vorlen {
 namespace {
 
-using testing::RecordingCursor;
-using testing::RecordingForms;
-using testing::RecordingSound;
-using testing::TempFolder;
+struct OwnFolderAndRealFonts {
+  testing::TempFolder folder;
+  QtTextMeasurer measurer;
+};
 
 // A game with the real fonts, so labels are as large as on the screen.
-struct Rig {
-  TempFolder folder;
-  Scheduler scheduler;
-  SeededRandom random{4242};
-  QtTextMeasurer measurer;
-  RecordingCursor cursor;
-  RecordingSound sound;
-  RecordingForms forms;
-  Game game{Services{scheduler, random, measurer, cursor, sound, forms, folder.Path()}};
-  Rig() { game.Load(); }
-  void StartPlay() {
-    game.StartButton_Click();
-    scheduler.AdvanceBy(2100);  // past the start blink: the paddle follows the mouse
-  }
+struct Rig : OwnFolderAndRealFonts, testing::GameRig {
+  Rig() : GameRig(folder.Path(), measurer, 4242) { game.Load(); }
+  // Past the start blink: the paddle follows the mouse.
+  void StartPlay() { StartAndWaitOutTheBlink(); }
 };
 
 FieldShot Shot(const Game& game) {

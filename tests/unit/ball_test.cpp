@@ -166,6 +166,31 @@ TEST_F(BallTest, LosingTheLastBallEndsTheRun) {
   EXPECT_EQ(s.lives, 3);
 }
 
+// Which base a hard-mode tick redraws and the ends of its ranges: 10..110
+// across and 20..110 down, 10..70 and 20..70 for the slow ball.
+TEST_F(BallTest, HardModeDrawsTheBasesWithinTheirRanges) {
+  struct Case {
+    bool slow;
+    double coin, draw;
+    int16_t baseX, baseY;
+  } cases[] = {
+      {false, 0.0, 0.0, 10, 44}, {false, 0.49, 0.9999, 110, 44}, {true, 0.0, 0.9999, 70, 44},
+      {false, 0.5, 0.0, 33, 20}, {false, 0.99, 0.9999, 33, 110}, {true, 0.5, 0.9999, 33, 70},
+  };
+  for (const Case& c : cases) {
+    s.gameMode = 1;
+    s.activeEffect = c.slow ? 5 : 0;
+    s.baseX = 33;
+    s.baseY = 44;
+    Place(3000, 3000, 100, -100);
+    rig.random.Push({c.coin, c.draw});
+    game.Timer1_Tick();
+    EXPECT_EQ(rig.random.Queued(), 0u);
+    EXPECT_EQ(s.baseX, c.baseX) << c.slow << " " << c.coin << " " << c.draw;
+    EXPECT_EQ(s.baseY, c.baseY) << c.slow << " " << c.coin << " " << c.draw;
+  }
+}
+
 TEST_F(BallTest, HardModeRedrawsOneBasePerTick) {
   s.gameMode = 1;
   s.activeEffect = 5;

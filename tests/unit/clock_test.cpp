@@ -1,6 +1,7 @@
 // The run clock's steps, OVER TIME, and the texts of the status bar.
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "player.h"
 
 namespace vorlen {
@@ -73,7 +74,7 @@ TEST(ClockTest, ClockStandsStillInThePauseAndUnderTheMenu) {
     if (key == kKeyF3)
       p.game.KeyDown(kKeyF3);
     else
-      p.game.EscMenu_Cancel();
+      p.Choose(&Game::EscMenu_Cancel);
     // A fresh second starts at the resume.
     p.Wait(999);
     EXPECT_EQ(p.s.clockText, "00:04") << key;
@@ -130,6 +131,31 @@ TEST(ClockTest, ClearStatusEmptiesTheRunPanels) {
   p.game.ClearStatus();
   EXPECT_EQ(p.game.SB1.Panel(1).Text, kKeyHelp);
   for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.SB1.Panel(n).Text, "") << n;
+}
+
+// The panels and the victory text show numbers as plain digits, however large
+// the score grows.
+TEST(ClockTest, NumbersShowAsPlainDigits) {
+  struct Case {
+    float score;
+    const char* text;
+  } cases[] = {
+      {0, "0"},           {10, "10"},           {17040, "17040"},       {99990, "99990"},
+      {100000, "100000"}, {1234560, "1234560"}, {16777216, "16777216"}, {1e9f, "1000000000"},
+  };
+  Player p;
+  p.ToBallOnPaddle();
+  for (const Case& c : cases) {
+    p.s.score = c.score;
+    p.game.ShowScore();
+    EXPECT_EQ(p.game.SB1.Panel(4).Text, std::string("分数: ") + c.text);
+    EXPECT_EQ(VictoryText(c.score), std::string("OK!  恭喜获胜!\r\n\r\n您的得分: ") + c.text);
+  }
+  p.s.level = 15;
+  p.s.lives = 11;
+  p.game.ShowLevelAndLives();
+  EXPECT_EQ(p.game.SB1.Panel(2).Text, "第 15 关");
+  EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 10");
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <optional>
 
 #include "fakes.h"
 #include "settings/config.h"
@@ -55,25 +53,6 @@ TEST(ConfigLocation, FolderWritableAnswersForThisProcess) {
   EXPECT_EQ(FolderWritable(readOnly), geteuid() == 0);
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // A whole run: the game reads its settings at start-up and writes them at the
 // end to the same file; beside the program when it can, else in the config
 // folder, which the save creates when it is missing.
@@ -98,7 +77,7 @@ TEST(ConfigLocation, GameLoadsAndSavesInTheSameFile) {
     SCOPED_TRACE(c.what);
     TempFolder root;
     const fs::path configHome = root.Path() / "config";
-    ScopedEnv xdg("XDG_CONFIG_HOME", configHome.string());
+    testing::ScopedEnv xdg("XDG_CONFIG_HOME", configHome.string());
     // A program folder that does not exist cannot be written, even by root;
     // its parent stands for it as the folder the files beside the program are in.
     const fs::path besideFolder = root.Path() / "game";
@@ -109,13 +88,9 @@ TEST(ConfigLocation, GameLoadsAndSavesInTheSameFile) {
     if (c.configFolderExists) fs::create_directories(inConfig.parent_path());
     ASSERT_TRUE(WriteConfig(c.fileBefore == Saved::kBeside ? beside : inConfig, {4, 6, 0, 1}));
 
-    Scheduler scheduler;
-    SeededRandom random{1};
     testing::DesignMeasurer measurer;
-    testing::RecordingCursor cursor;
-    testing::RecordingSound sound;
-    testing::RecordingForms forms;
-    Game game{Services{scheduler, random, measurer, cursor, sound, forms, programFolder}};
+    testing::GameRig rig(programFolder, measurer);
+    Game& game = rig.game;
     game.Load();
     EXPECT_EQ(game.state.ballColor, c.loadedBall);
     game.state.ballColor = 2;

@@ -1,9 +1,13 @@
 #include "settings/config.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "fakes.h"
 
@@ -122,14 +126,77 @@ TEST(Config, AReadOnlyFileIsStillReplaced) {
   EXPECT_EQ(ReadAtStartUp(path), (Settings{4, 9, 0, 1}));
 }
 
-TEST(Config, AFailedWriteKeepsTheOldFileWhole) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST(ConfigReadOnly, AFailedWriteKeepsTheOldFileWhole) {
+  VORLEN_SKIP_AS_ROOT();
   TempFolder dir;
   fs::path path = dir.Path() / "Config.ini";
   ASSERT_TRUE(WriteConfig(path, {2, 3, 1, 0}));
   fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_FALSE(WriteConfig(path, {4, 9, 0, 1}));
   EXPECT_EQ(ReadAtStartUp(path), (Settings{2, 3, 1, 0}));
+}
+
+TEST(ConfigReadOnly, AFileThatCannotBeOpenedReadsAsAnEmptyOne) {
+  VORLEN_SKIP_AS_ROOT();
+  TempFolder dir;
+  fs::path path = dir.Path() / "Config.ini";
+  ASSERT_TRUE(WriteConfig(path, {4, 9, 1, 1}));
+  fs::permissions(path, fs::perms::none);
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{1, 1, 0, 0}));
+  // The save still replaces it with the settings of the run.
+  ASSERT_TRUE(WriteConfig(path, {2, 3, 1, 0}));
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{2, 3, 1, 0}));
+}
+
+// Only a small regular file is read: five settings lines need a few dozen
+// bytes, and a long file reads as a damaged one does, however long it is.
+TEST(Config, OnlyASmallFileIsRead) {
+  const std::string valid =
+      "[Config]\r\nballColor=3\r\nboardStyle=7\r\nsoundeffect=0\r\ngamemode=1\r\n";
+  struct Case {
+    const char* what;
+    uintmax_t size;  // the valid lines, then blanks up to this size (a sparse file)
+    Settings expected;
+  } cases[] = {
+      {"4 KiB", 4096, {3, 7, 0, 1}},
+      {"one byte more than 4 KiB", 4097, {1, 1, 0, 0}},
+      {"300 MB", 300'000'000, {1, 1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    fs::path path = dir.Path() / "Config.ini";
+    WriteFile(path, valid + std::string(std::min<uintmax_t>(c.size, 8192) - valid.size(), ' '));
+    fs::resize_file(path, c.size);
+    EXPECT_EQ(ReadAtStartUp(path), c.expected) << c.what;
+  }
+}
+
+// A named pipe or a device named Config.ini is not a settings file: it reads
+// as a missing one at once (a pipe with no writer would hold start-up for
+// ever, a device may never end), and the save leaves it alone.
+TEST(Config, APipeOrDeviceReadsAsMissingWithoutWaiting) {
+  TempFolder dir;
+  const fs::path path = dir.Path() / "Config.ini";
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  auto read = std::async(std::launch::async, [&] { return ReadAtStartUp(path); });
+  if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // A writer lets a reader stuck on the pipe go, so the test ends.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+    ADD_FAILURE() << "reading a named pipe waited for a writer";
+  }
+  EXPECT_EQ(read.get(), (Settings{1, 1, 1, 0}));
+  EXPECT_FALSE(WriteConfig(path, {2, 2, 0, 1}));
+  EXPECT_TRUE(fs::is_fifo(path));
+
+  // A link to a device of endless bytes, and one to a settings file.
+  fs::remove(path);
+  fs::create_symlink("/dev/zero", path);
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{1, 1, 1, 0}));
+  fs::remove(path);
+  ASSERT_TRUE(WriteConfig(dir.Path() / "real.ini", {5, 8, 0, 1}));
+  fs::create_symlink(dir.Path() / "real.ini", path);
+  EXPECT_EQ(ReadAtStartUp(path), (Settings{5, 8, 0, 1}));
 }
 
 TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {

@@ -2,17 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes.h"
+
 namespace vorlen {
 namespace {
 
-TEST(Pictures, AreEqualOnlyWhenTheyAreOneObject) {
-  PictureRef a = NewPicture("brick", 1);
-  PictureRef b = NewPicture("brick", 1);  // the same looks, another object
-  Image x, y;
-  x.Picture = a;
-  y.Picture = x.Picture;  // assigning shares the object
-  EXPECT_EQ(x.Picture, y.Picture);
-  EXPECT_NE(a, b);
+// The game tells a sprite's kind by the picture object it shows, never by
+// its looks: a picture drawn alike but made apart is of no kind.
+TEST(Pictures, AKindIsThePictureObjectNotItsLooks) {
+  testing::TestRig rig;
+  Game& game = rig.game;
+  game.Load();
+  for (const auto& [kind, image] : game.IMGBrick)
+    EXPECT_EQ(BankIndexOf(game.IMGBrick, image.Picture), kind);
+  for (const auto& [kind, image] : game.IMGfun)
+    EXPECT_EQ(BankIndexOf(game.IMGfun, image.Picture), kind);
+  // The brick template shows the wood picture of kind 1, as its own copy.
+  ASSERT_EQ(game.Brick1[0].Picture->bank, game.IMGBrick.at(1).Picture->bank);
+  ASSERT_EQ(game.Brick1[0].Picture->index, 1);
+  EXPECT_EQ(BankIndexOf(game.IMGBrick, game.Brick1[0].Picture), 0);
+  EXPECT_EQ(BankIndexOf(game.IMGfun, NewPicture("powerup", 3)), 0);
+  EXPECT_EQ(BankIndexOf(game.IMGfun, game.IMGBrick.at(3).Picture), 0) << "another bank's";
+  EXPECT_EQ(BankIndexOf(game.IMGfun, nullptr), 0);
 }
 
 TEST(ImageArray, LoadedElementIsAHiddenCopyOfTheTemplate) {

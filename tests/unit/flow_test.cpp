@@ -184,7 +184,7 @@ TEST(FlowTest, LastBallShowsGameOverThenThePrompt) {
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
       EXPECT_EQ(q.s.runEnded, prompt);
       EXPECT_EQ(q.game.EndPromptOpen(), prompt);
-      EXPECT_EQ(q.rig.cursor.isConfined, !prompt);
+      EXPECT_EQ(q.rig.cursor.Held(), !prompt);
     };
   };
   WalkThrough(p, lost,

@@ -129,6 +129,32 @@ TEST(KeysTest, ArrowsStopAtTheEndsOfTheirRanges) {
   }
 }
 
+TEST(KeysTest, ArrowsStepTheLookUpToTheEnds) {
+  struct Case {
+    int key;
+    int16_t colour, style;  // before
+    int16_t colourAfter, styleAfter;
+  } cases[] = {
+      {kKeyDown, 5, 5, 6, 5},
+      {kKeyUp, 2, 5, 1, 5},
+      {kKeyRight, 3, 9, 3, 10},
+      {kKeyLeft, 3, 2, 3, 1},
+  };
+  for (const Case& c : cases) {
+    Player p;
+    p.Reach(RunState::kBallOnPaddle);
+    p.s.ballColor = c.colour;
+    p.s.boardStyle = c.style;
+    p.game.KeyDown(c.key);
+    EXPECT_EQ(p.s.ballColor, c.colourAfter) << c.key;
+    EXPECT_EQ(p.s.boardStyle, c.styleAfter) << c.key;
+    if (c.key == kKeyUp || c.key == kKeyDown)
+      EXPECT_EQ(p.game.ball.Picture, p.game.IMball.at(c.colourAfter).Picture) << c.key;
+    else
+      EXPECT_EQ(p.game.ImgBD.Picture, p.game.BIM.at(c.styleAfter).Picture) << c.key;
+  }
+}
+
 // F3, F3 and Esc then "取消" each come back to the very state they left: the
 // ball on the paddle stays there, a ball in flight flies on with its step, and
 // a game paused before the menu is still paused after it.
@@ -151,7 +177,7 @@ void MenuAndCancel(Player& p) {
   ASSERT_TRUE(p.game.EscMenuOpen());
   p.Wait(5000);
   p.game.MouseMove(0, 8000);
-  p.game.EscMenu_Cancel();
+  p.Choose(&Game::EscMenu_Cancel);
 }
 
 TEST(KeysTest, PauseAndMenuComeBackExactly) {
@@ -238,8 +264,12 @@ TEST(KeysTest, EscMenuButtons) {
     p.s.lives = 3;
     p.s.clockText = "04:31";
     p.game.KeyDown(kKeyEscape);
-    (p.game.*c.button)();
+    EXPECT_FALSE(p.rig.cursor.Held()) << "the pointer is free while the menu is open";
+    p.Choose(c.button);
     EXPECT_EQ(Classify(p.game), c.to);
+    // Play goes on under the band from the moment the game window is back in
+    // front, though the band was asked for while the menu was still in front.
+    EXPECT_EQ(p.rig.cursor.Held(), c.to == RunState::kStartBlink || c.to == RunState::kInFlight);
     EXPECT_EQ(p.game.EmptyFieldClears(), 0);
     EXPECT_EQ(p.game.BricksOnField(), c.to != RunState::kTitle);
     if (c.to == RunState::kStartBlink) {
@@ -257,6 +287,24 @@ TEST(KeysTest, EscMenuButtons) {
       EXPECT_TRUE(p.game.EscMenuOpen()) << "the menu stays open under the settings";
     }
   }
+}
+
+// "重新开始" on level 2, with its eleven rows: level 1 starts with its own
+// eight rows only, nothing of level 2 is left on the field.
+TEST(KeysTest, RestartFromALongerLevelLeavesOnlyLevelOne) {
+  Player p;
+  p.ToBallOnPaddle();
+  p.PassLevel();
+  p.Wait(3000 + 2000);  // level passed, then level 2's start blink
+  ASSERT_EQ(p.s.level, 2);
+  ASSERT_TRUE(p.game.Brick1.Exists(111));
+  p.Fly(100);
+  p.game.KeyDown(kKeyEscape);
+  p.Choose(&Game::EscMenu_Restart);
+  EXPECT_EQ(p.s.level, 1);
+  EXPECT_EQ(p.game.Brick1.Count(), 65u) << "level 1's 64 bricks and the template";
+  for (int row = 9; row <= 11; ++row)
+    for (int col = 1; col <= 8; ++col) EXPECT_FALSE(p.game.Brick1.Exists(row * 10 + col));
 }
 
 // While a pop-up window stands over the main window, the main window takes no

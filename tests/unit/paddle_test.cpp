@@ -96,8 +96,8 @@ TEST_F(PaddleTest, ThePointerBandLiesBetweenThePaddleAndTheStatusBar) {
     game.ClientHeight = 9000 - 15.0f * static_cast<float>(c.caption + c.bottomFrame);
     game.ClipCursorToPaddleBand();
     EXPECT_EQ(s.clipRect, c.band);
-    EXPECT_EQ(rig.cursor.confined, c.band);
-    EXPECT_TRUE(rig.cursor.isConfined);
+    EXPECT_EQ(rig.cursor.Band(), c.band);
+    EXPECT_TRUE(rig.cursor.Held());
     // Checked against the client area as well: below the paddle's lower edge
     // (client 7725), above the status bar (the client's last 300 twips).
     EXPECT_GE(15.0f * static_cast<float>(s.clipRect.top), game.ClientTop + 7725);
@@ -120,27 +120,29 @@ TEST_F(PaddleTest, CenterCursorPutsThePointerAtTheWindowsMiddle) {
     game.Top = c.top;
     game.CenterCursor();
     ASSERT_FALSE(rig.cursor.positions.empty());
-    EXPECT_EQ(rig.cursor.positions.back().left, c.x) << c.left << "," << c.top;
-    EXPECT_EQ(rig.cursor.positions.back().top, c.y) << c.left << "," << c.top;
+    EXPECT_EQ(rig.cursor.positions.back(), (testing::PixelPoint{c.x, c.y}))
+        << c.left << "," << c.top;
   }
 }
 
 TEST_F(PaddleTest, Timer3RenewsTheBandOnlyWhileTheGameWindowIsInFront) {
   game.Left = game.Top = game.ClientTop = 1500;
   game.Timer3.SetEnabled(true);
-  rig.cursor.inFront = false;
+  rig.cursor.SendBehind();
   rig.scheduler.AdvanceBy(3000);
   EXPECT_EQ(rig.cursor.confineCalls, 0);
 
   // Back in front, and the window has moved: the next tick puts the band there.
-  rig.cursor.inFront = true;
+  rig.cursor.BringToFront();
+  EXPECT_FALSE(rig.cursor.Held());
   game.Left = 3000;
   game.Top = game.ClientTop = 750;
   rig.scheduler.AdvanceBy(999);
   EXPECT_EQ(rig.cursor.confineCalls, 0);
   rig.scheduler.AdvanceBy(1);
   EXPECT_EQ(rig.cursor.confineCalls, 1);
-  EXPECT_EQ(rig.cursor.confined, (PixelRect{210, 600, 930, 601}));
+  EXPECT_EQ(rig.cursor.Band(), (PixelRect{210, 600, 930, 601}));
+  EXPECT_TRUE(rig.cursor.Held());
 
   rig.scheduler.AdvanceBy(2000);
   EXPECT_EQ(rig.cursor.confineCalls, 3);

@@ -99,6 +99,12 @@ struct Player {
   }
   // The paddle under the falling power-up's centre.
   void CatchPowerUp() { game.MouseMove(game.IMGNowFun.Left + 240, 8000); }
+  // A button of a pop-up: the game's handler runs, and once no pop-up is left
+  // the desktop brings the game window back in front.
+  void Choose(void (Game::*button)()) {
+    (game.*button)();
+    if (!game.AnyFormOpen()) rig.cursor.BringToFront();
+  }
   bool ControlIsOurs() const {
     return s.gameStarted && !s.sequenceRunning && !s.paused && !game.AnyFormOpen();
   }
@@ -172,7 +178,7 @@ struct Player {
         break;
       case RunState::kTitleAfterGameOver:
         Reach(RunState::kEndPrompt);
-        game.EndPrompt_Return();
+        Choose(&Game::EndPrompt_Return);
         break;
       case RunState::kStartBlink:
         StartRun();
@@ -281,7 +287,14 @@ struct Player {
                   std::to_string(g.EmptyFieldClears());
     m["sounds"] = std::to_string(rig.sound.played.size());
     m["draws"] = std::to_string(rig.random.Draws());
-    m["cursor"] = b(rig.cursor.isConfined) + b(rig.cursor.gamePointer);
+    const RecordingCursor& c = rig.cursor;
+    const PixelRect band = c.Band();
+    m["pointer"] = std::to_string(c.Position().x) + "," + std::to_string(c.Position().y) +
+                   (c.gamePointer ? " game picture" : " default picture");
+    m["band"] = c.Held() ? std::to_string(band.left) + "," + std::to_string(band.top) + " to " +
+                               std::to_string(band.right) + "," + std::to_string(band.bottom)
+                         : "free";
+    m["game window in front"] = b(c.GameWindowInFront());
     for (int n = 1; n <= g.SB1.Count(); ++n) m["panel " + std::to_string(n)] = g.SB1.Panel(n).Text;
     return m;
   }

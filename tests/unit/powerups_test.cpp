@@ -22,8 +22,7 @@ struct PowerUpTest : ::testing::Test {
   void SetUp() override {
     game.Load();
     s.soundEffect = 1;
-    game.StartLevel(1);
-    rig.scheduler.AdvanceBy(2000);
+    rig.StartAndWaitOutTheBlink();
     ASSERT_TRUE(s.paddleLive);
     ASSERT_FALSE(game.IMGNowFun.Visible);
     rig.sound.played.clear();
@@ -241,8 +240,7 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     Game& g = r.game;
     g.Load();
     g.state.soundEffect = 1;
-    g.StartLevel(1);
-    r.scheduler.AdvanceBy(2000);
+    r.StartAndWaitOutTheBlink();
     const float centre = g.ImgBD.Left + g.ImgBD.Width / 2;
     auto catchKind = [&](int kind) {
       g.IMGNowFun.Picture = g.IMGfun.at(kind).Picture;
@@ -308,8 +306,7 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
     TestRig r;
     Game& g = r.game;
     g.Load();
-    g.StartLevel(1);
-    r.scheduler.AdvanceBy(2000);
+    r.StartAndWaitOutTheBlink();
     const float centre = g.ImgBD.Left + g.ImgBD.Width / 2;
     g.IMGNowFun.Picture = g.IMGfun.at(3).Picture;
     g.IMGNowFun.Move(centre - 240, g.ImgBD.Top - 480);

@@ -75,6 +75,9 @@ class Soak {
       const bool held = p_.game.AnyFormOpen() && IsMainWindowInput(event);
       const Snapshot before = held ? p_.Take() : Snapshot{};
       last_ = Step(event);
+      // The last pop-up closed: the desktop brings the game window back in front.
+      if (!p_.game.AnyFormOpen() && !p_.rig.cursor.GameWindowInFront())
+        p_.rig.cursor.BringToFront();
       if (held) {
         EXPECT_EQ(Differences(before, p_.Take()), "") << "input under a pop-up";
       }

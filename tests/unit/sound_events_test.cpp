@@ -19,8 +19,7 @@ struct Field {
 
   explicit Field(int16_t soundEffect) {
     game.Load();
-    game.StartLevel(1);
-    rig.scheduler.AdvanceBy(2000);
+    rig.StartAndWaitOutTheBlink();
     s.soundEffect = soundEffect;
     rig.sound.played.clear();
   }

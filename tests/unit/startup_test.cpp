@@ -103,10 +103,12 @@ TEST_F(StartupTest, PictureBanksHoldDistinctObjects) {
 }
 
 TEST_F(StartupTest, UnloadFreesThePointerAndWritesTheSettings) {
-  rig.cursor.isConfined = true;
-  rig.cursor.gamePointer = true;
+  game.ClipCursorToPaddleBand();
+  game.SetGameCursor(0);
+  ASSERT_TRUE(rig.cursor.Held());
+  ASSERT_TRUE(rig.cursor.gamePointer);
   game.Unload();
-  EXPECT_FALSE(rig.cursor.isConfined);
+  EXPECT_FALSE(rig.cursor.Held());
   EXPECT_FALSE(rig.cursor.gamePointer);
   EXPECT_TRUE(std::filesystem::exists(rig.folder.Path() / "Config.ini"));
 }

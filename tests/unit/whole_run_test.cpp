@@ -113,7 +113,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
     EXPECT_EQ(p.Shown("prompt"), 1);
 
     if (carryOn) {
-      p.game.EndPrompt_Continue();
+      p.Choose(&Game::EndPrompt_Continue);
       EXPECT_EQ(Classify(p.game), RunState::kStartBlink);
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.lives, 6);
@@ -124,11 +124,11 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 5");
       EXPECT_EQ(p.game.SB1.Panel(4).Text, "分数: 0");
       EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 00:00");
-      EXPECT_TRUE(p.rig.cursor.isConfined);
+      EXPECT_TRUE(p.rig.cursor.Held());
       p.Wait(2000);
       EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
     } else {
-      p.game.EndPrompt_Return();
+      p.Choose(&Game::EndPrompt_Return);
       EXPECT_EQ(Classify(p.game), RunState::kTitle);
       EXPECT_TRUE(p.game.Frame1.Visible);
       EXPECT_TRUE(p.game.Label4.Visible);
@@ -137,7 +137,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_FALSE(p.game.ImgBD.Visible);
       EXPECT_FALSE(p.game.ball.Visible);
       EXPECT_FALSE(p.game.BricksOnField());
-      EXPECT_FALSE(p.rig.cursor.isConfined);
+      EXPECT_FALSE(p.rig.cursor.Held());
       EXPECT_FALSE(p.rig.cursor.gamePointer);
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.score, 0);
