@@ -13,6 +13,7 @@ namespace vorlen {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScopedEnv;
 using testing::TempFolder;
 
 TEST(ConfigLocation, ChoosesBesideTheProgramOrTheConfigFolder) {
@@ -77,7 +78,7 @@ TEST(ConfigLocation, GameLoadsAndSavesInTheSameFile) {
     SCOPED_TRACE(c.what);
     TempFolder root;
     const fs::path configHome = root.Path() / "config";
-    testing::ScopedEnv xdg("XDG_CONFIG_HOME", configHome.string());
+    ScopedEnv xdg("XDG_CONFIG_HOME", configHome.string());
     // A program folder that does not exist cannot be written, even by root;
     // its parent stands for it as the folder the files beside the program are in.
     const fs::path besideFolder = root.Path() / "game";
