@@ -25,8 +25,9 @@ TEST(ConfigLocationReadOnly, AFolderWithoutWriteAccessIsNotWritable) {
 }
 
 // A whole run with the program in a folder this user cannot write: the
-// settings are read from and saved to the player's configuration folder, which
-// the save creates when it is missing, and nothing appears beside the program.
+// settings are saved to the player's configuration folder, which the save
+// creates when it is missing, and nothing appears beside the program. Until
+// the player has a file of their own, the one beside the program is read.
 TEST(ConfigLocationReadOnly, GameLoadsAndSavesInTheConfigFolder) {
   VORLEN_SKIP_AS_ROOT();
   struct Case {
@@ -37,8 +38,9 @@ TEST(ConfigLocationReadOnly, GameLoadsAndSavesInTheConfigFolder) {
     int16_t loadedBall;
   } cases[] = {
       {"file in the config folder", false, true, true, 4},
-      {"file beside the program", true, false, true, 1},
-      {"no config folder yet", true, false, false, 1},
+      {"file beside the program", true, false, true, 4},
+      {"no config folder yet", true, false, false, 4},
+      {"nothing anywhere yet", false, false, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
