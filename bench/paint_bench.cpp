@@ -74,7 +74,7 @@ struct TickRig : Rig {
   void Step() {
     const float dir = (n++ / 40) % 2 == 0 ? 1.0f : -1.0f;  // back and forth, never off the field
     game.ball.Move(game.ball.Left + 60 * dir, game.ball.Top - 45 * dir);
-    game.ImgBD.Move(game.ImgBD.Left + 150 * dir);
+    game.paddle.Move(game.paddle.Left + 150 * dir);
   }
 };
 

@@ -19,7 +19,7 @@ void BM_WholeRunToTheVictory(benchmark::State& st) {
     const int64_t limit = 60LL * 60 * 1000;
     while (!game.state.runEnded && scheduler.Now() < limit) {
       game.MouseMove(game.ball.Left + 125, 8000);
-      if (!game.state.sequenceRunning && !game.state.paused && !game.Timer1.Enabled())
+      if (!game.state.sequenceRunning && !game.state.paused && !game.ballTimer.Enabled())
         game.Launch();
       scheduler.AdvanceBy(10);
     }

@@ -1,4 +1,4 @@
-// The cost of one tick of Timer1, the 10 ms heartbeat of play, with the ball
+// The cost of one tick of ballTimer, the 10 ms heartbeat of play, with the ball
 // in the brick band of a laid-out level: passing through an empty cell, and
 // hitting a brick (lookup, score, hit rule, sound, rebound).
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ struct Field : ModelRig {
     game.StartLevel(level);
     game.state.paddleLive = true;
     game.state.ballLaunched = true;
-    game.Timer1.SetEnabled(true);
+    game.ballTimer.SetEnabled(true);
   }
 
   void Place(float left, float top, int16_t dx, int16_t dy) {
@@ -32,44 +32,44 @@ struct Field : ModelRig {
 };
 
 // Level 7, the empty cell in row 3, column 1: the lookup finds nothing there.
-void BM_Timer1TickThroughAnEmptyCell(benchmark::State& st) {
+void BM_BallStepThroughAnEmptyCell(benchmark::State& st) {
   Field field(7);
   for (auto _ : st) {
     field.Place(300, 1100, 100, 100);
-    field.game.Timer1_Tick();
+    field.game.StepBall();
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Timer1TickThroughAnEmptyCell);
+BENCHMARK(BM_BallStepThroughAnEmptyCell);
 
 // Level 10, the counter brick of kind 14 in row 1, column 4: every tick hits
 // it, counts the hit and rebounds. Its counter goes back to "1" each time, so
 // it never goes and every tick does the same work.
-void BM_Timer1TickHittingABrick(benchmark::State& st) {
+void BM_BallStepHittingABrick(benchmark::State& st) {
   Field field(10);
-  Image& brick = field.game.Brick1[14];
+  Image& brick = field.game.brickField[14];
   const float left = 3 * 1360 + 80 + 555;
   const float top = 735 - 200;
   for (auto _ : st) {
     brick.ToolTipText.assign(1, '1');
     field.Place(left, top, 100, 100);
-    field.game.Timer1_Tick();
+    field.game.StepBall();
     benchmark::ClobberMemory();
   }
   if (!brick.Visible || field.game.state.score <= 0) st.SkipWithError("the brick was not hit");
 }
-BENCHMARK(BM_Timer1TickHittingABrick);
+BENCHMARK(BM_BallStepHittingABrick);
 
 // For comparison: the ball in open field below the bricks.
-void BM_Timer1TickInOpenField(benchmark::State& st) {
+void BM_BallStepInOpenField(benchmark::State& st) {
   Field field(1);
   for (auto _ : st) {
     field.Place(5000, 5000, 100, -100);
-    field.game.Timer1_Tick();
+    field.game.StepBall();
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Timer1TickInOpenField);
+BENCHMARK(BM_BallStepInOpenField);
 
 }  // namespace
 }  // namespace vorlen

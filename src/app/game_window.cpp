@@ -107,7 +107,8 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   connect(view_, &PlayfieldView::clicked, this, [this] { Dispatch([&] { game_->Launch(); }); });
 
   titleButtons_ = new QWidget(view_);
-  const std::array<Button*, 4> models{&g.isButton1, &g.isButton2, &g.isButton3, &g.isButton4};
+  const std::array<Button*, 4> models{&g.startButton, &g.settingsButton, &g.aboutButton,
+                                      &g.exitButton};
   const std::array<void (Game::*)(), 4> clicks{&Game::StartButton_Click,
                                                &Game::SettingsButton_Click,
                                                &Game::AboutButton_Click, &Game::ExitButton_Click};
@@ -123,7 +124,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
     buttons_[i] = b;
   }
 
-  status_ = new StatusBarView(g.SB1, this);
+  status_ = new StatusBarView(g.statusBar, this);
 
   driver_ = new QtClockDriver(scheduler_, !options.virtualClock, this);
   connect(driver_, &QtClockDriver::ticked, this, &GameWindow::Sync);
@@ -158,11 +159,13 @@ void GameWindow::Dispatch(F&& handler) {
 
 void GameWindow::Sync() {
   Game& g = *game_;
-  titleButtons_->setVisible(g.Frame2.Visible);
+  titleButtons_->setVisible(g.titleButtons.Visible);
   const QRect buttonsPlace =
-      PxRect(g.Frame2.Left, g.Frame2.Top, g.Frame2.Width, g.Frame2.Height).toRect();
+      PxRect(g.titleButtons.Left, g.titleButtons.Top, g.titleButtons.Width, g.titleButtons.Height)
+          .toRect();
   if (titleButtons_->geometry() != buttonsPlace) titleButtons_->setGeometry(buttonsPlace);
-  const std::array<const Button*, 4> models{&g.isButton1, &g.isButton2, &g.isButton3, &g.isButton4};
+  const std::array<const Button*, 4> models{&g.startButton, &g.settingsButton, &g.aboutButton,
+                                            &g.exitButton};
   for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setEnabled(models[i]->Enabled);
   // Only the places that look different now are repainted; nothing when nothing changed.
   view_->UpdateChanged();
@@ -179,7 +182,7 @@ void GameWindow::FitClientToOuterSize() {
   QSize clientSize(kOuterWidthPx - extraW, kOuterHeightPx - extraH);
   if (clientSize != size()) setFixedSize(clientSize);
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
-  int barHeight = static_cast<int>(Px(game_->SB1.Height));
+  int barHeight = static_cast<int>(Px(game_->statusBar.Height));
   status_->setGeometry(0, clientSize.height() - barHeight, clientSize.width(), barHeight);
 }
 

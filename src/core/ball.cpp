@@ -20,15 +20,15 @@ int16_t Sgn(int16_t v) {
 int16_t PartnerMagnitude(int32_t speedSquared, int m) {
   const double rest = static_cast<double>(speedSquared) - static_cast<double>(m) * m;
   if (rest < 1) return 1;
-  return static_cast<int16_t>(Int(std::sqrt(rest)));
+  return static_cast<int16_t>(Floor(std::sqrt(rest)));
 }
 
 }  // namespace
 
 void Game::ReAim(Axis axis, int direction) {
-  const double r = services.random.Rnd();
+  const double r = services.random.Draw();
   const int16_t base = axis == Axis::kHorizontal ? state.baseX : state.baseY;
-  const auto m = static_cast<int16_t>(Int(state.angleSpread * r + base));
+  const auto m = static_cast<int16_t>(Floor(state.angleSpread * r + base));
   int16_t& drawn = axis == Axis::kHorizontal ? state.ballDX : state.ballDY;
   int16_t& other = axis == Axis::kHorizontal ? state.ballDY : state.ballDX;
   drawn = static_cast<int16_t>(direction * m);
@@ -36,30 +36,30 @@ void Game::ReAim(Axis axis, int direction) {
 }
 
 void Game::ServeBall() {
-  services.random.Randomize();
-  const double r = services.random.Rnd();
-  state.ballDX = static_cast<int16_t>(Int(state.angleSpread * r + state.baseX));
+  services.random.Reseed();
+  const double r = services.random.Draw();
+  state.ballDX = static_cast<int16_t>(Floor(state.angleSpread * r + state.baseX));
   state.ballDY = static_cast<int16_t>(-PartnerMagnitude(state.speedSquared, state.ballDX));
-  const double side = services.random.Rnd();
-  if (Int(side * 2) == 0) state.ballDX = static_cast<int16_t>(-state.ballDX);
+  const double side = services.random.Draw();
+  if (Floor(side * 2) == 0) state.ballDX = static_cast<int16_t>(-state.ballDX);
   ball.Move(ball.Left + state.ballDX, ball.Top + state.ballDY);
 }
 
-void Game::Timer1_Tick() {
+void Game::StepBall() {
   ballCX = ball.Left + 125;
   ballCY = ball.Top + 125;
 
   // Paddle: the ball's span meets the paddle's, and its top edge lies between
   // the paddle's top less 125 and one vertical step, and the paddle's top plus 125.
-  const bool overPaddle = ballCX + 125 >= ImgBD.Left && ballCX - 125 <= ImgBD.Left + ImgBD.Width;
+  const bool overPaddle = ballCX + 125 >= paddle.Left && ballCX - 125 <= paddle.Left + paddle.Width;
   const bool atPaddle =
-      ball.Top + 125 >= ImgBD.Top - std::abs(state.ballDY) && ball.Top - 125 <= ImgBD.Top;
+      ball.Top + 125 >= paddle.Top - std::abs(state.ballDY) && ball.Top - 125 <= paddle.Top;
   if (overPaddle && atPaddle) {
     ReAim(Axis::kVertical, -1);
     if (state.stickyPaddle) {
-      Timer1.SetEnabled(false);
-      ball.Left = ImgBD.Left + (ImgBD.Width - 250) / 2;
-      ball.Top = ImgBD.Top - 250;
+      ballTimer.SetEnabled(false);
+      ball.Left = paddle.Left + (paddle.Width - 250) / 2;
+      ball.Top = paddle.Top - 250;
       state.ballLaunched = false;
       return;
     }
@@ -68,10 +68,10 @@ void Game::Timer1_Tick() {
     if (state.gameMode == 1) {
       // Hard mode: one of the two bases is drawn afresh in every tick.
       const bool slow = state.activeEffect == 5;
-      if (Int(services.random.Rnd() * 2) == 0)
-        state.baseX = static_cast<int16_t>(Int(services.random.Rnd() * (slow ? 61 : 101)) + 10);
+      if (Floor(services.random.Draw() * 2) == 0)
+        state.baseX = static_cast<int16_t>(Floor(services.random.Draw() * (slow ? 61 : 101)) + 10);
       else
-        state.baseY = static_cast<int16_t>(Int(services.random.Rnd() * (slow ? 51 : 91)) + 20);
+        state.baseY = static_cast<int16_t>(Floor(services.random.Draw() * (slow ? 51 : 91)) + 20);
     }
     if (ball.Left <= 0) {
       ReAim(Axis::kHorizontal, +1);
@@ -86,10 +86,10 @@ void Game::Timer1_Tick() {
                ball.Top > Height + 100) {
       // Below the floor: the ball is lost where it stands.
       PlaySound(8);
-      Timer1.SetEnabled(false);
+      ballTimer.SetEnabled(false);
       state.lives = static_cast<int16_t>(state.lives - 1);
       if (state.lives == 0) state.gameOver = true;
-      GameNext();
+      BeginBallLost();
       return;
     }
   }

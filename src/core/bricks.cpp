@@ -13,21 +13,21 @@ bool Game::BrickStep() {
   // even), so a brick is met early from above and late from below; the column
   // is truncated. A component of 0 leaves its index as it was.
   if (state.ballDY > 0)
-    brickRow = static_cast<int16_t>(RoundHalfEven(Int(ball.Top + 250 - 735) / 330 + 1));
+    brickRow = static_cast<int16_t>(RoundHalfEven(Floor(ball.Top + 250 - 735) / 330 + 1));
   else if (state.ballDY < 0)
-    brickRow = static_cast<int16_t>(RoundHalfEven(Int(ball.Top - 735) / 330 + 1));
+    brickRow = static_cast<int16_t>(RoundHalfEven(Floor(ball.Top - 735) / 330 + 1));
   if (state.ballDX > 0)
-    brickCol = static_cast<int16_t>(Int((ball.Left + 250) / 1360) + 1);
+    brickCol = static_cast<int16_t>(Floor((ball.Left + 250) / 1360) + 1);
   else if (state.ballDX < 0)
-    brickCol = static_cast<int16_t>(Int(ball.Left / 1360) + 1);
+    brickCol = static_cast<int16_t>(Floor(ball.Left / 1360) + 1);
 
   if (brickRow < 1 || brickRow > state.rowCount || brickCol < 1 || brickCol > kGridColumns)
     return false;
   brickIndex = static_cast<int16_t>(brickRow * 10 + brickCol);
-  if (!Brick1.Exists(brickIndex) || !Brick1[brickIndex].Visible) return true;
-  Image& brick = Brick1[brickIndex];
+  if (!brickField.Exists(brickIndex) || !brickField[brickIndex].Visible) return true;
+  Image& brick = brickField[brickIndex];
 
-  if (!TMFun.Enabled()) {  // one power-up in the air at a time
+  if (!powerUpFallTimer.Enabled()) {  // one power-up in the air at a time
     state.dropLeft = brick.Left;
     state.dropTop = brick.Top;
     MaybeDropPowerUp();
@@ -38,9 +38,9 @@ bool Game::BrickStep() {
 
   if (state.level >= 13) requiredHits = std::string(RequiredHits(state.level, brickCol));
   const HitOutcome outcome =
-      ApplyHitRule({state.level, brickRow, brickCol, BankIndexOf(IMGBrick, brick.Picture),
+      ApplyHitRule({state.level, brickRow, brickCol, BankIndexOf(brickPictures, brick.Picture),
                     !brick.Enabled, brick.ToolTipText});
-  if (outcome.newKind != 0) brick.Picture = IMGBrick.at(outcome.newKind).Picture;
+  if (outcome.newKind != 0) brick.Picture = brickPictures.at(outcome.newKind).Picture;
   switch (outcome.action) {
     case HitAction::kRemove:
       brick.Visible = false;
@@ -50,7 +50,8 @@ bool Game::BrickStep() {
       brick.Enabled = true;
       break;
     case HitAction::kCount:
-      brick.ToolTipText = std::to_string(static_cast<long long>(Val(brick.ToolTipText)) + 1);
+      brick.ToolTipText =
+          std::to_string(static_cast<long long>(LeadingNumber(brick.ToolTipText)) + 1);
       break;
   }
   PlaySound(outcome.sound);
@@ -71,8 +72,8 @@ bool Game::BrickStep() {
 
   if (state.bricksCleared == state.bricksToClear) {
     state.levelCleared = true;
-    Timer1.SetEnabled(false);
-    NextTest();
+    ballTimer.SetEnabled(false);
+    BeginLevelPassed();
   }
   return true;
 }

@@ -19,46 +19,47 @@ void Game::StartLevel(int16_t level) {
     state.score = 0;
     state.clockText = "00:00";
   }
-  IMGNowFun.Visible = false;
-  isButton1.Enabled = false;
-  for (Label* label : {&Label1, &Label7, &Label8, &Label9, &Label4, &Label5})
+  fallingPowerUp.Visible = false;
+  startButton.Enabled = false;
+  for (Label* label : {&startCaption, &gameOverCaption, &levelPassedCaption, &victoryCaption,
+                       &titleCaption, &pauseCaption})
     label->Visible = false;
-  Frame1.Visible = false;
-  Frame2.Visible = false;
-  ImgBD.Left = (Width - ImgBD.Width) / 2 - 50;
-  ImgBD.Top = Height - 1500;
-  ball.Left = ImgBD.Left + (ImgBD.Width - ball.Width) / 2 + 5;
-  ball.Top = ImgBD.Top - ball.Height;
+  titleFrame.Visible = false;
+  titleButtons.Visible = false;
+  paddle.Left = (Width - paddle.Width) / 2 - 50;
+  paddle.Top = Height - 1500;
+  ball.Left = paddle.Left + (paddle.Width - ball.Width) / 2 + 5;
+  ball.Top = paddle.Top - ball.Height;
   ball.Visible = true;
-  ImgBD.Visible = true;
+  paddle.Visible = true;
   BuildLevel(level);
-  Timer1.SetInterval(10);
+  ballTimer.SetInterval(10);
   state.sequenceRunning = true;
   ShowLevelAndLives();
   ShowScore();
   ShowClock();
   ClipCursorToPaddleBand();
   SetGameCursor(0);
-  Timer2.SetEnabled(true);
-  Timer3.SetEnabled(true);
+  startBlinkTimer.SetEnabled(true);
+  pointerBandTimer.SetEnabled(true);
 }
 
-void Game::Timer2_Tick() {
+void Game::StepStartBlink() {
   ++startBlinkTicks;
-  Label1.Visible = !Label1.Visible;
+  startCaption.Visible = !startCaption.Visible;
   if (startBlinkTicks == 4) {  // 2 s: the player takes over
     state.sequenceRunning = false;
     CenterCursor();
-    Label1.Visible = false;
+    startCaption.Visible = false;
     state.paddleLive = true;
     startBlinkTicks = 0;
-    Timer2.SetEnabled(false);
-    TMUseTime.SetEnabled(true);
+    startBlinkTimer.SetEnabled(false);
+    runClockTimer.SetEnabled(true);
   }
 }
 
 void Game::Launch() {
-  if (Timer1.Enabled() || state.paused || state.gameOver || state.levelCleared ||
+  if (ballTimer.Enabled() || state.paused || state.gameOver || state.levelCleared ||
       state.sequenceRunning)
     return;
   // With no run on the field (the title screen) or a pop-up over it there is nothing to launch.
@@ -66,112 +67,112 @@ void Game::Launch() {
   PlaySound(1);
   ServeBall();
   state.ballLaunched = true;
-  Timer1.SetEnabled(true);
+  ballTimer.SetEnabled(true);
 }
 
-void Game::NextTest() {
+void Game::BeginLevelPassed() {
   if (state.runEnded) return;
-  TMFun.SetEnabled(false);
-  IMGNowFun.Visible = false;
+  powerUpFallTimer.SetEnabled(false);
+  fallingPowerUp.Visible = false;
   ResetEffects();
   state.sequenceRunning = true;
-  TMNext.SetInterval(500);
-  TMNext.SetEnabled(true);
+  levelPassedTimer.SetInterval(500);
+  levelPassedTimer.SetEnabled(true);
 }
 
-void Game::TMNext_Tick() {
+void Game::StepLevelPassed() {
   ++passTicks;
   if (passTicks == 2) {  // 1 s: GAME PASS, paddle and ball to the centre
-    Label8.Visible = true;
+    levelPassedCaption.Visible = true;
     state.paddleLive = false;
     RestBallOnPaddle();
   } else if (passTicks == 6) {  // 3 s
-    Label8.Visible = false;
+    levelPassedCaption.Visible = false;
     ClearBricks();
     ClearStatus();
     if (state.level != 15) {
       passTicks = 0;
-      TMNext.SetEnabled(false);
+      levelPassedTimer.SetEnabled(false);
       state.sequenceRunning = false;
       state.level = static_cast<int16_t>(state.level + 1);
       StartLevel(state.level);
-    } else {  // victory: the text shows and TMNext ticks on to the prompt
-      TMUseTime.SetEnabled(false);
+    } else {  // victory: the text shows and levelPassedTimer ticks on to the prompt
+      runClockTimer.SetEnabled(false);
       ball.Visible = false;
-      ImgBD.Visible = false;
+      paddle.Visible = false;
       state.gameWon = true;
-      Label9.SetCaption(VictoryText(state.score));
-      Label9.Left = (Width - Label9.Width()) / 2;
-      Label9.Top = (Height - Label9.Height()) / 2 - 500;
-      Label9.Visible = true;
+      victoryCaption.SetCaption(VictoryText(state.score));
+      victoryCaption.Left = (Width - victoryCaption.Width()) / 2;
+      victoryCaption.Top = (Height - victoryCaption.Height()) / 2 - 500;
+      victoryCaption.Visible = true;
     }
   } else if (passTicks == 12) {  // 6 s, after the victory
     passTicks = 0;
-    TMNext.SetEnabled(false);
+    levelPassedTimer.SetEnabled(false);
     state.runEnded = true;
     state.sequenceRunning = false;
-    Label9.Visible = false;
+    victoryCaption.Visible = false;
     OpenEndPrompt();
   }
 }
 
-void Game::GameNext() {
+void Game::BeginBallLost() {
   if (state.runEnded) return;
-  TMFun.SetEnabled(false);
-  IMGNowFun.Visible = false;
+  powerUpFallTimer.SetEnabled(false);
+  fallingPowerUp.Visible = false;
   ResetEffects();
   state.sequenceRunning = true;
-  // Setting the interval again restarts a running TMsleep; its count goes on.
-  TMsleep.SetInterval(1000);
-  TMsleep.SetEnabled(true);
+  // Setting the interval again restarts a running ballLostTimer; its count goes on.
+  ballLostTimer.SetInterval(1000);
+  ballLostTimer.SetEnabled(true);
 }
 
-void Game::TMsleep_Tick() {
+void Game::StepBallLost() {
   ++lostTicks;
   if (lostTicks == 2 && !state.gameOver) {  // 2 s: the ball comes back to the player
     lostTicks = 0;
-    TMsleep.SetEnabled(false);
+    ballLostTimer.SetEnabled(false);
     state.sequenceRunning = false;
     state.ballLaunched = false;
     CenterCursor();
     ShowLevelAndLives();
   } else if (lostTicks == 2) {  // 2 s after the last ball: GAME OVER
-    TMUseTime.SetEnabled(false);
+    runClockTimer.SetEnabled(false);
     ClearStatus();
     state.lives = 6;
     state.paddleLive = false;
-    if (state.timeOver) Label2.Visible = false;
-    Label7.Visible = true;
-    ImgBD.Visible = false;
+    if (state.timeOver) timeOverCaption.Visible = false;
+    gameOverCaption.Visible = true;
+    paddle.Visible = false;
     ball.Visible = false;
     ClearBricks();
   } else if (lostTicks == 6) {  // 6 s: the end-of-run prompt
     lostTicks = 0;
-    TMsleep.SetEnabled(false);
+    ballLostTimer.SetEnabled(false);
     state.runEnded = true;
     state.sequenceRunning = false;
-    Label7.Visible = false;
+    gameOverCaption.Visible = false;
     OpenEndPrompt();
   }
 }
 
 void Game::RestBallOnPaddle() {
-  ImgBD.Left = (Width - ImgBD.Width) / 2;
-  ball.Left = ImgBD.Left + (ImgBD.Width - 250) / 2;
-  ball.Top = ImgBD.Top - 250;
+  paddle.Left = (Width - paddle.Width) / 2;
+  ball.Left = paddle.Left + (paddle.Width - 250) / 2;
+  ball.Top = paddle.Top - 250;
 }
 
 void Game::StopSequencesForOverTime() {
   // The run ends in one game over: a start blink or a level-passed or
   // ball-lost sequence stops where it stands, so that it neither clears the
   // bricks a second time nor hands the paddle, the clock or the ball back.
-  Timer2.SetEnabled(false);
+  startBlinkTimer.SetEnabled(false);
   startBlinkTicks = 0;
-  Label1.Visible = false;
-  TMNext.SetEnabled(false);
+  startCaption.Visible = false;
+  levelPassedTimer.SetEnabled(false);
   passTicks = 0;
-  Label8.Visible = false;
-  TMsleep.SetEnabled(false);
+  levelPassedCaption.Visible = false;
+  ballLostTimer.SetEnabled(false);
   lostTicks = 0;
 }
 

@@ -79,7 +79,7 @@ class Game {
   // ---- Ball motion ----
   void ServeBall();
   void ReAim(Axis axis, int direction);
-  void Timer1_Tick();
+  void StepBall();
 
   // ---- Brick hits ----
   // Returns true when the looked-up cell lies inside the grid.
@@ -87,12 +87,12 @@ class Game {
 
   // ---- Flow of a run ----
   void StartLevel(int16_t level);
-  void Timer2_Tick();
+  void StepStartBlink();
   void Launch();  // a click on the playfield, or Space
-  void NextTest();
-  void TMNext_Tick();
-  void GameNext();
-  void TMsleep_Tick();
+  void BeginLevelPassed();
+  void StepLevelPassed();
+  void BeginBallLost();
+  void StepBallLost();
   void RestBallOnPaddle();
 
   // ---- Paddle and pointer ----
@@ -101,7 +101,7 @@ class Game {
   void CenterCursor();
   void SetGameCursor(int16_t mode);
   void ReleaseCursor();
-  void Timer3_Tick();
+  void RenewPointerBand();
 
   // ---- Status bar and clock ----
   void SetupStatusBar();
@@ -109,7 +109,7 @@ class Game {
   void ShowScore();
   void ShowClock();
   void ClearStatus();
-  void TMUseTime_Tick();
+  void StepRunClock();
 
   // ---- Pause, menu hooks and keys ----
   void PauseGame();
@@ -118,7 +118,7 @@ class Game {
   void ResumeFromMenu();
   void ReturnToTitle();
   void KeyDown(int keyCode);
-  void Picture1_KeyDown(int keyCode);
+  void TitlePictureKeyDown(int keyCode);
 
   // ---- Levels ----
   void BuildLevel(int16_t level);
@@ -129,10 +129,10 @@ class Game {
   void ResetEffects();
   void StartGrowPaddle();
   void StartShrinkPaddle();
-  void TMFun_Tick();
-  void TMAddLong_Tick();
-  void TMShort_Tick();
-  void TMAddLife_Tick();
+  void StepPowerUpFall();
+  void StepPaddleGrow();
+  void StepPaddleShrink();
+  void StepExtraBallNotice();
 
   // ---- Sound ----
   void PlaySound(int16_t n);
@@ -174,7 +174,7 @@ class Game {
   Services services;
   GameState state;
 
-  // ---- The main window FrmGame ----
+  // ---- The main window ----
   // Outer place on the screen in twips; the Qt layer keeps it current.
   float Left = 0, Top = 0;
   const float Width = kFormWidth, Height = kFormHeight;
@@ -183,35 +183,36 @@ class Game {
   float ClientTop = 0, ClientHeight = kFormHeight;
   Color BackColor;
 
-  Frame Frame1;  // holds the title picture Picture1
-  Image Picture1;
-  Label Label1, Label2, Label3, Label4, Label5, Label7, Label8, Label9;
-  Frame Frame2;  // holds the four title buttons
-  Button isButton1, isButton2, isButton3, isButton4;
-  StatusBar SB1;
-  Image ball, ImgBD, IMGNowFun;
-  ImageArray Brick1;
+  Frame titleFrame;  // holds the title picture titlePicture
+  Image titlePicture;
+  Label startCaption, timeOverCaption, extraBallNotice, titleCaption, pauseCaption, gameOverCaption,
+      levelPassedCaption, victoryCaption;
+  Frame titleButtons;  // holds the four title buttons
+  Button startButton, settingsButton, aboutButton, exitButton;
+  StatusBar statusBar;
+  Image ball, paddle, fallingPowerUp;
+  ImageArray brickField;
 
   // Hidden picture banks and their frames.
   Frame Frame3, Frame4, FrameBall, FramFun;
-  PictureBank IMGBrick;  // 1..6 and 8..19
-  PictureBank IMball;    // 1..6
-  PictureBank BIM;       // 1..10
-  PictureBank IMGfun;    // 1..6
-  Image IMGMouse;
-  // The template Brick1(0) carries its own copy of the wood picture.
+  PictureBank brickPictures;    // 1..6 and 8..19
+  PictureBank ballPictures;     // 1..6
+  PictureBank paddlePictures;   // 1..10
+  PictureBank powerUpPictures;  // 1..6
+  Image pointerPicture;
+  // The template brickField(0) carries its own copy of the wood picture.
   PictureRef templateBrickPicture;
 
-  Timer& Timer1;
-  Timer& Timer2;
-  Timer& TMNext;
-  Timer& TMsleep;
-  Timer& Timer3;
-  Timer& TMUseTime;
-  Timer& TMFun;
-  Timer& TMAddLong;
-  Timer& TMShort;
-  Timer& TMAddLife;
+  Timer& ballTimer;
+  Timer& startBlinkTimer;
+  Timer& levelPassedTimer;
+  Timer& ballLostTimer;
+  Timer& pointerBandTimer;
+  Timer& runClockTimer;
+  Timer& powerUpFallTimer;
+  Timer& paddleGrowTimer;
+  Timer& paddleShrinkTimer;
+  Timer& extraBallNoticeTimer;
 
   // The window's own variables, written by the main tick.
   int16_t brickIndex = 0;

@@ -5,62 +5,62 @@
 namespace vorlen {
 
 void Game::PauseGame() {
-  state.savedTimer1 = Timer1.Enabled();
-  Timer1.SetEnabled(false);
-  Label5.Visible = true;
+  state.ballWasMoving = ballTimer.Enabled();
+  ballTimer.SetEnabled(false);
+  pauseCaption.Visible = true;
   state.paddleLive = false;
   state.savedLaunched = state.ballLaunched;
-  state.savedTMFun = TMFun.Enabled();
+  state.powerUpWasFalling = powerUpFallTimer.Enabled();
   state.ballLaunched = false;
-  TMUseTime.SetEnabled(false);
-  TMFun.SetEnabled(false);
+  runClockTimer.SetEnabled(false);
+  powerUpFallTimer.SetEnabled(false);
 }
 
 void Game::ResumeGame() {
-  Timer1.SetEnabled(state.savedTimer1);
-  Label5.Visible = false;
+  ballTimer.SetEnabled(state.ballWasMoving);
+  pauseCaption.Visible = false;
   state.paddleLive = true;
   state.ballLaunched = state.savedLaunched;
-  TMFun.SetEnabled(state.savedTMFun);
-  TMUseTime.SetEnabled(true);
+  powerUpFallTimer.SetEnabled(state.powerUpWasFalling);
+  runClockTimer.SetEnabled(true);
 }
 
 void Game::SuspendForMenu() {
   SetGameCursor(-1);
   ReleaseCursor();
-  Timer1.SetEnabled(false);
+  ballTimer.SetEnabled(false);
   state.savedPaddleLive = state.paddleLive;
   state.paddleLive = false;
-  TMUseTime.SetEnabled(false);
-  TMFun.SetEnabled(false);
+  runClockTimer.SetEnabled(false);
+  powerUpFallTimer.SetEnabled(false);
 }
 
 void Game::ResumeFromMenu() {
   ClipCursorToPaddleBand();
   SetGameCursor(0);
   const bool running = !state.paused && !state.gameOver && !state.levelCleared;
-  if (running && state.ballLaunched) Timer1.SetEnabled(true);
-  if (running && IMGNowFun.Visible) TMFun.SetEnabled(true);
+  if (running && state.ballLaunched) ballTimer.SetEnabled(true);
+  if (running && fallingPowerUp.Visible) powerUpFallTimer.SetEnabled(true);
   state.paddleLive = state.savedPaddleLive;
-  if (!state.paused) TMUseTime.SetEnabled(true);
+  if (!state.paused) runClockTimer.SetEnabled(true);
 }
 
 void Game::ReturnToTitle() {
   state.gameStarted = false;
   state.paused = false;
   state.paddleLive = false;
-  Timer1.SetEnabled(false);
-  isButton1.Enabled = true;
-  ImgBD.Visible = false;
+  ballTimer.SetEnabled(false);
+  startButton.Enabled = true;
+  paddle.Visible = false;
   ball.Visible = false;
-  Frame1.Visible = true;
-  Label4.Visible = true;
-  Frame2.Visible = true;
-  IMGNowFun.Visible = false;
-  Label5.Visible = false;
+  titleFrame.Visible = true;
+  titleCaption.Visible = true;
+  titleButtons.Visible = true;
+  fallingPowerUp.Visible = false;
+  pauseCaption.Visible = false;
   // The game-over and level-passed sequences have removed the bricks already.
   if (!state.gameOver && !state.levelCleared) ClearBricks();
-  Timer3.SetEnabled(false);
+  pointerBandTimer.SetEnabled(false);
   state.runEnded = false;
   ClearStatus();
   state.level = 1;
@@ -79,7 +79,7 @@ void Game::KeyDown(int keyCode) {
       if (!s.sequenceRunning && s.gameStarted) OpenEscMenu();
       break;
     case kKeyF2:
-      if (isButton1.Enabled) StartButton_Click();
+      if (startButton.Enabled) StartButton_Click();
       break;
     case kKeyF3:
       if (!playing) break;
@@ -118,13 +118,13 @@ void Game::StepLook(int keyCode) {
   if (next < 1 || next > (colour ? 6 : 10)) return;
   value = static_cast<int16_t>(next);
   if (colour)
-    ball.Picture = IMball.at(value).Picture;
+    ball.Picture = ballPictures.at(value).Picture;
   else
-    ImgBD.Picture = BIM.at(value).Picture;
+    paddle.Picture = paddlePictures.at(value).Picture;
 }
 
-void Game::Picture1_KeyDown(int keyCode) {
-  if (keyCode == kKeyF2 && isButton1.Enabled && !AnyFormOpen()) StartButton_Click();
+void Game::TitlePictureKeyDown(int keyCode) {
+  if (keyCode == kKeyF2 && startButton.Enabled && !AnyFormOpen()) StartButton_Click();
 }
 
 }  // namespace vorlen

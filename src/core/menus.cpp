@@ -5,7 +5,7 @@ namespace vorlen {
 
 // The title buttons are the main window's: a pop-up window over it holds every click.
 void Game::StartButton_Click() {
-  if (isButton1.Enabled && !AnyFormOpen()) StartLevel(state.level);
+  if (startButton.Enabled && !AnyFormOpen()) StartLevel(state.level);
 }
 
 void Game::SettingsButton_Click() {
@@ -25,7 +25,7 @@ void Game::ExitButton_Click() {
 }
 
 void Game::OpenEscMenu() {
-  Timer3.SetEnabled(false);
+  pointerBandTimer.SetEnabled(false);
   SuspendForMenu();
   escMenuOpen_ = true;
   services.forms.ShowEscMenu();
@@ -47,7 +47,7 @@ void Game::EscMenu_Return() {
 void Game::EscMenu_Cancel() {
   if (!EscMenuTakesInput()) return;
   escMenuOpen_ = false;
-  Timer3.SetEnabled(true);
+  pointerBandTimer.SetEnabled(true);
   ResumeFromMenu();
 }
 
@@ -58,7 +58,7 @@ void Game::EscMenu_Settings() {
 }
 
 void Game::OpenEndPrompt() {
-  Timer3.SetEnabled(false);
+  pointerBandTimer.SetEnabled(false);
   SetGameCursor(-1);
   ReleaseCursor();
   endPromptOpen_ = true;

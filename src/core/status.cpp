@@ -10,11 +10,11 @@ constexpr const char* kKeyHelp = "F2 开始  F3 暂停  F4 返回  Esc 选项";
 }
 
 void Game::SetupStatusBar() {
-  SB1.Height = 300;
-  SB1.Panel(1).Width = 4000;
-  SB1.Panel(1).Text = kKeyHelp;
-  for (int i = 0; i < 4; ++i) SB1.Add().Width = 1200;
-  for (int n = 1; n <= SB1.Count(); ++n) SB1.Panel(n).Bevel = false;
+  statusBar.Height = 300;
+  statusBar.Panel(1).Width = 4000;
+  statusBar.Panel(1).Text = kKeyHelp;
+  for (int i = 0; i < 4; ++i) statusBar.Add().Width = 1200;
+  for (int n = 1; n <= statusBar.Count(); ++n) statusBar.Panel(n).Bevel = false;
 }
 
 }  // namespace vorlen
@@ -24,44 +24,45 @@ namespace vorlen {
 namespace {
 // Two digits, with a leading 0 below ten.
 std::string TwoDigits(long long n) {
-  std::string t = Str(n).substr(Str(n)[0] == ' ' ? 1 : 0);
+  std::string t = FormatNumber(n).substr(FormatNumber(n)[0] == ' ' ? 1 : 0);
   return t.size() == 1 ? "0" + t : t;
 }
 }  // namespace
 
 void Game::ShowLevelAndLives() {
-  SB1.Panel(2).Text = "第 " + std::to_string(state.level) + " 关";
-  SB1.Panel(3).Text = "生命: " + std::to_string(state.lives - 1);
+  statusBar.Panel(2).Text = "第 " + std::to_string(state.level) + " 关";
+  statusBar.Panel(3).Text = "生命: " + std::to_string(state.lives - 1);
 }
 
 void Game::ShowScore() {
-  SB1.Panel(4).Text = "分数: " + ScoreText(state.score);
+  statusBar.Panel(4).Text = "分数: " + ScoreText(state.score);
 }
 
 void Game::ShowClock() {
-  SB1.Panel(5).Text = "时间: " + state.clockText;
+  statusBar.Panel(5).Text = "时间: " + state.clockText;
 }
 
 void Game::ClearStatus() {
-  for (int n = 2; n <= 5; ++n) SB1.Panel(n).Text.clear();
+  for (int n = 2; n <= 5; ++n) statusBar.Panel(n).Text.clear();
 }
 
-void Game::TMUseTime_Tick() {
+void Game::StepRunClock() {
   const std::string& clock = state.clockText;
   const std::string seconds = clock.size() >= 2 ? clock.substr(clock.size() - 2) : clock;
   if (seconds != "59") {
-    state.clockText = clock.substr(0, 3) + TwoDigits(static_cast<long long>(Val(seconds)) + 1);
+    state.clockText =
+        clock.substr(0, 3) + TwoDigits(static_cast<long long>(LeadingNumber(seconds)) + 1);
   } else {
-    const long long minutes = static_cast<long long>(Val(clock.substr(0, 2))) + 1;
+    const long long minutes = static_cast<long long>(LeadingNumber(clock.substr(0, 2))) + 1;
     if (minutes == 60) {  // OVER TIME: the clock stays at 59:59
-      Timer1.SetEnabled(false);
-      TMUseTime.SetEnabled(false);
+      ballTimer.SetEnabled(false);
+      runClockTimer.SetEnabled(false);
       state.paddleLive = false;
-      Label2.Visible = true;
+      timeOverCaption.Visible = true;
       state.timeOver = true;
       state.gameOver = true;
       StopSequencesForOverTime();
-      GameNext();
+      BeginBallLost();
       return;
     }
     state.clockText = TwoDigits(minutes) + ":00";

@@ -13,14 +13,14 @@ void Game::BuildLevel(int16_t level) {
     for (int c = 1; c <= kGridColumns; ++c) {
       const int n = r * 10 + c;
       // An element left over from an earlier level goes back to the template's state.
-      Brick1.Unload(n);
-      Brick1.Load(n);
-      Image& brick = Brick1[n];
+      brickField.Unload(n);
+      brickField.Load(n);
+      Image& brick = brickField[n];
       brick.Left = static_cast<float>((c - 1) * 1360 + 80);
       brick.Top = static_cast<float>((r - 1) * 330 + 735);
       const LaidBrick& laid = layout->At(r, c);
       if (laid.kind == 0) continue;
-      brick.Picture = IMGBrick.at(laid.kind).Picture;
+      brick.Picture = brickPictures.at(laid.kind).Picture;
       if (laid.armoured) brick.Enabled = false;
       // Written as one character: GCC 12 falsely warns of an overlapping copy
       // when the optimiser inlines the assignment of the literal "1".
@@ -35,7 +35,7 @@ void Game::ClearBricks() {
   if (!bricksOnField_) ++emptyFieldClears_;
   // Elements that do not exist are skipped.
   for (int r = 1; r <= state.rowCount; ++r)
-    for (int c = 1; c <= kGridColumns; ++c) Brick1.Unload(r * 10 + c);
+    for (int c = 1; c <= kGridColumns; ++c) brickField.Unload(r * 10 + c);
   bricksOnField_ = false;
   services.forms.Refresh();
 }

@@ -16,7 +16,7 @@ enum class HitAction {
 
 struct HitOutcome {
   HitAction action;
-  int8_t newKind;  // picture IMGBrick(newKind) to give the brick first; 0 = picture unchanged
+  int8_t newKind;  // picture brickPictures(newKind) to give the brick first; 0 = picture unchanged
   int8_t sound;    // the sound to play for this hit
 };
 
@@ -25,7 +25,7 @@ struct BrickHit {
   int level;
   int row;   // 1..12
   int col;   // 1..8
-  int kind;  // the brick's current picture IMGBrick(kind)
+  int kind;  // the brick's current picture brickPictures(kind)
   bool armoured;
   std::string_view counter;  // the hit counter text; "" = no counter
 };

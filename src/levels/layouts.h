@@ -12,14 +12,14 @@ inline constexpr int kLevelCount = 15;
 inline constexpr int kGridColumns = 8;
 inline constexpr int kGridMaxRows = 12;
 
-// The brick kinds IMGBrick has a picture for: 1 to 19, all but 7.
+// The brick kinds brickPictures has a picture for: 1 to 19, all but 7.
 constexpr bool BrickKindHasPicture(int kind) {
   return kind >= 1 && kind <= 19 && kind != 7;
 }
 
 // One cell of a layout.
 struct LaidBrick {
-  int8_t kind = 0;        // picture IMGBrick(kind); 0 = no brick in this cell
+  int8_t kind = 0;        // picture brickPictures(kind); 0 = no brick in this cell
   bool armoured = false;  // laid with Enabled False: the first hit may only crack it
   bool counter = false;   // laid with the hit counter "1"
 

@@ -7,7 +7,9 @@
 
 namespace vorlen {
 
-double Int(double x) { return std::floor(x); }
+double Floor(double x) {
+  return std::floor(x);
+}
 
 double RoundHalfEven(double x) {
   double r = std::nearbyint(x);  // the default rounding mode rounds halves to even
@@ -24,13 +26,19 @@ T ClampRound(double x) {
   return static_cast<T>(r);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 }  // namespace
 
-int16_t CInt(double x) { return ClampRound<int16_t>(x); }
-int32_t CLng(double x) { return ClampRound<int32_t>(x); }
+int16_t RoundToInt16(double x) {
+  return ClampRound<int16_t>(x);
+}
+int32_t RoundToInt32(double x) {
+  return ClampRound<int32_t>(x);
+}
 
-double Val(std::string_view text) {
+double LeadingNumber(std::string_view text) {
   std::string compact;
   compact.reserve(text.size());
   for (char c : text)
@@ -39,7 +47,8 @@ double Val(std::string_view text) {
   // Take the longest prefix of the form [sign] digits [. digits] [e|d [sign] digits].
   size_t i = 0;
   std::string number;
-  if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) number.push_back(compact[i++]);
+  if (i < compact.size() && (compact[i] == '+' || compact[i] == '-'))
+    number.push_back(compact[i++]);
   bool digits = false;
   while (i < compact.size() && std::isdigit(static_cast<unsigned char>(compact[i]))) {
     number.push_back(compact[i++]);
@@ -53,11 +62,12 @@ double Val(std::string_view text) {
     }
   }
   if (!digits) return 0.0;
-  if (i < compact.size() && (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' ||
-                             compact[i] == 'D')) {
+  if (i < compact.size() &&
+      (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
     size_t j = i + 1;
     std::string exponent = "e";
-    if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) exponent.push_back(compact[j++]);
+    if (j < compact.size() && (compact[j] == '+' || compact[j] == '-'))
+      exponent.push_back(compact[j++]);
     bool expDigits = false;
     while (j < compact.size() && std::isdigit(static_cast<unsigned char>(compact[j]))) {
       exponent.push_back(compact[j++]);
@@ -69,7 +79,7 @@ double Val(std::string_view text) {
   return std::isfinite(value) ? value : 0.0;
 }
 
-std::string Str(long long value) {
+std::string FormatNumber(long long value) {
   std::string digits = std::to_string(value);
   return value < 0 ? digits : " " + digits;
 }

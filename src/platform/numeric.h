@@ -8,24 +8,24 @@
 
 namespace vorlen {
 
-// Floor of a real number, as a whole number (Int(-1.5) is -2).
-double Int(double x);
+// Floor of a real number, as a whole number (Floor(-1.5) is -2).
+double Floor(double x);
 
 // Nearest integer with halves going to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double x);
 
 // 16-bit and 32-bit conversions that round halves to even. Values outside the
 // target range are clamped; use ParseInteger16 where out-of-range must be refused.
-int16_t CInt(double x);
-int32_t CLng(double x);
+int16_t RoundToInt16(double x);
+int32_t RoundToInt32(double x);
 
 // The numeric value at the start of a text: blanks, tabs and line feeds are
 // skipped anywhere, then an optional sign, digits, a decimal point and an
 // exponent are read as far as they go. A text that starts with no number is 0.
-double Val(std::string_view text);
+double LeadingNumber(std::string_view text);
 
 // A whole number as text, with a leading blank when it is not negative (" 5", "-5").
-std::string Str(long long value);
+std::string FormatNumber(long long value);
 
 // Whole text converted to a 16-bit integer: blanks around it are ignored, a
 // fraction is rounded half to even. Empty text, text that is not a number and

@@ -11,16 +11,20 @@ double Uniform(std::mt19937_64& engine) {
 }
 }  // namespace
 
-ClockRandom::ClockRandom() { Randomize(); }
+ClockRandom::ClockRandom() {
+  Reseed();
+}
 
-double ClockRandom::Rnd() { return Uniform(engine_); }
+double ClockRandom::Draw() {
+  return Uniform(engine_);
+}
 
-void ClockRandom::Randomize() {
+void ClockRandom::Reseed() {
   engine_.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                std::random_device{}());
 }
 
-double SeededRandom::Rnd() {
+double SeededRandom::Draw() {
   ++draws_;
   if (next_ < queued_.size()) return queued_[next_++];
   return Uniform(engine_);

@@ -1,4 +1,4 @@
-// The game's source of chance: Rnd draws and reseeding from the clock.
+// The game's source of chance: Draw draws and reseeding from the clock.
 #pragma once
 
 #include <cstdint>
@@ -11,29 +11,29 @@ class Random {
  public:
   virtual ~Random() = default;
   // Uniform draw in [0, 1).
-  virtual double Rnd() = 0;
+  virtual double Draw() = 0;
   // Reseed from the clock.
-  virtual void Randomize() = 0;
+  virtual void Reseed() = 0;
 };
 
 // The real generator: a Mersenne twister reseeded from the steady clock.
 class ClockRandom final : public Random {
  public:
   ClockRandom();
-  double Rnd() override;
-  void Randomize() override;
+  double Draw() override;
+  void Reseed() override;
 
  private:
   std::mt19937_64 engine_;
 };
 
-// A reproducible generator for tests and the soak: a fixed seed, and Randomize
+// A reproducible generator for tests and the soak: a fixed seed, and Reseed
 // does not disturb the sequence. Values queued with Push are drawn first.
 class SeededRandom final : public Random {
  public:
   explicit SeededRandom(uint64_t seed = 1) : engine_(seed) {}
-  double Rnd() override;
-  void Randomize() override {}
+  double Draw() override;
+  void Reseed() override {}
   void Push(double value) { queued_.push_back(value); }
   void Push(std::initializer_list<double> values) { queued_.insert(queued_.end(), values); }
   size_t Queued() const { return queued_.size() - next_; }

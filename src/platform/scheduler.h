@@ -9,8 +9,9 @@
 // - A disabled timer never ticks again, not even when it had fallen due in the
 //   same instant as the tick that disabled it.
 // - Timers that fall due in the same instant tick in the order they were
-//   created (for the main window: Timer1, Timer2, TMNext, TMsleep, Timer3,
-//   TMUseTime, TMFun, TMAddLong, TMShort, TMAddLife).
+//   created (for the main window: ballTimer, startBlinkTimer, levelPassedTimer, ballLostTimer,
+//   pointerBandTimer, runClockTimer, powerUpFallTimer, paddleGrowTimer, paddleShrinkTimer,
+//   extraBallNoticeTimer).
 // - A timer that is overdue (the process stalled) ticks once and goes on from
 //   the time of that tick; missed ticks are never replayed in a burst.
 // - An Interval of 0 or less never ticks.

@@ -7,7 +7,7 @@ namespace vorlen {
 
 namespace {
 
-// The six kinds, numbered as the IMGfun bank.
+// The six kinds, numbered as the powerUpPictures bank.
 enum PowerUp : int16_t {
   kExtraBall = 1,
   kLevelSkip = 2,
@@ -51,23 +51,23 @@ int16_t KindOfDraw(int16_t draw) {
 }  // namespace
 
 void Game::MaybeDropPowerUp() {
-  services.random.Randomize();
-  state.dropKind = CInt(Int(kDrawRange * services.random.Rnd() + 1));
-  if (IMGNowFun.Visible) return;  // one power-up in the air at a time
+  services.random.Reseed();
+  state.dropKind = RoundToInt16(Floor(kDrawRange * services.random.Draw() + 1));
+  if (fallingPowerUp.Visible) return;  // one power-up in the air at a time
   const int16_t kind = KindOfDraw(state.dropKind);
   if (kind == 0) return;
   state.dropKind = kind;
   if (kind == kLevelSkip && state.level == kLastLevel) return;  // the last level is played out
 
-  IMGNowFun.Picture = IMGfun.at(kind).Picture;
-  IMGNowFun.Left = state.dropLeft + kDropOffset;
-  IMGNowFun.Top = state.dropTop;
-  IMGNowFun.Visible = true;
+  fallingPowerUp.Picture = powerUpPictures.at(kind).Picture;
+  fallingPowerUp.Left = state.dropLeft + kDropOffset;
+  fallingPowerUp.Top = state.dropTop;
+  fallingPowerUp.Visible = true;
   state.dropSoundPending = true;
-  TMFun.SetEnabled(true);
+  powerUpFallTimer.SetEnabled(true);
 }
 
-void Game::TMFun_Tick() {
+void Game::StepPowerUpFall() {
   if (state.dropSoundPending) {
     PlaySound(kDropSound);
     state.dropSoundPending = false;
@@ -76,14 +76,14 @@ void Game::TMFun_Tick() {
   // Caught when the power-up's centre is over the paddle and its bottom edge
   // lies in the band of one fall step below the paddle's top; a power-up over
   // the paddle cannot step past that band.
-  const float centre = IMGNowFun.Left + kPowerUpSize / 2;
-  const float bottom = IMGNowFun.Top + kPowerUpSize;
-  const bool overPaddle = centre >= ImgBD.Left && centre <= ImgBD.Left + ImgBD.Width;
-  const bool atPaddle = bottom >= ImgBD.Top && bottom <= ImgBD.Top + kFallStep;
+  const float centre = fallingPowerUp.Left + kPowerUpSize / 2;
+  const float bottom = fallingPowerUp.Top + kPowerUpSize;
+  const bool overPaddle = centre >= paddle.Left && centre <= paddle.Left + paddle.Width;
+  const bool atPaddle = bottom >= paddle.Top && bottom <= paddle.Top + kFallStep;
   if (overPaddle && atPaddle) {
-    TMFun.SetEnabled(false);
-    IMGNowFun.Visible = false;
-    const int kind = BankIndexOf(IMGfun, IMGNowFun.Picture);
+    powerUpFallTimer.SetEnabled(false);
+    fallingPowerUp.Visible = false;
+    const int kind = BankIndexOf(powerUpPictures, fallingPowerUp.Picture);
 
     // Every kind but the extra ball ends the effect in force, except that the
     // long paddle is not cut short by the skip or by another long paddle.
@@ -96,18 +96,18 @@ void Game::TMFun_Tick() {
       case kExtraBall:
         state.lives = static_cast<int16_t>(state.lives + 1);
         ShowLevelAndLives();
-        Label3.Visible = true;
-        TMAddLife.SetEnabled(true);  // a notice already showing keeps its count
+        extraBallNotice.Visible = true;
+        extraBallNoticeTimer.SetEnabled(true);  // a notice already showing keeps its count
         break;
       case kLevelSkip:
         // The bricks left stay until the level-passed sequence clears the field.
         state.levelCleared = true;
-        Timer1.SetEnabled(false);
+        ballTimer.SetEnabled(false);
         state.paddleLive = false;
-        NextTest();
+        BeginLevelPassed();
         break;
       case kLongPaddle:
-        if (ImgBD.Width == kPaddleWidth) {  // long, growing or shrinking: nothing
+        if (paddle.Width == kPaddleWidth) {  // long, growing or shrinking: nothing
           StartGrowPaddle();
           state.activeEffect = kLongPaddle;
         }
@@ -130,17 +130,17 @@ void Game::TMFun_Tick() {
     PlaySound(kCatchSound);
   }
 
-  if (IMGNowFun.Top > Height) {  // gone past the floor
-    TMFun.SetEnabled(false);
-    IMGNowFun.Visible = false;
+  if (fallingPowerUp.Top > Height) {  // gone past the floor
+    powerUpFallTimer.SetEnabled(false);
+    fallingPowerUp.Visible = false;
   }
-  IMGNowFun.Top += kFallStep;
+  fallingPowerUp.Top += kFallStep;
 }
 
 void Game::ResetEffects() {
   state.stickyPaddle = false;
-  if (const auto style = BIM.find(state.boardStyle); style != BIM.end())
-    ImgBD.Picture = style->second.Picture;
+  if (const auto style = paddlePictures.find(state.boardStyle); style != paddlePictures.end())
+    paddle.Picture = style->second.Picture;
   state.speedSquared = kNormalSpeedSquared;
   state.angleSpread = kNormalSpread;
   StartShrinkPaddle();
@@ -148,8 +148,8 @@ void Game::ResetEffects() {
 }
 
 void Game::StartGrowPaddle() {
-  TMAddLong.SetInterval(kPaddleTickMs);
-  TMAddLong.SetEnabled(true);
+  paddleGrowTimer.SetInterval(kPaddleTickMs);
+  paddleGrowTimer.SetEnabled(true);
 }
 
 void Game::StartShrinkPaddle() {
@@ -157,36 +157,36 @@ void Game::StartShrinkPaddle() {
   // growing first, so that it always ends at the normal width whatever the
   // order in which the two timers tick; one caught before its first growth
   // tick is already at the normal width and needs no shrink.
-  if (state.activeEffect != kLongPaddle && !TMAddLong.Enabled()) return;
-  TMAddLong.SetEnabled(false);
-  if (ImgBD.Width <= kPaddleWidth) return;
-  TMShort.SetInterval(kPaddleTickMs);
-  TMShort.SetEnabled(true);
+  if (state.activeEffect != kLongPaddle && !paddleGrowTimer.Enabled()) return;
+  paddleGrowTimer.SetEnabled(false);
+  if (paddle.Width <= kPaddleWidth) return;
+  paddleShrinkTimer.SetInterval(kPaddleTickMs);
+  paddleShrinkTimer.SetEnabled(true);
 }
 
-void Game::TMAddLong_Tick() {
+void Game::StepPaddleGrow() {
   // Grows about its centre; the next mouse move brings it back inside the window.
-  ImgBD.Width += kPaddleStep;
-  ImgBD.Left -= kPaddleStep / 2;
-  if (ImgBD.Width >= kLongPaddleFrom) TMAddLong.SetEnabled(false);
+  paddle.Width += kPaddleStep;
+  paddle.Left -= kPaddleStep / 2;
+  if (paddle.Width >= kLongPaddleFrom) paddleGrowTimer.SetEnabled(false);
 }
 
-void Game::TMShort_Tick() {
-  if (ImgBD.Width <= kPaddleWidth) return;
-  ImgBD.Width -= kPaddleStep;
-  ImgBD.Left += kPaddleStep / 2;
-  if (ImgBD.Width <= kPaddleWidth) {
-    ImgBD.Width = kPaddleWidth;
-    TMShort.SetEnabled(false);
+void Game::StepPaddleShrink() {
+  if (paddle.Width <= kPaddleWidth) return;
+  paddle.Width -= kPaddleStep;
+  paddle.Left += kPaddleStep / 2;
+  if (paddle.Width <= kPaddleWidth) {
+    paddle.Width = kPaddleWidth;
+    paddleShrinkTimer.SetEnabled(false);
   }
 }
 
-void Game::TMAddLife_Tick() {
+void Game::StepExtraBallNotice() {
   lifeLabelTicks = static_cast<int16_t>(lifeLabelTicks + 1);
   if (lifeLabelTicks == kLifeNoticeTicks) {
     lifeLabelTicks = 0;
-    TMAddLife.SetEnabled(false);
-    Label3.Visible = false;
+    extraBallNoticeTimer.SetEnabled(false);
+    extraBallNotice.Visible = false;
   }
 }
 

@@ -22,8 +22,8 @@ void Game::LoadConfig() {
   state.boardStyle = s.boardStyle;
   state.soundEffect = s.soundEffect;
   state.gameMode = s.gameMode;
-  ball.Picture = IMball.at(state.ballColor).Picture;
-  ImgBD.Picture = BIM.at(state.boardStyle).Picture;
+  ball.Picture = ballPictures.at(state.ballColor).Picture;
+  paddle.Picture = paddlePictures.at(state.boardStyle).Picture;
 }
 
 void Game::SaveConfig() {

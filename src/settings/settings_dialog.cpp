@@ -18,11 +18,11 @@ SettingsChoice PresetFrom(const Game& game) {
 void ApplySettings(Game& game, const SettingsChoice& choice) {
   GameState& s = game.state;
   if (choice.chosenColor != 0) s.ballColor = choice.chosenColor;
-  if (auto it = game.IMball.find(s.ballColor); it != game.IMball.end())
+  if (auto it = game.ballPictures.find(s.ballColor); it != game.ballPictures.end())
     game.ball.Picture = it->second.Picture;
   s.boardStyle = static_cast<int16_t>(choice.listIndex + 1);
-  if (auto it = game.BIM.find(s.boardStyle); it != game.BIM.end())
-    game.ImgBD.Picture = it->second.Picture;
+  if (auto it = game.paddlePictures.find(s.boardStyle); it != game.paddlePictures.end())
+    game.paddle.Picture = it->second.Picture;
   s.soundEffect = choice.soundOn ? 1 : 0;
   if (!s.gameStarted) s.gameMode = choice.hardMode ? 1 : 0;
 }

@@ -60,15 +60,15 @@ QRect LabelShot::Bounds(int margin) const {
 void LayerShot::Capture(const Game& game) {
   back = game.BackColor;
   field = PxRect(0, 0, game.Width, game.Height).toAlignedRect();
-  frame1.Capture(game.Frame1);
+  frame1.Capture(game.titleFrame);
   // The title picture is only seen through its frame.
   if (frame1.visible)
-    picture1.Capture(game.Picture1);
+    picture1.Capture(game.titlePicture);
   else
     picture1 = SpriteShot{};
-  frame2.Capture(game.Frame2);
+  frame2.Capture(game.titleButtons);
   size_t n = 0;
-  for (const auto& [index, brick] : game.Brick1.Elements()) {
+  for (const auto& [index, brick] : game.brickField.Elements()) {
     if (index == 0) continue;  // the template is never shown
     if (n == bricks.size()) bricks.emplace_back();
     bricks[n].first = index;
@@ -79,13 +79,14 @@ void LayerShot::Capture(const Game& game) {
 }
 
 std::array<const Label*, 8> LabelsInDrawingOrder(const Game& g) {
-  return {&g.Label4, &g.Label1, &g.Label5, &g.Label7, &g.Label8, &g.Label9, &g.Label2, &g.Label3};
+  return {&g.titleCaption,       &g.startCaption,   &g.pauseCaption,    &g.gameOverCaption,
+          &g.levelPassedCaption, &g.victoryCaption, &g.timeOverCaption, &g.extraBallNotice};
 }
 
 void FieldShot::Capture(const Game& game) {
   layer.Capture(game);
-  powerUp.Capture(game.IMGNowFun);
-  paddle.Capture(game.ImgBD);
+  powerUp.Capture(game.fallingPowerUp);
+  paddle.Capture(game.paddle);
   ball.Capture(game.ball);
   const auto labelsNow = LabelsInDrawingOrder(game);
   for (size_t i = 0; i < labels.size(); ++i) labels[i].Capture(*labelsNow[i]);

@@ -60,19 +60,21 @@ void PlayfieldView::EnsureLayer(qreal dpr) {
   QPainter p(&layer_);
   p.fillRect(field, ToQColor(g.BackColor));
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (g.Frame1.Visible) {
-    QRectF frame = PxRect(g.Frame1.Left, g.Frame1.Top, g.Frame1.Width, g.Frame1.Height);
-    p.fillRect(frame, ToQColor(g.Frame1.BackColor));
+  if (g.titleFrame.Visible) {
+    QRectF frame =
+        PxRect(g.titleFrame.Left, g.titleFrame.Top, g.titleFrame.Width, g.titleFrame.Height);
+    p.fillRect(frame, ToQColor(g.titleFrame.BackColor));
     p.save();
     p.setClipRect(frame);
     p.translate(frame.topLeft());
-    DrawImage(p, g.Picture1, dpr);
+    DrawImage(p, g.titlePicture, dpr);
     p.restore();
   }
-  if (g.Frame2.Visible)
-    p.fillRect(PxRect(g.Frame2.Left, g.Frame2.Top, g.Frame2.Width, g.Frame2.Height),
-               ToQColor(g.Frame2.BackColor));
-  for (const auto& [index, brick] : g.Brick1.Elements())
+  if (g.titleButtons.Visible)
+    p.fillRect(PxRect(g.titleButtons.Left, g.titleButtons.Top, g.titleButtons.Width,
+                      g.titleButtons.Height),
+               ToQColor(g.titleButtons.BackColor));
+  for (const auto& [index, brick] : g.brickField.Elements())
     if (index != 0) DrawImage(p, brick, dpr);
 }
 
@@ -85,7 +87,7 @@ void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
   const Game& g = game_;
   EnsureLayer(dpr);
   const QRect field = layerShot_.field;
-  const std::array<const Image*, 3> sprites{&g.IMGNowFun, &g.ImgBD, &g.ball};
+  const std::array<const Image*, 3> sprites{&g.fallingPowerUp, &g.paddle, &g.ball};
   const auto labels = LabelsInDrawingOrder(g);
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform);

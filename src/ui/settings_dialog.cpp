@@ -148,9 +148,10 @@ SettingsDialog::SettingsDialog(Game& game, QWidget* parent) : QDialog(parent), g
   auto* colourGroup = new QButtonGroup(this);
   for (int i = 1; i <= kBallColours; ++i) {
     const ColourEntry& c = kColours[i - 1];
-    auto it = game_.IMball.find(i);
-    auto* b = new BallOption(QString::fromUtf8(c.caption),
-                             it != game_.IMball.end() ? it->second.Picture : nullptr, colourFrame);
+    auto it = game_.ballPictures.find(i);
+    auto* b =
+        new BallOption(QString::fromUtf8(c.caption),
+                       it != game_.ballPictures.end() ? it->second.Picture : nullptr, colourFrame);
     b->setGeometry(Twips(c.left, 240, c.width, 330));
     colourGroup->addButton(b, i);
     colour_[static_cast<size_t>(i - 1)] = b;
@@ -210,8 +211,8 @@ SettingsChoice SettingsDialog::Choice() const {
 
 void SettingsDialog::Preview(int listIndex) {
   previewedStyle_ = listIndex + 1;
-  auto it = game_.BIM.find(previewedStyle_);
-  preview_->SetPicture(it != game_.BIM.end() ? it->second.Picture : nullptr);
+  auto it = game_.paddlePictures.find(previewedStyle_);
+  preview_->SetPicture(it != game_.paddlePictures.end() ? it->second.Picture : nullptr);
 }
 
 void SettingsDialog::Confirm() {

@@ -64,16 +64,16 @@ class SettingsDialogWidgetTest : public ::testing::Test {
     s.boardStyle = v.style;
     s.soundEffect = v.sound;
     s.gameMode = v.mode;
-    game.ball.Picture = game.IMball.at(v.colour).Picture;
-    game.ImgBD.Picture = game.BIM.at(v.style).Picture;
+    game.ball.Picture = game.ballPictures.at(v.colour).Picture;
+    game.paddle.Picture = game.paddlePictures.at(v.style).Picture;
   }
   void ExpectLook(const Look& v) {
     EXPECT_EQ(s.ballColor, v.colour);
     EXPECT_EQ(s.boardStyle, v.style);
     EXPECT_EQ(s.soundEffect, v.sound);
     EXPECT_EQ(s.gameMode, v.mode);
-    EXPECT_EQ(game.ball.Picture, game.IMball.at(v.colour).Picture);
-    EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(v.style).Picture);
+    EXPECT_EQ(game.ball.Picture, game.ballPictures.at(v.colour).Picture);
+    EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(v.style).Picture);
   }
   // Opens a dialog over the game as the main window would, counting its closings.
   std::unique_ptr<SettingsDialog> Open() {
@@ -117,7 +117,7 @@ TEST_F(SettingsDialogWidgetTest, OpensAsAFixedDialogWithACloseBoxOnly) {
   EXPECT_EQ(d->StyleList()->item(9)->text(), QStringLiteral("样式10"));
   EXPECT_EQ(d->StyleList()->selectionMode(), QAbstractItemView::SingleSelection);
   for (int c = 1; c <= 6; ++c)
-    EXPECT_EQ(d->ColourOption(c)->Ball(), game.IMball.at(c).Picture) << c;
+    EXPECT_EQ(d->ColourOption(c)->Ball(), game.ballPictures.at(c).Picture) << c;
 }
 
 TEST_F(SettingsDialogWidgetTest, ConfirmingUntouchedKeepsAllFourSettings) {
@@ -210,13 +210,13 @@ TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
   Set({2, 4, 1, 0});
   auto d = Open();
   EXPECT_EQ(d->PreviewedStyle(), 4);
-  EXPECT_EQ(d->PreviewPicture(), game.BIM.at(4).Picture);
+  EXPECT_EQ(d->PreviewPicture(), game.paddlePictures.at(4).Picture);
   for (int style : {1, 10, 6, 6, 3}) {
     ClickListItem(d->StyleList(), style - 1);
     EXPECT_EQ(d->PreviewedStyle(), style);
-    EXPECT_EQ(d->PreviewPicture(), game.BIM.at(style).Picture);
+    EXPECT_EQ(d->PreviewPicture(), game.paddlePictures.at(style).Picture);
     EXPECT_EQ(s.boardStyle, 4);
-    EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(4).Picture);
+    EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(4).Picture);
   }
   d->CancelButton()->click();
   ExpectLook({2, 4, 1, 0});
@@ -253,15 +253,15 @@ TEST_F(SettingsDialogWidgetTest, OnTheTitleScreenTheModeCanChange) {
 TEST_F(SettingsDialogWidgetTest, NewStyleOnALongPaddleChangesOnlyThePicture) {
   Set({1, 3, 1, 0});
   s.gameStarted = true;
-  game.ImgBD.Width = 2100;
-  game.ImgBD.Move(3000, 6930);
+  game.paddle.Width = 2100;
+  game.paddle.Move(3000, 6930);
   auto d = Open();
   ClickListItem(d->StyleList(), 7);
   d->OkButton()->click();
-  EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(8).Picture);
-  EXPECT_EQ(game.ImgBD.Width, 2100);
-  EXPECT_EQ(game.ImgBD.Height, 225);
-  EXPECT_EQ(game.ImgBD.Left, 3000);
+  EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(8).Picture);
+  EXPECT_EQ(game.paddle.Width, 2100);
+  EXPECT_EQ(game.paddle.Height, 225);
+  EXPECT_EQ(game.paddle.Left, 3000);
 }
 
 TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {

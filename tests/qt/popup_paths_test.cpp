@@ -169,8 +169,8 @@ class PopupPaths : public ::testing::Test {
     }
     o << "} ";
     const bool titleShown = ButtonIn(window_.get(), "开始游戏") != nullptr;
-    o << (titleShown ? "title" : "") << (g.ImgBD.Visible ? "field" : "")
-      << (g.Label5.Visible ? " pause" : "") << " |";
+    o << (titleShown ? "title" : "") << (g.paddle.Visible ? "field" : "")
+      << (g.pauseCaption.Visible ? " pause" : "") << " |";
     const GameState& s = g.state;
     const std::pair<bool, const char*> flags[] = {{s.gameStarted, "started"},
                                                   {s.sequenceRunning, "seq"},
@@ -181,8 +181,10 @@ class PopupPaths : public ::testing::Test {
     for (const auto& [on, name] : flags)
       if (on) o << " " << name;
     o << " |";
-    const std::pair<const Timer*, const char*> timers[] = {
-        {&g.Timer1, "T1"}, {&g.Timer2, "blink"}, {&g.TMUseTime, "clock"}, {&g.Timer3, "T3"}};
+    const std::pair<const Timer*, const char*> timers[] = {{&g.ballTimer, "T1"},
+                                                           {&g.startBlinkTimer, "blink"},
+                                                           {&g.runClockTimer, "clock"},
+                                                           {&g.pointerBandTimer, "T3"}};
     for (const auto& [t, name] : timers)
       if (t->Enabled()) o << " " << name;
     o << " |";
@@ -225,8 +227,8 @@ class PopupPaths : public ::testing::Test {
     Game& g = G();
     g.state.stickyPaddle = true;
     g.state.activeEffect = 4;
-    g.ball.Left = g.ImgBD.Left + (g.ImgBD.Width - g.ball.Width) / 2;
-    g.ball.Top = g.ImgBD.Top - 150;  // coming down onto the paddle
+    g.ball.Left = g.paddle.Left + (g.paddle.Width - g.ball.Width) / 2;
+    g.ball.Top = g.paddle.Top - 150;  // coming down onto the paddle
     g.state.ballDY = 40;
     Advance(10);
     ASSERT_EQ(Now(), kOnPaddle);
@@ -346,7 +348,7 @@ TEST_F(PopupPaths, SettingsChosenOverTheMenuShowOnTheFieldAtOnce) {
   dialog->ColourOption(4)->click();
   Run({{"settings:确定", kMenuOverFlight}});
   EXPECT_EQ(G().state.ballColor, 4);
-  EXPECT_EQ(G().ball.Picture, G().IMball.at(4).Picture);
+  EXPECT_EQ(G().ball.Picture, G().ballPictures.at(4).Picture);
   Run({{"menu:取消", kFlight}});
 }
 
@@ -392,7 +394,7 @@ TEST_F(PopupPaths, TheEndOfRunPromptAfterAGameOverAndAfterTheVictory) {
       g.state.score = 1230;
       if (victory) {
         g.state.level = 15;
-        g.NextTest();
+        g.BeginLevelPassed();
       } else {
         g.state.lives = 1;  // the last ball, and it falls past the floor
         g.ball.Top = g.Height + 101;

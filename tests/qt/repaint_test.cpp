@@ -47,7 +47,7 @@ QRect Bounds(const Label& label) {
 
 // The first brick of the level that is on the field.
 int FirstShownBrick(const Game& game) {
-  for (const auto& [index, brick] : game.Brick1.Elements())
+  for (const auto& [index, brick] : game.brickField.Elements())
     if (index != 0 && brick.Visible && brick.Picture) return index;
   return 0;
 }
@@ -61,14 +61,14 @@ TEST(RepaintRegionTest, NothingChangedAsksForNothing) {
   rig.game.MouseMove(4000, 0);  // the pointer moved but the paddle stands where it stood
   EXPECT_TRUE(FieldDirtyRegion(before, Shot(rig.game)).isEmpty()) << "in play";
   // A hidden sprite that moves shows nothing new.
-  rig.game.IMGNowFun.Visible = false;
+  rig.game.fallingPowerUp.Visible = false;
   const FieldShot hidden = Shot(rig.game);
-  rig.game.IMGNowFun.Left += 600;
+  rig.game.fallingPowerUp.Left += 600;
   EXPECT_TRUE(FieldDirtyRegion(hidden, Shot(rig.game)).isEmpty());
 
   StatusShot a, b;
-  CaptureStatus(rig.game.SB1, a);
-  CaptureStatus(rig.game.SB1, b);
+  CaptureStatus(rig.game.statusBar, a);
+  CaptureStatus(rig.game.statusBar, b);
   EXPECT_TRUE(StatusDirtyRegion(a, b, 20).isEmpty());
 }
 
@@ -89,33 +89,33 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
        }},
       {"paddle moved with the ball on it",
        [](Game& g) {
-         QRegion r = QRegion(Bounds(g.ImgBD)) + Bounds(g.ball);
+         QRegion r = QRegion(Bounds(g.paddle)) + Bounds(g.ball);
          g.MouseMove(2000, 0);
-         return r + Bounds(g.ImgBD) + Bounds(g.ball);
+         return r + Bounds(g.paddle) + Bounds(g.ball);
        }},
       {"brick removed",
        [](Game& g) {
-         Image& brick = g.Brick1[FirstShownBrick(g)];
+         Image& brick = g.brickField[FirstShownBrick(g)];
          brick.Visible = false;
          return QRegion(Bounds(brick));
        }},
       {"brick shows another picture",
        [](Game& g) {
-         Image& brick = g.Brick1[FirstShownBrick(g)];
-         brick.Picture = g.IMGBrick.at(12).Picture;
+         Image& brick = g.brickField[FirstShownBrick(g)];
+         brick.Picture = g.brickPictures.at(12).Picture;
          return QRegion(Bounds(brick));
        }},
       {"power-up appears",
        [](Game& g) {
-         g.IMGNowFun.Picture = g.IMGfun.at(2).Picture;
-         g.IMGNowFun.Move(3000, 3000);
-         g.IMGNowFun.Visible = true;
-         return QRegion(Bounds(g.IMGNowFun));
+         g.fallingPowerUp.Picture = g.powerUpPictures.at(2).Picture;
+         g.fallingPowerUp.Move(3000, 3000);
+         g.fallingPowerUp.Visible = true;
+         return QRegion(Bounds(g.fallingPowerUp));
        }},
       {"pause caption shows",
        [](Game& g) {
          g.KeyDown(kKeyF3);
-         return QRegion(Bounds(g.Label5));
+         return QRegion(Bounds(g.pauseCaption));
        }},
       {"ball hidden",
        [](Game& g) {
@@ -140,7 +140,7 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
 TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   Rig rig;
   rig.StartPlay();
-  const StatusBar& bar = rig.game.SB1;
+  const StatusBar& bar = rig.game.statusBar;
   ASSERT_GE(bar.Count(), 4);
   const int height = 20;
   auto cell = [&](int n) {
@@ -150,7 +150,7 @@ TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   };
   StatusShot before, after;
   CaptureStatus(bar, before);
-  rig.game.SB1.Panel(3).Text += "0";
+  rig.game.statusBar.Panel(3).Text += "0";
   CaptureStatus(bar, after);
   EXPECT_EQ(StatusDirtyRegion(before, after, height), QRegion(cell(3)));
 
@@ -162,7 +162,7 @@ TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   };
   CaptureStatus(bar, before);
   const QRegion old = cellsFrom(2);
-  rig.game.SB1.Panel(2).Width += 300;
+  rig.game.statusBar.Panel(2).Width += 300;
   CaptureStatus(bar, after);
   EXPECT_EQ(StatusDirtyRegion(before, after, height), old + cellsFrom(2));
 }
@@ -184,7 +184,7 @@ TEST(RepaintRegionTest, BricksAreRedrawnOnlyWhenTheyChange) {
     paint();
   }
   EXPECT_EQ(view.LayerBuilds(), builds) << "sprites moved";
-  rig.game.Brick1[FirstShownBrick(rig.game)].Visible = false;
+  rig.game.brickField[FirstShownBrick(rig.game)].Visible = false;
   paint();
   paint();
   EXPECT_EQ(view.LayerBuilds(), builds + 1) << "a brick went";
@@ -275,12 +275,12 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
   check("pause");
   g.KeyDown(kKeyF3);
   step();
-  g.Brick1[FirstShownBrick(g)].Visible = false;
-  g.IMGNowFun.Picture = g.IMGfun.at(3).Picture;
-  g.IMGNowFun.Move(2000, 2500);
-  g.IMGNowFun.Visible = true;
+  g.brickField[FirstShownBrick(g)].Visible = false;
+  g.fallingPowerUp.Picture = g.powerUpPictures.at(3).Picture;
+  g.fallingPowerUp.Move(2000, 2500);
+  g.fallingPowerUp.Visible = true;
   step();
-  g.IMGNowFun.Move(2000, 2600);
+  g.fallingPowerUp.Move(2000, 2600);
   step();
   check("a power-up and a brick gone");
   g.ReturnToTitle();

@@ -16,8 +16,8 @@ struct BallTest : ::testing::Test {
   void SetUp() override {
     game.Load();
     s.rowCount = 0;  // no brick band unless a test lays one
-    game.ImgBD.Move(4850, 7500);
-    game.ball.Visible = game.ImgBD.Visible = true;
+    game.paddle.Move(4850, 7500);
+    game.ball.Visible = game.paddle.Visible = true;
   }
   void Place(float left, float top, int dx, int dy) {
     game.ball.Move(left, top);
@@ -111,7 +111,7 @@ TEST_F(BallTest, TickActsOnTheFirstSurfaceInOrder) {
     Place(c.left, c.top, c.dx, c.dy);
     rig.random.ClearQueue();
     rig.random.Push(c.draw);
-    game.Timer1_Tick();
+    game.StepBall();
     EXPECT_EQ(s.ballDX, c.expectDX) << c.what;
     EXPECT_EQ(s.ballDY, c.expectDY) << c.what;
     EXPECT_EQ(game.ball.Left, c.left + c.expectDX) << c.what << ": the ball steps";
@@ -126,21 +126,21 @@ TEST_F(BallTest, TickActsOnTheFirstSurfaceInOrder) {
 TEST_F(BallTest, ACornerTurnsRightThenDown) {
   Place(-10, -10, -100, -100);
   rig.random.Push({0.0, 0.0});
-  game.Timer1_Tick();
+  game.StepBall();
   EXPECT_GT(s.ballDX, 0);
   EXPECT_LT(s.ballDY, 0);
   Place(0 + 10, -10, s.ballDX, s.ballDY);
-  game.Timer1_Tick();
+  game.StepBall();
   EXPECT_GT(s.ballDY, 0);
 }
 
 TEST_F(BallTest, StickyPaddleHoldsTheBallCentredWithoutASound) {
   s.stickyPaddle = true;
   s.ballLaunched = true;
-  game.Timer1.SetEnabled(true);
+  game.ballTimer.SetEnabled(true);
   Place(5000, 7300, 80, 120);
-  game.Timer1_Tick();
-  EXPECT_FALSE(game.Timer1.Enabled());
+  game.StepBall();
+  EXPECT_FALSE(game.ballTimer.Enabled());
   EXPECT_FALSE(s.ballLaunched);
   EXPECT_EQ(game.ball.Left, 4850 + 525);
   EXPECT_EQ(game.ball.Top, 7250);
@@ -149,12 +149,12 @@ TEST_F(BallTest, StickyPaddleHoldsTheBallCentredWithoutASound) {
 
 TEST_F(BallTest, LosingTheLastBallEndsTheRun) {
   s.lives = 1;
-  game.Timer1.SetEnabled(true);
+  game.ballTimer.SetEnabled(true);
   Place(3000, 9101, 50, 100);
-  game.Timer1_Tick();
+  game.StepBall();
   EXPECT_EQ(s.lives, 0);
   EXPECT_TRUE(s.gameOver);
-  EXPECT_FALSE(game.Timer1.Enabled());
+  EXPECT_FALSE(game.ballTimer.Enabled());
   EXPECT_EQ(game.ball.Top, 9101) << "left where it was";
   EXPECT_EQ(rig.sound.played, std::vector<int>{8});
 
@@ -162,7 +162,7 @@ TEST_F(BallTest, LosingTheLastBallEndsTheRun) {
   s.lives = 3;
   s.gameOver = false;
   Place(3000, 9100, 50, 100);
-  game.Timer1_Tick();
+  game.StepBall();
   EXPECT_EQ(s.lives, 3);
 }
 
@@ -184,7 +184,7 @@ TEST_F(BallTest, HardModeDrawsTheBasesWithinTheirRanges) {
     s.baseY = 44;
     Place(3000, 3000, 100, -100);
     rig.random.Push({c.coin, c.draw});
-    game.Timer1_Tick();
+    game.StepBall();
     EXPECT_EQ(rig.random.Queued(), 0u);
     EXPECT_EQ(s.baseX, c.baseX) << c.slow << " " << c.coin << " " << c.draw;
     EXPECT_EQ(s.baseY, c.baseY) << c.slow << " " << c.coin << " " << c.draw;
@@ -196,7 +196,7 @@ TEST_F(BallTest, HardModeRedrawsOneBasePerTick) {
   s.activeEffect = 5;
   Place(3000, 3000, 100, -100);
   for (int i = 0; i < 200; ++i) {
-    game.Timer1_Tick();
+    game.StepBall();
     game.ball.Move(3000, 3000);
   }
   EXPECT_GE(s.baseX, 10);
@@ -208,7 +208,7 @@ TEST_F(BallTest, HardModeRedrawsOneBasePerTick) {
   s.gameMode = 0;
   s.baseX = 33;
   s.baseY = 44;
-  for (int i = 0; i < 50; ++i) game.Timer1_Tick();
+  for (int i = 0; i < 50; ++i) game.StepBall();
   EXPECT_EQ(s.baseX, 33);
   EXPECT_EQ(s.baseY, 44);
 }

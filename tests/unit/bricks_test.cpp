@@ -22,7 +22,7 @@ struct BricksTest : ::testing::Test {
     game.Load();
     s.soundEffect = 1;
     s.gameMode = 0;
-    game.ImgBD.Move(4850, 7500);
+    game.paddle.Move(4850, 7500);
     Lay(1);
   }
 
@@ -49,8 +49,8 @@ struct BricksTest : ::testing::Test {
     Aim((col - 1) * 1360 + 80 + 555, (row - 1) * 330 + 735 - 200, 100, 100);
   }
 
-  Image& BrickAt(int row, int col) { return game.Brick1[row * 10 + col]; }
-  const PictureRef& Kind(int k) { return game.IMGBrick.at(k).Picture; }
+  Image& BrickAt(int row, int col) { return game.brickField[row * 10 + col]; }
+  const PictureRef& Kind(int k) { return game.brickPictures.at(k).Picture; }
 };
 
 // Rows are rounded half to even from the leading edge (bottom moving down,
@@ -132,17 +132,17 @@ TEST_F(BricksTest, TheTickFliesOnOutsideTheGridAndThroughEmptyCells) {
       {"the empty cell at row 3, column 1", 300, 1100, 100, 100, true},
   };
   Lay(7);
-  game.Timer1.SetEnabled(true);
+  game.ballTimer.SetEnabled(true);
   for (const Case& c : cases) {
     Aim(c.left, c.top, c.dx, c.dy);
     EXPECT_EQ(game.BrickStep(), c.inside) << c.what;
-    game.Timer1_Tick();
+    game.StepBall();
     EXPECT_EQ(game.ball.Left, c.left + c.dx) << c.what;
     EXPECT_EQ(game.ball.Top, c.top + c.dy) << c.what;
     EXPECT_EQ(s.ballDX, c.dx) << c.what;
     EXPECT_EQ(s.ballDY, c.dy) << c.what;
   }
-  EXPECT_TRUE(game.Timer1.Enabled());
+  EXPECT_TRUE(game.ballTimer.Enabled());
   EXPECT_EQ(s.lives, 6);
   EXPECT_EQ(s.score, 0);
   EXPECT_TRUE(rig.sound.played.empty());
@@ -178,7 +178,7 @@ TEST_F(BricksTest, TheFirstFaceTestThatHoldsDecidesTheRebound) {
     SCOPED_TRACE(c.what);
     Lay(1);
     // A falling power-up keeps the drop from drawing: the one draw is the rebound's.
-    game.TMFun.SetEnabled(true);
+    game.powerUpFallTimer.SetEnabled(true);
     rig.random.ClearQueue();
     rig.random.Push(0.0);
     Aim(c.left, c.top, c.dx, c.dy);
@@ -263,7 +263,7 @@ TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
     EXPECT_FALSE(brick.Visible);
     EXPECT_EQ(brick.Picture, Kind(c.kindAtHit.back())) << "a removal keeps the picture";
     EXPECT_EQ(rig.sound.played, c.sounds);
-    EXPECT_EQ(game.SB1.Panel(4).Text, "分数: " + std::to_string(10 * hits));
+    EXPECT_EQ(game.statusBar.Panel(4).Text, "分数: " + std::to_string(10 * hits));
 
     // The removed brick is passed through: no score, no sound, counted once.
     AimAtBrick(c.row, c.col);
@@ -287,7 +287,7 @@ TEST_F(BricksTest, AHitMarksTheDropPlaceOnlyWhileNoPowerUpFalls) {
   };
   for (const Case& c : cases) {
     Lay(c.level);
-    game.TMFun.SetEnabled(c.powerUpFalling);
+    game.powerUpFallTimer.SetEnabled(c.powerUpFalling);
     s.dropLeft = -7;
     s.dropTop = -9;
     AimAtBrick(c.row, c.col);
@@ -305,31 +305,31 @@ TEST_F(BricksTest, TheLastRemovalEndsTheLevelInsideTheTick) {
   for (int level = 1; level <= kLevelCount; ++level) {
     SCOPED_TRACE(::testing::Message() << "level " << level);
     Lay(level);
-    game.TMNext.SetEnabled(false);
-    game.Timer1.SetEnabled(true);
+    game.levelPassedTimer.SetEnabled(false);
+    game.ballTimer.SetEnabled(true);
     const int bricks = s.bricksToClear;
     int removed = 0;
     for (int r = 1; r <= s.rowCount; ++r) {
       for (int c = 1; c <= kGridColumns; ++c) {
         for (int hit = 0; hit < 10 && BrickAt(r, c).Visible; ++hit) {
           ASSERT_FALSE(s.levelCleared) << removed << " of " << bricks << " removed";
-          ASSERT_TRUE(game.Timer1.Enabled());
+          ASSERT_TRUE(game.ballTimer.Enabled());
           AimAtBrick(r, c);
           const float left = game.ball.Left, top = game.ball.Top;
-          game.Timer1_Tick();
+          game.StepBall();
           ASSERT_EQ(game.brickIndex, r * 10 + c);
           EXPECT_EQ(game.ball.Left, left + s.ballDX) << "the ball makes its step";
           EXPECT_EQ(game.ball.Top, top + s.ballDY);
         }
         ASSERT_FALSE(BrickAt(r, c).Visible) << "row " << r << " column " << c;
-        removed += game.Brick1[r * 10 + c].Picture != game.Brick1[0].Picture;
+        removed += game.brickField[r * 10 + c].Picture != game.brickField[0].Picture;
       }
     }
     EXPECT_EQ(removed, bricks);
     EXPECT_EQ(s.bricksCleared, bricks);
     EXPECT_TRUE(s.levelCleared);
-    EXPECT_FALSE(game.Timer1.Enabled());
-    EXPECT_TRUE(game.TMNext.Enabled()) << "the level-passed sequence starts";
+    EXPECT_FALSE(game.ballTimer.Enabled());
+    EXPECT_TRUE(game.levelPassedTimer.Enabled()) << "the level-passed sequence starts";
     EXPECT_EQ(s.lives, 6);
   }
 }

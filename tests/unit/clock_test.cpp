@@ -29,35 +29,35 @@ TEST(ClockTest, StepsAndOverTime) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.from);
     p.s.clockText = step.from;
-    const int64_t due = p.game.TMUseTime.Due();
+    const int64_t due = p.game.runClockTimer.Due();
     p.Play(
         due - 10 - p.rig.scheduler.Now(), [] { return false; }, &Player::Follow);
     p.rig.scheduler.AdvanceTo(due);
     if (step.to) {
       EXPECT_EQ(p.s.clockText, step.to);
-      EXPECT_EQ(p.game.SB1.Panel(5).Text, std::string("时间: ") + step.to);
-      EXPECT_TRUE(p.game.TMUseTime.Enabled());
-      EXPECT_FALSE(p.game.Label2.Visible);
+      EXPECT_EQ(p.game.statusBar.Panel(5).Text, std::string("时间: ") + step.to);
+      EXPECT_TRUE(p.game.runClockTimer.Enabled());
+      EXPECT_FALSE(p.game.timeOverCaption.Visible);
       continue;
     }
-    EXPECT_TRUE(p.game.Label2.Visible);
+    EXPECT_TRUE(p.game.timeOverCaption.Visible);
     EXPECT_TRUE(p.s.timeOver);
     EXPECT_TRUE(p.s.gameOver);
     EXPECT_FALSE(p.s.paddleLive);
-    EXPECT_FALSE(p.game.Timer1.Enabled()) << "the ball stops";
-    EXPECT_FALSE(p.game.TMUseTime.Enabled());
+    EXPECT_FALSE(p.game.ballTimer.Enabled()) << "the ball stops";
+    EXPECT_FALSE(p.game.runClockTimer.Enabled());
     EXPECT_EQ(p.s.clockText, "59:59");
-    EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 59:59") << "the last time shown stays";
-    const float ballLeft = p.game.ball.Left, paddleLeft = p.game.ImgBD.Left;
+    EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: 59:59") << "the last time shown stays";
+    const float ballLeft = p.game.ball.Left, paddleLeft = p.game.paddle.Left;
     p.game.MouseMove(paddleLeft < 5000 ? 9000 : 1000, 8000);
     p.Wait(1999);
     EXPECT_EQ(p.game.ball.Left, ballLeft);
-    EXPECT_EQ(p.game.ImgBD.Left, paddleLeft);
-    EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 59:59");
+    EXPECT_EQ(p.game.paddle.Left, paddleLeft);
+    EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: 59:59");
     p.Wait(1);
-    EXPECT_FALSE(p.game.Label2.Visible);
-    EXPECT_TRUE(p.game.Label7.Visible) << "GAME  OVER in its place";
-    EXPECT_EQ(p.game.SB1.Panel(5).Text, "");
+    EXPECT_FALSE(p.game.timeOverCaption.Visible);
+    EXPECT_TRUE(p.game.gameOverCaption.Visible) << "GAME  OVER in its place";
+    EXPECT_EQ(p.game.statusBar.Panel(5).Text, "");
   }
 }
 
@@ -85,12 +85,12 @@ TEST(ClockTest, ClockStandsStillInThePauseAndUnderTheMenu) {
 
 TEST(ClockTest, NewRunShowsItsStartValues) {
   Player p;
-  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.SB1.Panel(n).Text, "") << "title screen";
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.statusBar.Panel(n).Text, "") << "title screen";
   p.StartRun();
-  EXPECT_EQ(p.game.SB1.Panel(2).Text, "第 1 关");
-  EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 5");
-  EXPECT_EQ(p.game.SB1.Panel(4).Text, "分数: 0");
-  EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 00:00");
+  EXPECT_EQ(p.game.statusBar.Panel(2).Text, "第 1 关");
+  EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: 5");
+  EXPECT_EQ(p.game.statusBar.Panel(4).Text, "分数: 0");
+  EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: 00:00");
 }
 
 TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
@@ -103,11 +103,11 @@ TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
     ASSERT_FALSE(HasFatalFailure());
   }
   ASSERT_EQ(p.s.level, 12);
-  EXPECT_EQ(p.game.SB1.Panel(2).Text, "第 12 关");
-  EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 5");
-  EXPECT_EQ(p.game.SB1.Panel(4).Text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
+  EXPECT_EQ(p.game.statusBar.Panel(2).Text, "第 12 关");
+  EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: 5");
+  EXPECT_EQ(p.game.statusBar.Panel(4).Text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
   EXPECT_GE(p.s.score, 110);
-  EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: " + p.s.clockText);
+  EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: " + p.s.clockText);
   EXPECT_NE(p.s.clockText, "00:00");
 }
 
@@ -118,10 +118,10 @@ TEST(ClockTest, KeyHelpStaysInEveryState) {
         kPause, kLevelPassed, kBallLost, kGameOver, kVictory, kEndPrompt, kEscMenu}) {
     Player p;
     p.Reach(state);
-    EXPECT_EQ(p.game.SB1.Panel(1).Text, kKeyHelp) << Name(state);
+    EXPECT_EQ(p.game.statusBar.Panel(1).Text, kKeyHelp) << Name(state);
     const bool runPanels = state != kTitle && state != kTitleAfterFlight &&
                            state != kTitleAfterGameOver && state != kVictory && state != kEndPrompt;
-    EXPECT_EQ(p.game.SB1.Panel(2).Text.empty(), !runPanels) << Name(state);
+    EXPECT_EQ(p.game.statusBar.Panel(2).Text.empty(), !runPanels) << Name(state);
   }
 }
 
@@ -129,8 +129,8 @@ TEST(ClockTest, ClearStatusEmptiesTheRunPanels) {
   Player p;
   p.ToBallOnPaddle();
   p.game.ClearStatus();
-  EXPECT_EQ(p.game.SB1.Panel(1).Text, kKeyHelp);
-  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.SB1.Panel(n).Text, "") << n;
+  EXPECT_EQ(p.game.statusBar.Panel(1).Text, kKeyHelp);
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.statusBar.Panel(n).Text, "") << n;
 }
 
 // The panels and the victory text show numbers as plain digits, however large
@@ -148,14 +148,14 @@ TEST(ClockTest, NumbersShowAsPlainDigits) {
   for (const Case& c : cases) {
     p.s.score = c.score;
     p.game.ShowScore();
-    EXPECT_EQ(p.game.SB1.Panel(4).Text, std::string("分数: ") + c.text);
+    EXPECT_EQ(p.game.statusBar.Panel(4).Text, std::string("分数: ") + c.text);
     EXPECT_EQ(VictoryText(c.score), std::string("OK!  恭喜获胜!\r\n\r\n您的得分: ") + c.text);
   }
   p.s.level = 15;
   p.s.lives = 11;
   p.game.ShowLevelAndLives();
-  EXPECT_EQ(p.game.SB1.Panel(2).Text, "第 15 关");
-  EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 10");
+  EXPECT_EQ(p.game.statusBar.Panel(2).Text, "第 15 关");
+  EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: 10");
 }
 
 }  // namespace

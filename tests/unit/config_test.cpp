@@ -208,8 +208,8 @@ TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {
   EXPECT_EQ(rig.game.state.boardStyle, 10);
   EXPECT_EQ(rig.game.state.soundEffect, 0);
   EXPECT_EQ(rig.game.state.gameMode, 1);
-  EXPECT_EQ(rig.game.ball.Picture, rig.game.IMball.at(5).Picture);
-  EXPECT_EQ(rig.game.ImgBD.Picture, rig.game.BIM.at(10).Picture);
+  EXPECT_EQ(rig.game.ball.Picture, rig.game.ballPictures.at(5).Picture);
+  EXPECT_EQ(rig.game.paddle.Picture, rig.game.paddlePictures.at(10).Picture);
   rig.game.state.ballColor = 2;
   rig.game.Unload();
   EXPECT_EQ(ReadFile(rig.folder.Path() / "Config.ini"),

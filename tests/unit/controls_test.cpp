@@ -13,17 +13,18 @@ TEST(Pictures, AKindIsThePictureObjectNotItsLooks) {
   testing::TestRig rig;
   Game& game = rig.game;
   game.Load();
-  for (const auto& [kind, image] : game.IMGBrick)
-    EXPECT_EQ(BankIndexOf(game.IMGBrick, image.Picture), kind);
-  for (const auto& [kind, image] : game.IMGfun)
-    EXPECT_EQ(BankIndexOf(game.IMGfun, image.Picture), kind);
+  for (const auto& [kind, image] : game.brickPictures)
+    EXPECT_EQ(BankIndexOf(game.brickPictures, image.Picture), kind);
+  for (const auto& [kind, image] : game.powerUpPictures)
+    EXPECT_EQ(BankIndexOf(game.powerUpPictures, image.Picture), kind);
   // The brick template shows the wood picture of kind 1, as its own copy.
-  ASSERT_EQ(game.Brick1[0].Picture->bank, game.IMGBrick.at(1).Picture->bank);
-  ASSERT_EQ(game.Brick1[0].Picture->index, 1);
-  EXPECT_EQ(BankIndexOf(game.IMGBrick, game.Brick1[0].Picture), 0);
-  EXPECT_EQ(BankIndexOf(game.IMGfun, NewPicture("powerup", 3)), 0);
-  EXPECT_EQ(BankIndexOf(game.IMGfun, game.IMGBrick.at(3).Picture), 0) << "another bank's";
-  EXPECT_EQ(BankIndexOf(game.IMGfun, nullptr), 0);
+  ASSERT_EQ(game.brickField[0].Picture->bank, game.brickPictures.at(1).Picture->bank);
+  ASSERT_EQ(game.brickField[0].Picture->index, 1);
+  EXPECT_EQ(BankIndexOf(game.brickPictures, game.brickField[0].Picture), 0);
+  EXPECT_EQ(BankIndexOf(game.powerUpPictures, NewPicture("powerup", 3)), 0);
+  EXPECT_EQ(BankIndexOf(game.powerUpPictures, game.brickPictures.at(3).Picture), 0)
+      << "another bank's";
+  EXPECT_EQ(BankIndexOf(game.powerUpPictures, nullptr), 0);
 }
 
 TEST(ImageArray, LoadedElementIsAHiddenCopyOfTheTemplate) {

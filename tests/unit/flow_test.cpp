@@ -52,16 +52,16 @@ TEST(FlowTest, StartBlinkHandsOverAtTwoSeconds) {
     const bool clockRuns = level == 2;
     auto at = [clockRuns](bool label, bool handedOver) {
       return [=](Player& q) {
-        EXPECT_EQ(q.game.Label1.Visible, label);
+        EXPECT_EQ(q.game.startCaption.Visible, label);
         EXPECT_EQ(q.s.paddleLive, handedOver);
         EXPECT_EQ(q.s.sequenceRunning, !handedOver);
-        EXPECT_EQ(q.game.Timer2.Enabled(), !handedOver);
-        EXPECT_EQ(q.game.TMUseTime.Enabled(), clockRuns || handedOver);
-        EXPECT_EQ(q.game.ImgBD.Left, 4850) << "the paddle waits in its start place";
+        EXPECT_EQ(q.game.startBlinkTimer.Enabled(), !handedOver);
+        EXPECT_EQ(q.game.runClockTimer.Enabled(), clockRuns || handedOver);
+        EXPECT_EQ(q.game.paddle.Left, 4850) << "the paddle waits in its start place";
         EXPECT_EQ(q.game.ball.Left, 5380);
         EXPECT_EQ(q.game.ball.Top, 7250);
         q.game.MouseMove(2000, 8000);
-        EXPECT_EQ(q.game.ImgBD.Left, handedOver ? 1350 : 4850);
+        EXPECT_EQ(q.game.paddle.Left, handedOver ? 1350 : 4850);
       };
     };
     WalkThrough(p, p.rig.scheduler.Now(),
@@ -93,42 +93,42 @@ TEST(FlowTest, LevelPassedShowsGamePassThenStartsTheNextLevel) {
   WalkThrough(p, passed,
               {{999,
                 [&](Player& q) {
-                  EXPECT_FALSE(q.game.Label8.Visible);
+                  EXPECT_FALSE(q.game.levelPassedCaption.Visible);
                   EXPECT_TRUE(q.s.paddleLive) << "the paddle follows until 1 s";
                   q.game.MouseMove(2000, 8000);
-                  EXPECT_EQ(q.game.ImgBD.Left, 1350);
+                  EXPECT_EQ(q.game.paddle.Left, 1350);
                   EXPECT_EQ(q.Shown("menu"), 0);
                 }},
                {1000,
                 [&](Player& q) {
-                  EXPECT_TRUE(q.game.Label8.Visible);
+                  EXPECT_TRUE(q.game.levelPassedCaption.Visible);
                   EXPECT_FALSE(q.s.paddleLive);
-                  EXPECT_EQ(q.game.ImgBD.Left, 4900) << "exactly centred";
+                  EXPECT_EQ(q.game.paddle.Left, 4900) << "exactly centred";
                   EXPECT_EQ(q.game.ball.Left, 5425);
-                  EXPECT_EQ(q.game.ball.Top, q.game.ImgBD.Top - 250);
+                  EXPECT_EQ(q.game.ball.Top, q.game.paddle.Top - 250);
                   q.game.MouseMove(2000, 8000);
-                  EXPECT_EQ(q.game.ImgBD.Left, 4900);
+                  EXPECT_EQ(q.game.paddle.Left, 4900);
                   clockMatches(q);
                 }},
                {2999,
                 [&](Player& q) {
-                  EXPECT_TRUE(q.game.Label8.Visible);
+                  EXPECT_TRUE(q.game.levelPassedCaption.Visible);
                   EXPECT_EQ(q.s.level, 1);
                   EXPECT_TRUE(q.game.BricksOnField());
                 }},
                {3000, [&](Player& q) {
-                  EXPECT_FALSE(q.game.Label8.Visible);
+                  EXPECT_FALSE(q.game.levelPassedCaption.Visible);
                   EXPECT_EQ(Classify(q.game), RunState::kStartBlink);
                   EXPECT_EQ(q.s.level, 2);
                   EXPECT_EQ(q.s.lives, 6);
                   EXPECT_EQ(q.s.score, score);
                   clockMatches(q);
                   EXPECT_GE(Seconds(q.s.clockText), 2);
-                  EXPECT_EQ(q.game.SB1.Panel(2).Text, "第 2 关");
-                  EXPECT_EQ(q.game.SB1.Panel(3).Text, "生命: 5");
-                  EXPECT_EQ(q.game.SB1.Panel(4).Text, "分数: " + ScoreText(score));
-                  EXPECT_EQ(q.game.SB1.Panel(5).Text, "时间: " + q.s.clockText);
-                  EXPECT_EQ(q.game.Brick1.Count(), 89u) << "level 2's eleven rows";
+                  EXPECT_EQ(q.game.statusBar.Panel(2).Text, "第 2 关");
+                  EXPECT_EQ(q.game.statusBar.Panel(3).Text, "生命: 5");
+                  EXPECT_EQ(q.game.statusBar.Panel(4).Text, "分数: " + ScoreText(score));
+                  EXPECT_EQ(q.game.statusBar.Panel(5).Text, "时间: " + q.s.clockText);
+                  EXPECT_EQ(q.game.brickField.Count(), 89u) << "level 2's eleven rows";
                   EXPECT_EQ(q.game.EmptyFieldClears(), 0);
                 }}});
 }
@@ -141,12 +141,12 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
   auto spare = [](const char* panel, bool back) {
     return [=](Player& q) {
       EXPECT_EQ(q.s.lives, 5);
-      EXPECT_EQ(q.game.SB1.Panel(3).Text, panel);
+      EXPECT_EQ(q.game.statusBar.Panel(3).Text, panel);
       EXPECT_EQ(q.s.sequenceRunning, !back);
       EXPECT_EQ(q.s.ballLaunched, !back);
       EXPECT_GT(q.game.ball.Top, kFormHeight) << "the ball stays where it fell";
       q.game.MouseMove(3000, 8000);
-      EXPECT_EQ(q.game.ImgBD.Left, 2350) << "the paddle follows the mouse throughout";
+      EXPECT_EQ(q.game.paddle.Left, 2350) << "the paddle follows the mouse throughout";
     };
   };
   WalkThrough(p, lost,
@@ -155,7 +155,7 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
                {2000, spare("生命: 4", true)}});
   // The next mouse move sets the ball on the paddle; a click launches it.
   p.game.MouseMove(6000, 8000);
-  EXPECT_EQ(p.game.ball.Top, p.game.ImgBD.Top - 250);
+  EXPECT_EQ(p.game.ball.Top, p.game.paddle.Top - 250);
   p.game.Launch();
   EXPECT_EQ(Classify(p.game), RunState::kInFlight);
 }
@@ -166,20 +166,20 @@ TEST(FlowTest, LastBallShowsGameOverThenThePrompt) {
   p.LoseAllBalls();
   const int64_t lost = p.rig.scheduler.Now();
   auto before = [](Player& q) {
-    EXPECT_FALSE(q.game.Label7.Visible);
+    EXPECT_FALSE(q.game.gameOverCaption.Visible);
     EXPECT_TRUE(q.game.BricksOnField());
-    EXPECT_TRUE(q.game.ImgBD.Visible);
-    EXPECT_EQ(q.game.SB1.Panel(2).Text, "第 1 关");
-    EXPECT_TRUE(q.game.TMUseTime.Enabled());
+    EXPECT_TRUE(q.game.paddle.Visible);
+    EXPECT_EQ(q.game.statusBar.Panel(2).Text, "第 1 关");
+    EXPECT_TRUE(q.game.runClockTimer.Enabled());
   };
   auto over = [](bool prompt) {
     return [=](Player& q) {
-      EXPECT_EQ(q.game.Label7.Visible, !prompt);
+      EXPECT_EQ(q.game.gameOverCaption.Visible, !prompt);
       EXPECT_FALSE(q.game.BricksOnField());
-      EXPECT_FALSE(q.game.ImgBD.Visible);
+      EXPECT_FALSE(q.game.paddle.Visible);
       EXPECT_FALSE(q.game.ball.Visible);
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.SB1.Panel(n).Text, "");
-      EXPECT_FALSE(q.game.TMUseTime.Enabled());
+      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.statusBar.Panel(n).Text, "");
+      EXPECT_FALSE(q.game.runClockTimer.Enabled());
       EXPECT_EQ(q.s.lives, 6);
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
       EXPECT_EQ(q.s.runEnded, prompt);
@@ -206,20 +206,21 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
   // The clock ticks on until the victory text stops it; a tick due in that
   // very instant comes after it.
   int ticksLeft = 0;
-  for (int64_t due = p.game.TMUseTime.Due(); due < passed + 3000; due += 1000) ++ticksLeft;
+  for (int64_t due = p.game.runClockTimer.Due(); due < passed + 3000; due += 1000) ++ticksLeft;
   std::string stopped;
   auto text = [&](bool shown, bool prompt) {
     return [=, &stopped](Player& q) {
-      EXPECT_EQ(q.game.Label9.Visible, shown);
+      EXPECT_EQ(q.game.victoryCaption.Visible, shown);
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
       if (!shown && !prompt) return;
-      EXPECT_EQ(q.game.Label9.Caption(), "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(q.s.score));
+      EXPECT_EQ(q.game.victoryCaption.Caption(),
+                "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(q.s.score));
       EXPECT_TRUE(q.s.gameWon);
-      EXPECT_FALSE(q.game.TMUseTime.Enabled());
+      EXPECT_FALSE(q.game.runClockTimer.Enabled());
       EXPECT_FALSE(q.game.ball.Visible);
-      EXPECT_FALSE(q.game.ImgBD.Visible);
+      EXPECT_FALSE(q.game.paddle.Visible);
       EXPECT_FALSE(q.game.BricksOnField());
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.SB1.Panel(n).Text, "");
+      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.statusBar.Panel(n).Text, "");
       if (stopped.empty()) stopped = q.s.clockText;
       EXPECT_EQ(q.s.clockText, stopped) << "the clock stopped at the victory";
     };
@@ -232,8 +233,8 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
                {30000, text(false, true)}});
   EXPECT_EQ(Seconds(stopped), Seconds(clock) + ticksLeft);
   // Centred, 500 above the middle, measured on its own text.
-  EXPECT_EQ(p.game.Label9.Left, (kFormWidth - p.game.Label9.Width()) / 2);
-  EXPECT_EQ(p.game.Label9.Top, (kFormHeight - p.game.Label9.Height()) / 2 - 500);
+  EXPECT_EQ(p.game.victoryCaption.Left, (kFormWidth - p.game.victoryCaption.Width()) / 2);
+  EXPECT_EQ(p.game.victoryCaption.Top, (kFormHeight - p.game.victoryCaption.Height()) / 2 - 500);
   EXPECT_EQ(p.game.EmptyFieldClears(), 0);
 }
 
@@ -271,7 +272,7 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
        [](Player& p) {
          p.ToBallOnPaddle();
          p.LoseBall();
-         p.rig.scheduler.AdvanceTo(p.game.TMUseTime.Due());
+         p.rig.scheduler.AdvanceTo(p.game.runClockTimer.Due());
        }},
       {"first 2 s of the game over",
        [](Player& p) {
@@ -282,7 +283,7 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
        [](Player& p) {
          p.StartRun();
          p.LoseAllBalls();
-         p.rig.scheduler.AdvanceTo(p.game.TMUseTime.Due());
+         p.rig.scheduler.AdvanceTo(p.game.runClockTimer.Due());
        }},
       {"level 15 passed, before the victory text",
        [](Player& p) {
@@ -297,12 +298,12 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
     c.reach(p);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(p.s.sequenceRunning);
-    ASSERT_TRUE(p.game.TMUseTime.Enabled());
+    ASSERT_TRUE(p.game.runClockTimer.Enabled());
     ASSERT_TRUE(p.game.BricksOnField());
     const int16_t level = p.s.level;
 
     p.s.clockText = "59:59";
-    p.rig.scheduler.AdvanceTo(p.game.TMUseTime.Due());
+    p.rig.scheduler.AdvanceTo(p.game.runClockTimer.Due());
     const int64_t overTime = p.rig.scheduler.Now();
     ASSERT_TRUE(p.s.timeOver);
     EXPECT_EQ(p.game.lostTicks, 0) << "the game over counts its 2 s from here";
@@ -312,17 +313,17 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
       return [=](Player& q) {
         EXPECT_TRUE(q.s.gameOver);
         EXPECT_FALSE(q.s.paddleLive);
-        EXPECT_FALSE(q.game.Timer1.Enabled());
-        EXPECT_FALSE(q.game.Timer2.Enabled());
-        EXPECT_FALSE(q.game.TMNext.Enabled());
-        EXPECT_FALSE(q.game.TMUseTime.Enabled());
+        EXPECT_FALSE(q.game.ballTimer.Enabled());
+        EXPECT_FALSE(q.game.startBlinkTimer.Enabled());
+        EXPECT_FALSE(q.game.levelPassedTimer.Enabled());
+        EXPECT_FALSE(q.game.runClockTimer.Enabled());
         EXPECT_EQ(q.game.startBlinkTicks, 0);
         EXPECT_EQ(q.game.passTicks, 0);
-        EXPECT_FALSE(q.game.Label1.Visible);
-        EXPECT_FALSE(q.game.Label8.Visible);
-        EXPECT_FALSE(q.game.Label9.Visible);
-        EXPECT_EQ(q.game.Label2.Visible, !label7 && !prompt);
-        EXPECT_EQ(q.game.Label7.Visible, label7);
+        EXPECT_FALSE(q.game.startCaption.Visible);
+        EXPECT_FALSE(q.game.levelPassedCaption.Visible);
+        EXPECT_FALSE(q.game.victoryCaption.Visible);
+        EXPECT_EQ(q.game.timeOverCaption.Visible, !label7 && !prompt);
+        EXPECT_EQ(q.game.gameOverCaption.Visible, label7);
         EXPECT_EQ(q.s.clockText, "59:59");
         EXPECT_EQ(q.s.level, level);
         EXPECT_FALSE(q.s.gameWon);
@@ -332,7 +333,7 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
         EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
         q.game.MouseMove(1000, 8000);
         q.game.Launch();
-        EXPECT_FALSE(q.game.Timer1.Enabled());
+        EXPECT_FALSE(q.game.ballTimer.Enabled());
       };
     };
     WalkThrough(p, overTime,

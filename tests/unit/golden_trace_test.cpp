@@ -215,7 +215,7 @@ class TracedGame {
     while (!done()) {
       if (Now() >= end) return false;
       game_.MouseMove(steer(), 8000);
-      if (ControlIsOurs() && !game_.Timer1.Enabled()) {
+      if (ControlIsOurs() && !game_.ballTimer.Enabled()) {
         trace_.Line("player clicks the field");
         game_.Launch();
       }
@@ -269,9 +269,9 @@ class TracedGame {
   void Checkpoint() {
     std::string line = "places:";
     if (game_.ball.Visible) line += " ball " + Place(game_.ball.Left, game_.ball.Top);
-    if (game_.ImgBD.Visible) line += " paddle " + Place(game_.ImgBD.Left, game_.ImgBD.Top);
-    if (game_.IMGNowFun.Visible)
-      line += " power-up " + Place(game_.IMGNowFun.Left, game_.IMGNowFun.Top);
+    if (game_.paddle.Visible) line += " paddle " + Place(game_.paddle.Left, game_.paddle.Top);
+    if (game_.fallingPowerUp.Visible)
+      line += " power-up " + Place(game_.fallingPowerUp.Left, game_.fallingPowerUp.Top);
     if (line != "places:" && line != lastPlaces_) trace_.Line(line);
     lastPlaces_ = line;
   }
@@ -281,12 +281,12 @@ class TracedGame {
     const GameState& st = g.state;
 
     // The ball: its look at once; its place only where it leaves its straight path.
-    Sprite ball = SpriteOf(g.ball, g.IMball);
+    Sprite ball = SpriteOf(g.ball, g.ballPictures);
     Sprite ballLook = ball;
     ballLook.left = ballLook.top = 0;
     if (!(ballLook == lastBallLook_)) trace_.Line("ball: " + Describe(ball, "ball"));
     lastBallLook_ = ballLook;
-    const bool moving = st.ballLaunched && g.Timer1.Enabled();
+    const bool moving = st.ballLaunched && g.ballTimer.Enabled();
     const std::pair<int, int> velocity{moving ? st.ballDX : 0, moving ? st.ballDY : 0};
     // Standing still between ticks, or one step along its heading.
     const bool onPath = (ball.left == lastBall_.left && ball.top == lastBall_.top) ||
@@ -295,14 +295,14 @@ class TracedGame {
     if (velocity != lastVelocity_)
       trace_.Line("ball at " + Place(ball.left, ball.top) + " heads " +
                   std::to_string(velocity.first) + "," + std::to_string(velocity.second) +
-                  (g.ImgBD.Visible ? ", paddle at " + Num(g.ImgBD.Left) : ""));
+                  (g.paddle.Visible ? ", paddle at " + Num(g.paddle.Left) : ""));
     else if (moving && !onPath)
       trace_.Line("ball put at " + Place(ball.left, ball.top));
     lastBall_ = ball;
     lastVelocity_ = velocity;
 
     // The paddle: its look and height at once; its sideways place at the checkpoints.
-    Sprite paddle = SpriteOf(g.ImgBD, g.BIM);
+    Sprite paddle = SpriteOf(g.paddle, g.paddlePictures);
     Sprite paddleLook = paddle;
     paddleLook.left = 0;
     if (!(paddleLook == lastPaddleLook_))
@@ -310,7 +310,7 @@ class TracedGame {
     lastPaddleLook_ = paddleLook;
 
     // The falling power-up: when it appears and goes.
-    Sprite powerUp = SpriteOf(g.IMGNowFun, g.IMGfun);
+    Sprite powerUp = SpriteOf(g.fallingPowerUp, g.powerUpPictures);
     if (powerUp.shown != lastPowerUp_.shown || powerUp.picture != lastPowerUp_.picture)
       trace_.Line("power-up: " + Describe(powerUp, "power-up") +
                   (powerUp.shown ? " at " + Place(powerUp.left, powerUp.top) : ""));
@@ -318,14 +318,14 @@ class TracedGame {
 
     // The captions over the field.
     const std::array<std::pair<const char*, const Label*>, 8> captions{{
-        {"start caption", &g.Label1},
-        {"time-over caption", &g.Label2},
-        {"extra-ball notice", &g.Label3},
-        {"title caption", &g.Label4},
-        {"pause caption", &g.Label5},
-        {"game-over caption", &g.Label7},
-        {"level-passed caption", &g.Label8},
-        {"victory caption", &g.Label9},
+        {"start caption", &g.startCaption},
+        {"time-over caption", &g.timeOverCaption},
+        {"extra-ball notice", &g.extraBallNotice},
+        {"title caption", &g.titleCaption},
+        {"pause caption", &g.pauseCaption},
+        {"game-over caption", &g.gameOverCaption},
+        {"level-passed caption", &g.levelPassedCaption},
+        {"victory caption", &g.victoryCaption},
     }};
     for (size_t i = 0; i < captions.size(); ++i) {
       const Label& label = *captions[i].second;
@@ -338,16 +338,16 @@ class TracedGame {
     }
 
     // The title screen: its picture, its buttons and whether they take clicks.
-    std::string title = std::string(g.Frame1.Visible ? "picture shown" : "picture hidden") +
-                        (g.Frame2.Visible ? ", buttons shown" : ", buttons hidden");
-    for (const Button* b : {&g.isButton1, &g.isButton2, &g.isButton3, &g.isButton4})
+    std::string title = std::string(g.titleFrame.Visible ? "picture shown" : "picture hidden") +
+                        (g.titleButtons.Visible ? ", buttons shown" : ", buttons hidden");
+    for (const Button* b : {&g.startButton, &g.settingsButton, &g.aboutButton, &g.exitButton})
       title += ", " + b->Caption + (b->Enabled ? " on" : " off");
     if (title != lastTitle_) trace_.Line("title screen: " + title);
     lastTitle_ = title;
 
     // The status bar's panels.
-    for (int n = 1; n <= g.SB1.Count(); ++n) {
-      const std::string& text = g.SB1.Panel(n).Text;
+    for (int n = 1; n <= g.statusBar.Count(); ++n) {
+      const std::string& text = g.statusBar.Panel(n).Text;
       if (lastPanels_[n] == text) continue;
       lastPanels_[n] = text;
       trace_.Line("status panel " + std::to_string(n) + ": \"" + text + "\"");
@@ -355,9 +355,9 @@ class TracedGame {
 
     // The bricks, cell by cell.
     std::map<int, BrickLook> bricks;
-    for (const auto& [index, image] : g.Brick1.Elements()) {
+    for (const auto& [index, image] : g.brickField.Elements()) {
       if (index == 0 || !image.Visible) continue;
-      bricks[index] = BrickLook{BankIndexOf(g.IMGBrick, image.Picture), !image.Enabled,
+      bricks[index] = BrickLook{BankIndexOf(g.brickPictures, image.Picture), !image.Enabled,
                                 image.ToolTipText, image.Left, image.Top};
     }
     if (bricks != lastBricks_) {
@@ -627,15 +627,15 @@ TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
   t.Wait(2000);
   for (int kind = 1; kind <= 6; ++kind) {
     for (bool catchIt : {true, false}) {
-      const Image& paddle = t.game().ImgBD;
-      const Image& powerUp = t.game().IMGNowFun;
+      const Image& paddle = t.game().paddle;
+      const Image& powerUp = t.game().fallingPowerUp;
       const float middle = paddle.Left + paddle.Width / 2;
       const float x = catchIt ? middle : (middle < kFormWidth / 2 ? 9500.0f : 1200.0f);
       t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks", [&](Game& g) {
-        g.IMGNowFun.Picture = g.IMGfun.at(kind).Picture;
-        g.IMGNowFun.Move(x - 240, 4000);
-        g.IMGNowFun.Visible = true;
-        g.TMFun.SetEnabled(true);
+        g.fallingPowerUp.Picture = g.powerUpPictures.at(kind).Picture;
+        g.fallingPowerUp.Move(x - 240, 4000);
+        g.fallingPowerUp.Visible = true;
+        g.powerUpFallTimer.SetEnabled(true);
       });
       // The paddle waits under it, or stands where it is.
       for (int step = 0; powerUp.Visible; ++step) {

@@ -84,8 +84,8 @@ TEST(KeysTest, EveryInputInEveryState) {
       // Middle settings, so that every arrow has room to step.
       p.s.ballColor = 3;
       p.s.boardStyle = 5;
-      p.game.ball.Picture = p.game.IMball.at(3).Picture;
-      p.game.ImgBD.Picture = p.game.BIM.at(5).Picture;
+      p.game.ball.Picture = p.game.ballPictures.at(3).Picture;
+      p.game.paddle.Picture = p.game.paddlePictures.at(5).Picture;
       p.Reach(row.state);
       ASSERT_FALSE(HasFatalFailure());
 
@@ -149,9 +149,9 @@ TEST(KeysTest, ArrowsStepTheLookUpToTheEnds) {
     EXPECT_EQ(p.s.ballColor, c.colourAfter) << c.key;
     EXPECT_EQ(p.s.boardStyle, c.styleAfter) << c.key;
     if (c.key == kKeyUp || c.key == kKeyDown)
-      EXPECT_EQ(p.game.ball.Picture, p.game.IMball.at(c.colourAfter).Picture) << c.key;
+      EXPECT_EQ(p.game.ball.Picture, p.game.ballPictures.at(c.colourAfter).Picture) << c.key;
     else
-      EXPECT_EQ(p.game.ImgBD.Picture, p.game.BIM.at(c.styleAfter).Picture) << c.key;
+      EXPECT_EQ(p.game.paddle.Picture, p.game.paddlePictures.at(c.styleAfter).Picture) << c.key;
   }
 }
 
@@ -193,7 +193,7 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
     Player p;
     p.Reach(trip.from);
     Snapshot before = p.Take();
-    const int64_t due = p.game.Timer1.Due() - p.rig.scheduler.Now();
+    const int64_t due = p.game.ballTimer.Due() - p.rig.scheduler.Now();
     trip.go(p);
     Snapshot after = p.Take();
     after.erase("forms shown");
@@ -212,12 +212,12 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
     }
     if (trip.from == RunState::kPause) {
       const std::string clock = p.s.clockText;
-      const float paddle = p.game.ImgBD.Left;
+      const float paddle = p.game.paddle.Left;
       p.Wait(3000);
       p.game.MouseMove(0, 8000);
       EXPECT_EQ(p.s.clockText, clock) << "the clock stays stopped";
-      EXPECT_EQ(p.game.ImgBD.Left, paddle) << "the paddle stays frozen";
-      EXPECT_TRUE(p.game.Label5.Visible);
+      EXPECT_EQ(p.game.paddle.Left, paddle) << "the paddle stays frozen";
+      EXPECT_TRUE(p.game.pauseCaption.Visible);
       p.game.KeyDown(kKeyF3);
       EXPECT_EQ(Classify(p.game), RunState::kInFlight);
     }
@@ -229,13 +229,13 @@ TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
   p.Reach(RunState::kPause);
   p.game.KeyDown(kKeyF4);
   EXPECT_EQ(Classify(p.game), RunState::kTitle);
-  EXPECT_FALSE(p.game.Label5.Visible);
+  EXPECT_FALSE(p.game.pauseCaption.Visible);
   EXPECT_FALSE(p.s.paused);
   EXPECT_FALSE(p.game.BricksOnField());
   EXPECT_EQ(p.game.EmptyFieldClears(), 0);
 
   p.game.StartButton_Click();
-  EXPECT_FALSE(p.game.Label5.Visible);
+  EXPECT_FALSE(p.game.pauseCaption.Visible);
   p.Wait(2000);
   EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
   EXPECT_TRUE(p.s.paddleLive);
@@ -278,7 +278,7 @@ TEST(KeysTest, EscMenuButtons) {
       EXPECT_EQ(p.s.score, 0);
       EXPECT_EQ(p.s.clockText, "00:00");
       EXPECT_EQ(p.s.bricksCleared, 0);
-      EXPECT_EQ(p.game.Brick1.Count(), 65u) << "one level of bricks and the template";
+      EXPECT_EQ(p.game.brickField.Count(), 65u) << "one level of bricks and the template";
     }
     if (c.to == RunState::kEscMenu) {
       EXPECT_TRUE(p.game.SettingsOpen());
@@ -297,14 +297,14 @@ TEST(KeysTest, RestartFromALongerLevelLeavesOnlyLevelOne) {
   p.PassLevel();
   p.Wait(3000 + 2000);  // level passed, then level 2's start blink
   ASSERT_EQ(p.s.level, 2);
-  ASSERT_TRUE(p.game.Brick1.Exists(111));
+  ASSERT_TRUE(p.game.brickField.Exists(111));
   p.Fly(100);
   p.game.KeyDown(kKeyEscape);
   p.Choose(&Game::EscMenu_Restart);
   EXPECT_EQ(p.s.level, 1);
-  EXPECT_EQ(p.game.Brick1.Count(), 65u) << "level 1's 64 bricks and the template";
+  EXPECT_EQ(p.game.brickField.Count(), 65u) << "level 1's 64 bricks and the template";
   for (int row = 9; row <= 11; ++row)
-    for (int col = 1; col <= 8; ++col) EXPECT_FALSE(p.game.Brick1.Exists(row * 10 + col));
+    for (int col = 1; col <= 8; ++col) EXPECT_FALSE(p.game.brickField.Exists(row * 10 + col));
 }
 
 // While a pop-up window stands over the main window, the main window takes no
@@ -331,7 +331,7 @@ TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
       {"游戏设置", [](Game& g) { g.SettingsButton_Click(); }},
       {"关于游戏", [](Game& g) { g.AboutButton_Click(); }},
       {"退出游戏", [](Game& g) { g.ExitButton_Click(); }},
-      {"F2 on the title picture", [](Game& g) { g.Picture1_KeyDown(kKeyF2); }},
+      {"F2 on the title picture", [](Game& g) { g.TitlePictureKeyDown(kKeyF2); }},
       {"F2", [](Game& g) { g.KeyDown(kKeyF2); }},
       {"Esc", [](Game& g) { g.KeyDown(kKeyEscape); }},
       {"F3", [](Game& g) { g.KeyDown(kKeyF3); }},

@@ -11,37 +11,47 @@ TEST(Numeric, RoundingHelpers) {
     double intValue;
     int cint;
   } cases[] = {
-      {2.5, 2, 2},   {3.5, 3, 4},    {-2.5, -3, -2}, {-1.5, -2, -2},
-      {0.49, 0, 0},  {147.9, 147, 148}, {-0.5, -1, 0},  {32767.4, 32767, 32767},
+      {2.5, 2, 2},  {3.5, 3, 4},       {-2.5, -3, -2}, {-1.5, -2, -2},
+      {0.49, 0, 0}, {147.9, 147, 148}, {-0.5, -1, 0},  {32767.4, 32767, 32767},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Int(c.x), c.intValue) << c.x;
-    EXPECT_EQ(CInt(c.x), c.cint) << c.x;
+    EXPECT_EQ(Floor(c.x), c.intValue) << c.x;
+    EXPECT_EQ(RoundToInt16(c.x), c.cint) << c.x;
   }
-  EXPECT_EQ(CLng(100000.5), 100000);
-  EXPECT_EQ(CLng(100001.5), 100002);
+  EXPECT_EQ(RoundToInt32(100000.5), 100000);
+  EXPECT_EQ(RoundToInt32(100001.5), 100002);
 }
 
 TEST(Numeric, ValAndStr) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"09", 9}, {" 12abc", 12}, {"1 2", 12}, {"-3.5x", -3.5}, {"abc", 0},
-               {"", 0},    {".5", 0.5},    {"1e2", 100}, {"59", 59},    {"+7", 7}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
-  EXPECT_EQ(Str(5), " 5");
-  EXPECT_EQ(Str(0), " 0");
-  EXPECT_EQ(Str(-5), "-5");
+  } cases[] = {{"09", 9}, {" 12abc", 12}, {"1 2", 12},  {"-3.5x", -3.5}, {"abc", 0},
+               {"", 0},   {".5", 0.5},    {"1e2", 100}, {"59", 59},      {"+7", 7}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
+  EXPECT_EQ(FormatNumber(5), " 5");
+  EXPECT_EQ(FormatNumber(0), " 0");
+  EXPECT_EQ(FormatNumber(-5), "-5");
 }
 
 TEST(Numeric, ParseInteger16) {
   struct Case {
     const char* text;
     std::optional<int16_t> value;
-  } cases[] = {{"10", 10},        {" 10 ", 10},     {"9.5", 10},      {"10.5", 10},
-               {"-3", -3},        {"", std::nullopt}, {"abc", std::nullopt}, {"1 0", std::nullopt},
-               {"32767", 32767},  {"32768", std::nullopt}, {"-32768", -32768},
-               {"inf", std::nullopt}, {"0x10", std::nullopt}, {"1e1", 10}};
+  } cases[] = {{"10", 10},
+               {" 10 ", 10},
+               {"9.5", 10},
+               {"10.5", 10},
+               {"-3", -3},
+               {"", std::nullopt},
+               {"abc", std::nullopt},
+               {"1 0", std::nullopt},
+               {"32767", 32767},
+               {"32768", std::nullopt},
+               {"-32768", -32768},
+               {"inf", std::nullopt},
+               {"0x10", std::nullopt},
+               {"1e1", 10}};
   for (const auto& c : cases) EXPECT_EQ(ParseInteger16(c.text), c.value) << c.text;
 }
 

@@ -1,5 +1,5 @@
 // The paddle under the mouse, the ball riding on it, and the pointer: its band,
-// its centring, its renewal by Timer3 and its picture.
+// its centring, its renewal by pointerBandTimer and its picture.
 #include <gtest/gtest.h>
 
 #include "fakes.h"
@@ -15,7 +15,7 @@ struct PaddleTest : ::testing::Test {
   GameState& s = game.state;
   void SetUp() override {
     game.Load();
-    game.ImgBD.Move(4850, 7500);
+    game.paddle.Move(4850, 7500);
     game.ball.Move(3000, 3000);
   }
 };
@@ -35,12 +35,12 @@ TEST_F(PaddleTest, FollowsTheMouseWithinTheWindowWithTheBallOnItUntilLaunched) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message()
                    << "width " << c.width << " x " << c.x << " launched " << launched);
-      game.ImgBD.Width = c.width;
-      game.ImgBD.Left = 1234;
+      game.paddle.Width = c.width;
+      game.paddle.Left = 1234;
       game.ball.Move(3000, 3000);
       game.MouseMove(c.x, 123);
-      EXPECT_EQ(game.ImgBD.Left, c.left);
-      EXPECT_EQ(game.ImgBD.Top, 7500);
+      EXPECT_EQ(game.paddle.Left, c.left);
+      EXPECT_EQ(game.paddle.Top, 7500);
       if (launched) {
         EXPECT_EQ(game.ball.Left, 3000);
         EXPECT_EQ(game.ball.Top, 3000);
@@ -57,7 +57,7 @@ TEST_F(PaddleTest, NothingMovesWhileThePaddleIsFrozen) {
   for (bool launched : {true, false}) {
     s.ballLaunched = launched;
     for (float x : {0.0f, 5000.0f, 11000.0f}) game.MouseMove(x, 7000);
-    EXPECT_EQ(game.ImgBD.Left, 4850);
+    EXPECT_EQ(game.paddle.Left, 4850);
     EXPECT_EQ(game.ball.Left, 3000);
     EXPECT_EQ(game.ball.Top, 3000);
   }
@@ -102,7 +102,7 @@ TEST_F(PaddleTest, ThePointerBandLiesBetweenThePaddleAndTheStatusBar) {
     // (client 7725), above the status bar (the client's last 300 twips).
     EXPECT_GE(15.0f * static_cast<float>(s.clipRect.top), game.ClientTop + 7725);
     EXPECT_LE(15.0f * static_cast<float>(s.clipRect.bottom),
-              game.ClientTop + game.ClientHeight - game.SB1.Height);
+              game.ClientTop + game.ClientHeight - game.statusBar.Height);
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(PaddleTest, CenterCursorPutsThePointerAtTheWindowsMiddle) {
 
 TEST_F(PaddleTest, Timer3RenewsTheBandOnlyWhileTheGameWindowIsInFront) {
   game.Left = game.Top = game.ClientTop = 1500;
-  game.Timer3.SetEnabled(true);
+  game.pointerBandTimer.SetEnabled(true);
   rig.cursor.SendBehind();
   rig.scheduler.AdvanceBy(3000);
   EXPECT_EQ(rig.cursor.confineCalls, 0);
@@ -146,7 +146,7 @@ TEST_F(PaddleTest, Timer3RenewsTheBandOnlyWhileTheGameWindowIsInFront) {
 
   rig.scheduler.AdvanceBy(2000);
   EXPECT_EQ(rig.cursor.confineCalls, 3);
-  game.Timer3.SetEnabled(false);
+  game.pointerBandTimer.SetEnabled(false);
   rig.scheduler.AdvanceBy(5000);
   EXPECT_EQ(rig.cursor.confineCalls, 3);
 }

@@ -71,11 +71,11 @@ inline RunState Classify(const Game& g) {
   if (g.EscMenuOpen()) return RunState::kEscMenu;
   if (g.EndPromptOpen()) return RunState::kEndPrompt;
   if (!s.gameStarted) return RunState::kTitle;
-  if (g.Timer2.Enabled()) return RunState::kStartBlink;
-  if (g.TMNext.Enabled()) return s.gameWon ? RunState::kVictory : RunState::kLevelPassed;
-  if (g.TMsleep.Enabled()) return s.gameOver ? RunState::kGameOver : RunState::kBallLost;
+  if (g.startBlinkTimer.Enabled()) return RunState::kStartBlink;
+  if (g.levelPassedTimer.Enabled()) return s.gameWon ? RunState::kVictory : RunState::kLevelPassed;
+  if (g.ballLostTimer.Enabled()) return s.gameOver ? RunState::kGameOver : RunState::kBallLost;
   if (s.paused) return RunState::kPause;
-  return g.Timer1.Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
+  return g.ballTimer.Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
 }
 
 // Everything of the game a player could see change, as name → value.
@@ -95,10 +95,12 @@ struct Player {
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
   // The kind (1..6) of the power-up shown falling, 0 when none is shown.
   int FallingKind() const {
-    return game.IMGNowFun.Visible ? BankIndexOf(game.IMGfun, game.IMGNowFun.Picture) : 0;
+    return game.fallingPowerUp.Visible
+               ? BankIndexOf(game.powerUpPictures, game.fallingPowerUp.Picture)
+               : 0;
   }
   // The paddle under the falling power-up's centre.
-  void CatchPowerUp() { game.MouseMove(game.IMGNowFun.Left + 240, 8000); }
+  void CatchPowerUp() { game.MouseMove(game.fallingPowerUp.Left + 240, 8000); }
   // A button of a pop-up: the game's handler runs, and once no pop-up is left
   // the desktop brings the game window back in front.
   void Choose(void (Game::*button)()) {
@@ -117,7 +119,7 @@ struct Player {
     while (!done()) {
       if (rig.scheduler.Now() >= end) return false;
       (this->*steer)();
-      if (ControlIsOurs() && !game.Timer1.Enabled()) game.Launch();
+      if (ControlIsOurs() && !game.ballTimer.Enabled()) game.Launch();
       Wait(10);
     }
     return true;
@@ -259,30 +261,34 @@ struct Player {
     m["ball"] = std::to_string(s.ballDX) + "," + std::to_string(s.ballDY) + " at " +
                 std::to_string(g.ball.Left) + "," + std::to_string(g.ball.Top) + " shown " +
                 b(g.ball.Visible);
-    m["paddle"] = std::to_string(g.ImgBD.Left) + "," + std::to_string(g.ImgBD.Top) + " shown " +
-                  b(g.ImgBD.Visible);
+    m["paddle"] = std::to_string(g.paddle.Left) + "," + std::to_string(g.paddle.Top) + " shown " +
+                  b(g.paddle.Visible);
     m["ballPicture"] = g.ball.Picture ? std::to_string(g.ball.Picture->index) : "-";
-    m["paddlePicture"] = g.ImgBD.Picture ? std::to_string(g.ImgBD.Picture->index) : "-";
-    m["paddleWidth"] = std::to_string(g.ImgBD.Width);
+    m["paddlePicture"] = g.paddle.Picture ? std::to_string(g.paddle.Picture->index) : "-";
+    m["paddleWidth"] = std::to_string(g.paddle.Width);
     m["settings"] = std::to_string(s.soundEffect) + " " + std::to_string(s.gameMode);
     m["effect"] = std::to_string(s.activeEffect) + " sticky " + b(s.stickyPaddle) + " speed " +
                   std::to_string(s.speedSquared) + "/" + std::to_string(s.angleSpread);
-    m["power-up"] = std::to_string(FallingKind()) + " at " + std::to_string(g.IMGNowFun.Left) +
-                    "," + std::to_string(g.IMGNowFun.Top) + " notice " + b(g.Label3.Visible);
-    for (const Timer* t : {&g.Timer1, &g.Timer2, &g.TMNext, &g.TMsleep, &g.Timer3, &g.TMUseTime,
-                           &g.TMFun, &g.TMAddLong, &g.TMShort, &g.TMAddLife})
+    m["power-up"] = std::to_string(FallingKind()) + " at " + std::to_string(g.fallingPowerUp.Left) +
+                    "," + std::to_string(g.fallingPowerUp.Top) + " notice " +
+                    b(g.extraBallNotice.Visible);
+    for (const Timer* t : {&g.ballTimer, &g.startBlinkTimer, &g.levelPassedTimer, &g.ballLostTimer,
+                           &g.pointerBandTimer, &g.runClockTimer, &g.powerUpFallTimer,
+                           &g.paddleGrowTimer, &g.paddleShrinkTimer, &g.extraBallNoticeTimer})
       m["timer " + t->Name()] = b(t->Enabled());
     const std::pair<const char*, const Label*> labels[] = {
-        {"Label1", &g.Label1}, {"Label2", &g.Label2}, {"Label4", &g.Label4}, {"Label5", &g.Label5},
-        {"Label7", &g.Label7}, {"Label8", &g.Label8}, {"Label9", &g.Label9}};
+        {"startCaption", &g.startCaption},       {"timeOverCaption", &g.timeOverCaption},
+        {"titleCaption", &g.titleCaption},       {"pauseCaption", &g.pauseCaption},
+        {"gameOverCaption", &g.gameOverCaption}, {"levelPassedCaption", &g.levelPassedCaption},
+        {"victoryCaption", &g.victoryCaption}};
     for (const auto& [name, label] : labels) m[name] = b(label->Visible);
-    m["title"] = b(g.Frame1.Visible) + b(g.Frame2.Visible) + b(g.isButton1.Enabled);
+    m["title"] = b(g.titleFrame.Visible) + b(g.titleButtons.Visible) + b(g.startButton.Enabled);
     std::string shown;
     for (const auto& f : rig.forms.shown) shown += f + " ";
     m["forms shown"] = shown;
     m["forms open"] =
         b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(g.AboutOpen());
-    m["bricks"] = b(g.BricksOnField()) + " " + std::to_string(g.Brick1.Count()) + " cleared " +
+    m["bricks"] = b(g.BricksOnField()) + " " + std::to_string(g.brickField.Count()) + " cleared " +
                   std::to_string(s.bricksCleared) + " empty-field clears " +
                   std::to_string(g.EmptyFieldClears());
     m["sounds"] = std::to_string(rig.sound.played.size());
@@ -295,7 +301,8 @@ struct Player {
                                std::to_string(band.right) + "," + std::to_string(band.bottom)
                          : "free";
     m["game window in front"] = b(c.GameWindowInFront());
-    for (int n = 1; n <= g.SB1.Count(); ++n) m["panel " + std::to_string(n)] = g.SB1.Panel(n).Text;
+    for (int n = 1; n <= g.statusBar.Count(); ++n)
+      m["panel " + std::to_string(n)] = g.statusBar.Panel(n).Text;
     return m;
   }
 };

@@ -24,28 +24,28 @@ struct PowerUpTest : ::testing::Test {
     s.soundEffect = 1;
     rig.StartAndWaitOutTheBlink();
     ASSERT_TRUE(s.paddleLive);
-    ASSERT_FALSE(game.IMGNowFun.Visible);
+    ASSERT_FALSE(game.fallingPowerUp.Visible);
     rig.sound.played.clear();
   }
 
   // Queues the draw that makes the next drop roll `draw` (1..50).
   void PushDraw(int draw) { rig.random.Push((draw - 0.5) / 50); }
 
-  float PaddleCentre() const { return game.ImgBD.Left + game.ImgBD.Width / 2; }
+  float PaddleCentre() const { return game.paddle.Left + game.paddle.Width / 2; }
 
   // A power-up of `kind` falling with its centre at x and its bottom edge at y.
   void Hover(int kind, float x, float y) {
-    game.IMGNowFun.Picture = game.IMGfun.at(kind).Picture;
-    game.IMGNowFun.Move(x - 240, y - 480);
-    game.IMGNowFun.Visible = true;
-    game.TMFun.SetEnabled(true);
+    game.fallingPowerUp.Picture = game.powerUpPictures.at(kind).Picture;
+    game.fallingPowerUp.Move(x - 240, y - 480);
+    game.fallingPowerUp.Visible = true;
+    game.powerUpFallTimer.SetEnabled(true);
   }
 
   // A power-up over the paddle's middle, caught at the next fall tick.
   void Catch(int kind) {
-    Hover(kind, PaddleCentre(), game.ImgBD.Top);
+    Hover(kind, PaddleCentre(), game.paddle.Top);
     rig.scheduler.AdvanceBy(10);
-    ASSERT_FALSE(game.IMGNowFun.Visible) << "caught";
+    ASSERT_FALSE(game.fallingPowerUp.Visible) << "caught";
   }
 
   // The ball in flight at a place in the open field, below the bricks.
@@ -54,7 +54,7 @@ struct PowerUpTest : ::testing::Test {
     s.ballDX = static_cast<int16_t>(dx);
     s.ballDY = static_cast<int16_t>(dy);
     s.ballLaunched = true;
-    game.Timer1.SetEnabled(true);
+    game.ballTimer.SetEnabled(true);
   }
 };
 
@@ -65,8 +65,8 @@ TEST_F(PowerUpTest, EveryDrawDropsItsKindOrNothing) {
   for (int level : {1, 14, 15}) {
     for (int draw = 1; draw <= 50; ++draw) {
       s.level = static_cast<int16_t>(level);
-      game.IMGNowFun.Visible = false;
-      game.TMFun.SetEnabled(false);
+      game.fallingPowerUp.Visible = false;
+      game.powerUpFallTimer.SetEnabled(false);
       s.dropSoundPending = false;
       s.dropLeft = 1440;
       s.dropTop = 1065;
@@ -78,13 +78,13 @@ TEST_F(PowerUpTest, EveryDrawDropsItsKindOrNothing) {
       const bool drops = kind != 0 && !(kind == 2 && level == 15);
       const std::string what = "level " + std::to_string(level) + " draw " + std::to_string(draw);
       EXPECT_EQ(s.dropKind, kind != 0 ? kind : draw) << what;
-      EXPECT_EQ(game.IMGNowFun.Visible, drops) << what;
-      EXPECT_EQ(game.TMFun.Enabled(), drops) << what;
+      EXPECT_EQ(game.fallingPowerUp.Visible, drops) << what;
+      EXPECT_EQ(game.powerUpFallTimer.Enabled(), drops) << what;
       EXPECT_EQ(s.dropSoundPending, drops) << what;
       if (!drops) continue;
-      EXPECT_EQ(game.IMGNowFun.Picture, game.IMGfun.at(kind).Picture) << what;
-      EXPECT_EQ(game.IMGNowFun.Left, 1440 + 350) << what;
-      EXPECT_EQ(game.IMGNowFun.Top, 1065) << what;
+      EXPECT_EQ(game.fallingPowerUp.Picture, game.powerUpPictures.at(kind).Picture) << what;
+      EXPECT_EQ(game.fallingPowerUp.Left, 1440 + 350) << what;
+      EXPECT_EQ(game.fallingPowerUp.Top, 1065) << what;
     }
   }
   EXPECT_TRUE(rig.sound.played.empty()) << "the drop sounds with the first fall tick";
@@ -96,7 +96,7 @@ TEST_F(PowerUpTest, NothingDropsWhileOneFalls) {
   PushDraw(3);
   game.MaybeDropPowerUp();
   rig.scheduler.AdvanceBy(30);
-  const float top = game.IMGNowFun.Top;
+  const float top = game.fallingPowerUp.Top;
   ASSERT_EQ(top, 1065 + 3 * 70);
 
   for (int draw : {1, 4, 11}) {
@@ -105,9 +105,9 @@ TEST_F(PowerUpTest, NothingDropsWhileOneFalls) {
     PushDraw(draw);
     game.MaybeDropPowerUp();
     EXPECT_EQ(rig.random.Queued(), 0u) << "the draw is still made";
-    EXPECT_EQ(game.IMGNowFun.Picture, game.IMGfun.at(3).Picture) << draw;
-    EXPECT_EQ(game.IMGNowFun.Left, 1790) << draw;
-    EXPECT_EQ(game.IMGNowFun.Top, top) << draw;
+    EXPECT_EQ(game.fallingPowerUp.Picture, game.powerUpPictures.at(3).Picture) << draw;
+    EXPECT_EQ(game.fallingPowerUp.Left, 1790) << draw;
+    EXPECT_EQ(game.fallingPowerUp.Top, top) << draw;
   }
 }
 
@@ -117,11 +117,11 @@ TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
   PushDraw(1);
   game.MaybeDropPowerUp();
   float top = 735;
-  while (game.TMFun.Enabled()) {
+  while (game.powerUpFallTimer.Enabled()) {
     rig.scheduler.AdvanceBy(10);
     top += 70;
-    ASSERT_EQ(game.IMGNowFun.Top, top);
-    ASSERT_EQ(game.IMGNowFun.Visible, game.TMFun.Enabled());
+    ASSERT_EQ(game.fallingPowerUp.Top, top);
+    ASSERT_EQ(game.fallingPowerUp.Visible, game.powerUpFallTimer.Enabled());
     ASSERT_EQ(rig.sound.played, std::vector<int>{5});
     ASSERT_LE(top, 9000 + 140) << "gone once its Top passes the window's height";
   }
@@ -132,7 +132,7 @@ TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
 
   PushDraw(4);
   game.MaybeDropPowerUp();
-  EXPECT_TRUE(game.IMGNowFun.Visible) << "drops are possible again";
+  EXPECT_TRUE(game.fallingPowerUp.Visible) << "drops are possible again";
 }
 
 TEST_F(PowerUpTest, CatchBandEdges) {
@@ -156,12 +156,12 @@ TEST_F(PowerUpTest, CatchBandEdges) {
     s.activeEffect = 0;
     rig.sound.played.clear();
     Hover(4, c.centre, c.bottom);
-    game.TMFun_Tick();
-    EXPECT_EQ(game.IMGNowFun.Visible, !c.caught) << c.what;
-    EXPECT_EQ(game.TMFun.Enabled(), !c.caught) << c.what;
+    game.StepPowerUpFall();
+    EXPECT_EQ(game.fallingPowerUp.Visible, !c.caught) << c.what;
+    EXPECT_EQ(game.powerUpFallTimer.Enabled(), !c.caught) << c.what;
     EXPECT_EQ(s.stickyPaddle, c.caught) << c.what;
     EXPECT_EQ(rig.sound.played, c.caught ? std::vector<int>{7} : std::vector<int>{}) << c.what;
-    EXPECT_EQ(game.IMGNowFun.Top + 480, c.bottom + 70) << c.what << ": it steps on regardless";
+    EXPECT_EQ(game.fallingPowerUp.Top + 480, c.bottom + 70) << c.what << ": it steps on regardless";
   }
 }
 
@@ -173,12 +173,12 @@ TEST_F(PowerUpTest, APowerUpOverThePaddleIsCaughtFromEveryRow) {
     PushDraw(1);
     game.MaybeDropPowerUp();
     int ticks = 0;
-    while (game.TMFun.Enabled() && ticks < 200) {
+    while (game.powerUpFallTimer.Enabled() && ticks < 200) {
       rig.scheduler.AdvanceBy(10);
       ++ticks;
     }
     EXPECT_EQ(s.lives, lives + 1) << "row " << row;
-    const float bottomWhenCaught = game.IMGNowFun.Top - 70 + 480;
+    const float bottomWhenCaught = game.fallingPowerUp.Top - 70 + 480;
     EXPECT_GE(bottomWhenCaught, 7500) << "row " << row;
     EXPECT_LE(bottomWhenCaught, 7570) << "row " << row;
     if (row == 1) {
@@ -241,12 +241,12 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     g.Load();
     g.state.soundEffect = 1;
     r.StartAndWaitOutTheBlink();
-    const float centre = g.ImgBD.Left + g.ImgBD.Width / 2;
+    const float centre = g.paddle.Left + g.paddle.Width / 2;
     auto catchKind = [&](int kind) {
-      g.IMGNowFun.Picture = g.IMGfun.at(kind).Picture;
-      g.IMGNowFun.Move(g.ImgBD.Left + g.ImgBD.Width / 2 - 240, g.ImgBD.Top - 480);
-      g.IMGNowFun.Visible = true;
-      g.TMFun.SetEnabled(true);
+      g.fallingPowerUp.Picture = g.powerUpPictures.at(kind).Picture;
+      g.fallingPowerUp.Move(g.paddle.Left + g.paddle.Width / 2 - 240, g.paddle.Top - 480);
+      g.fallingPowerUp.Visible = true;
+      g.powerUpFallTimer.SetEnabled(true);
       r.scheduler.AdvanceBy(10);
     };
     const std::string what = "kind " + std::to_string(c.kind) + " over " + std::to_string(c.before);
@@ -255,7 +255,7 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
       r.scheduler.AdvanceBy(100);
     }
     ASSERT_EQ(g.state.activeEffect, c.before) << what;
-    ASSERT_EQ(g.ImgBD.Width, c.before == 3 ? 2100 : 1300) << what;
+    ASSERT_EQ(g.paddle.Width, c.before == 3 ? 2100 : 1300) << what;
     r.sound.played.clear();
 
     catchKind(c.kind);
@@ -263,14 +263,14 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     Widths widths;
     for (int tick = 0; tick < 4; ++tick) {
       r.scheduler.AdvanceBy(10);
-      widths.push_back(g.ImgBD.Width);
-      EXPECT_EQ(g.ImgBD.Left + g.ImgBD.Width / 2, centre) << what << ": the centre is kept";
+      widths.push_back(g.paddle.Width);
+      EXPECT_EQ(g.paddle.Left + g.paddle.Width / 2, centre) << what << ": the centre is kept";
     }
     r.scheduler.AdvanceBy(50);
     EXPECT_EQ(widths, c.widths) << what;
-    EXPECT_EQ(g.ImgBD.Width, c.widths.back()) << what << ": no further change";
-    EXPECT_FALSE(g.TMAddLong.Enabled()) << what;
-    EXPECT_FALSE(g.TMShort.Enabled()) << what;
+    EXPECT_EQ(g.paddle.Width, c.widths.back()) << what << ": no further change";
+    EXPECT_FALSE(g.paddleGrowTimer.Enabled()) << what;
+    EXPECT_FALSE(g.paddleShrinkTimer.Enabled()) << what;
     EXPECT_EQ(g.state.activeEffect, c.after) << what;
     EXPECT_EQ(g.state.stickyPaddle, c.sticky) << what;
     EXPECT_EQ(g.state.speedSquared, c.slow ? 15000 : 30000) << what;
@@ -278,7 +278,7 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     EXPECT_EQ(g.state.lives, c.lives) << what;
     EXPECT_EQ(g.state.levelCleared, c.cleared) << what;
     EXPECT_EQ(g.ball.Top, c.kind == 6 ? 9101 : 7250) << what;
-    EXPECT_EQ(g.ImgBD.Picture, g.BIM.at(g.state.boardStyle).Picture) << what;
+    EXPECT_EQ(g.paddle.Picture, g.paddlePictures.at(g.state.boardStyle).Picture) << what;
   }
 }
 
@@ -307,55 +307,55 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
     Game& g = r.game;
     g.Load();
     r.StartAndWaitOutTheBlink();
-    const float centre = g.ImgBD.Left + g.ImgBD.Width / 2;
-    g.IMGNowFun.Picture = g.IMGfun.at(3).Picture;
-    g.IMGNowFun.Move(centre - 240, g.ImgBD.Top - 480);
-    g.IMGNowFun.Visible = true;
-    g.TMFun.SetEnabled(true);
+    const float centre = g.paddle.Left + g.paddle.Width / 2;
+    g.fallingPowerUp.Picture = g.powerUpPictures.at(3).Picture;
+    g.fallingPowerUp.Move(centre - 240, g.paddle.Top - 480);
+    g.fallingPowerUp.Visible = true;
+    g.powerUpFallTimer.SetEnabled(true);
     r.scheduler.AdvanceBy(10);
     const int64_t caughtAt = r.scheduler.Now();
     ASSERT_EQ(g.state.activeEffect, 3) << c.what;
-    ASSERT_TRUE(g.TMAddLong.Enabled()) << c.what;
+    ASSERT_TRUE(g.paddleGrowTimer.Enabled()) << c.what;
 
     switch (c.how) {
       case kReset:  // after the ticks of that instant
         r.scheduler.AdvanceTo(caughtAt + c.at);
         g.ResetEffects();
         break;
-      case kBallLost:  // Timer1 ticks before TMAddLong in the same instant
+      case kBallLost:  // ballTimer ticks before paddleGrowTimer in the same instant
         r.scheduler.AdvanceTo(caughtAt + c.at - 10);
         g.ball.Move(3000, 9101);
         g.state.ballDX = 50;
         g.state.ballDY = 100;
-        g.Timer1.SetEnabled(true);
+        g.ballTimer.SetEnabled(true);
         r.scheduler.AdvanceBy(10);
         ASSERT_EQ(g.state.lives, 5) << c.what;
         break;
       case kLevelPassed:
         r.scheduler.AdvanceTo(caughtAt + c.at);
-        g.NextTest();
+        g.BeginLevelPassed();
         break;
-      case kCatchSticky:  // TMFun ticks before TMAddLong in the same instant
+      case kCatchSticky:  // powerUpFallTimer ticks before paddleGrowTimer in the same instant
         r.scheduler.AdvanceTo(caughtAt + c.at - 10);
-        g.IMGNowFun.Picture = g.IMGfun.at(4).Picture;
-        g.IMGNowFun.Move(centre - 240, g.ImgBD.Top - 480);
-        g.IMGNowFun.Visible = true;
-        g.TMFun.SetEnabled(true);
+        g.fallingPowerUp.Picture = g.powerUpPictures.at(4).Picture;
+        g.fallingPowerUp.Move(centre - 240, g.paddle.Top - 480);
+        g.fallingPowerUp.Visible = true;
+        g.powerUpFallTimer.SetEnabled(true);
         r.scheduler.AdvanceBy(10);
-        ASSERT_FALSE(g.IMGNowFun.Visible) << c.what;
+        ASSERT_FALSE(g.fallingPowerUp.Visible) << c.what;
         break;
     }
-    float width = g.ImgBD.Width;
+    float width = g.paddle.Width;
     for (int tick = 0; tick < 20; ++tick) {
       r.scheduler.AdvanceBy(5);
-      EXPECT_LE(g.ImgBD.Width, width) << c.what << ": the paddle no longer grows";
-      width = g.ImgBD.Width;
+      EXPECT_LE(g.paddle.Width, width) << c.what << ": the paddle no longer grows";
+      width = g.paddle.Width;
     }
-    EXPECT_EQ(g.ImgBD.Width, 1300) << c.what;
-    EXPECT_EQ(g.ImgBD.Left + g.ImgBD.Width / 2, centre) << c.what;
+    EXPECT_EQ(g.paddle.Width, 1300) << c.what;
+    EXPECT_EQ(g.paddle.Left + g.paddle.Width / 2, centre) << c.what;
     EXPECT_EQ(g.state.activeEffect, c.effect) << c.what;
-    EXPECT_FALSE(g.TMAddLong.Enabled()) << c.what;
-    EXPECT_FALSE(g.TMShort.Enabled()) << c.what;
+    EXPECT_FALSE(g.paddleGrowTimer.Enabled()) << c.what;
+    EXPECT_FALSE(g.paddleShrinkTimer.Enabled()) << c.what;
   }
 }
 
@@ -363,29 +363,29 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   Catch(1);
   const int64_t first = rig.scheduler.Now();
   EXPECT_EQ(s.lives, 7);
-  EXPECT_EQ(game.SB1.Panel(3).Text, "生命: 6");
-  EXPECT_TRUE(game.Label3.Visible);
-  EXPECT_TRUE(game.TMAddLife.Enabled());
+  EXPECT_EQ(game.statusBar.Panel(3).Text, "生命: 6");
+  EXPECT_TRUE(game.extraBallNotice.Visible);
+  EXPECT_TRUE(game.extraBallNoticeTimer.Enabled());
 
   rig.scheduler.AdvanceTo(first + 500);
-  EXPECT_TRUE(game.Label3.Visible) << "after one tick";
+  EXPECT_TRUE(game.extraBallNotice.Visible) << "after one tick";
   rig.scheduler.AdvanceTo(first + 690);
   Catch(1);  // a second catch while the notice shows
   EXPECT_EQ(s.lives, 8);
-  EXPECT_EQ(game.SB1.Panel(3).Text, "生命: 7");
+  EXPECT_EQ(game.statusBar.Panel(3).Text, "生命: 7");
   rig.scheduler.AdvanceTo(first + 999);
-  EXPECT_TRUE(game.Label3.Visible);
+  EXPECT_TRUE(game.extraBallNotice.Visible);
   rig.scheduler.AdvanceTo(first + 1000);
-  EXPECT_FALSE(game.Label3.Visible) << "hidden at the second tick of the first count";
-  EXPECT_FALSE(game.TMAddLife.Enabled());
+  EXPECT_FALSE(game.extraBallNotice.Visible) << "hidden at the second tick of the first count";
+  EXPECT_FALSE(game.extraBallNoticeTimer.Enabled());
   EXPECT_EQ(game.lifeLabelTicks, 0);
 
   Catch(1);  // a fresh notice counts from the start
   const int64_t third = rig.scheduler.Now();
   rig.scheduler.AdvanceTo(third + 999);
-  EXPECT_TRUE(game.Label3.Visible);
+  EXPECT_TRUE(game.extraBallNotice.Visible);
   rig.scheduler.AdvanceTo(third + 1000);
-  EXPECT_FALSE(game.Label3.Visible);
+  EXPECT_FALSE(game.extraBallNotice.Visible);
 }
 
 TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
@@ -399,22 +399,22 @@ TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
   rig.scheduler.AdvanceBy(10);
   EXPECT_EQ(s.lives, 5);
   EXPECT_EQ(rig.sound.played, std::vector<int>{8});
-  EXPECT_FALSE(game.Timer1.Enabled());
-  EXPECT_TRUE(game.TMsleep.Enabled());
+  EXPECT_FALSE(game.ballTimer.Enabled());
+  EXPECT_TRUE(game.ballLostTimer.Enabled());
 }
 
 TEST_F(PowerUpTest, TheBallLossWhileTheStickyPaddleHoldsTheBall) {
   Catch(4);
-  Fly(game.ImgBD.Left + 525, game.ImgBD.Top - 250, 60, 130);
+  Fly(game.paddle.Left + 525, game.paddle.Top - 250, 60, 130);
   rig.scheduler.AdvanceBy(10);  // the paddle holds the ball
-  ASSERT_FALSE(game.Timer1.Enabled());
+  ASSERT_FALSE(game.ballTimer.Enabled());
   ASSERT_FALSE(s.ballLaunched);
 
   Catch(6);
   EXPECT_EQ(game.ball.Top, 9101) << "below the field";
   EXPECT_FALSE(s.stickyPaddle);
   EXPECT_EQ(s.activeEffect, 0);
-  EXPECT_FALSE(game.Timer1.Enabled());
+  EXPECT_FALSE(game.ballTimer.Enabled());
   rig.scheduler.AdvanceBy(100);
   EXPECT_EQ(s.lives, 6) << "a ball at rest is not lost";
   game.MouseMove(5000, 8000);
@@ -428,10 +428,10 @@ TEST_F(PowerUpTest, TheLevelSkipPassesTheLevelAtOnce) {
   const float left = game.ball.Left, top = game.ball.Top;
   EXPECT_TRUE(s.levelCleared);
   EXPECT_EQ(s.bricksCleared, 5);
-  EXPECT_FALSE(game.Timer1.Enabled());
+  EXPECT_FALSE(game.ballTimer.Enabled());
   EXPECT_FALSE(s.paddleLive);
   EXPECT_TRUE(s.sequenceRunning);
-  EXPECT_TRUE(game.TMNext.Enabled());
+  EXPECT_TRUE(game.levelPassedTimer.Enabled());
   rig.scheduler.AdvanceBy(100);
   EXPECT_EQ(game.ball.Left, left) << "the ball stops where it is";
   EXPECT_EQ(game.ball.Top, top);
@@ -452,7 +452,7 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
     // Nothing in the air: the fall stays stopped.
     f.freeze();
     f.thaw();
-    EXPECT_FALSE(game.TMFun.Enabled()) << f.what;
+    EXPECT_FALSE(game.powerUpFallTimer.Enabled()) << f.what;
 
     s.dropLeft = 1440;
     s.dropTop = 1065;
@@ -460,26 +460,27 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
     game.MaybeDropPowerUp();
     rig.scheduler.AdvanceBy(30);
     f.freeze();
-    EXPECT_FALSE(game.TMFun.Enabled()) << f.what;
+    EXPECT_FALSE(game.powerUpFallTimer.Enabled()) << f.what;
     rig.scheduler.AdvanceBy(1000);
-    EXPECT_TRUE(game.IMGNowFun.Visible) << f.what;
-    EXPECT_EQ(game.IMGNowFun.Top, 1065 + 3 * 70) << f.what << ": frozen where it was";
+    EXPECT_TRUE(game.fallingPowerUp.Visible) << f.what;
+    EXPECT_EQ(game.fallingPowerUp.Top, 1065 + 3 * 70) << f.what << ": frozen where it was";
     f.thaw();
-    EXPECT_TRUE(game.TMFun.Enabled()) << f.what;
+    EXPECT_TRUE(game.powerUpFallTimer.Enabled()) << f.what;
     rig.scheduler.AdvanceBy(50);
-    EXPECT_EQ(game.IMGNowFun.Top, 1065 + 8 * 70) << f.what << ": one step per tick";
-    game.IMGNowFun.Visible = false;
-    game.TMFun.SetEnabled(false);
+    EXPECT_EQ(game.fallingPowerUp.Top, 1065 + 8 * 70) << f.what << ": one step per tick";
+    game.fallingPowerUp.Visible = false;
+    game.powerUpFallTimer.SetEnabled(false);
   }
 }
 
 TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
   // A level-1 brick that goes in one hit.
   int row = 0, col = 0;
-  for (const auto& [n, brick] : game.Brick1.Elements()) {
+  for (const auto& [n, brick] : game.brickField.Elements()) {
     if (n == 0 || !brick.Visible) continue;
-    const HitOutcome o = ApplyHitRule({1, n / 10, n % 10, BankIndexOf(game.IMGBrick, brick.Picture),
-                                       !brick.Enabled, brick.ToolTipText});
+    const HitOutcome o =
+        ApplyHitRule({1, n / 10, n % 10, BankIndexOf(game.brickPictures, brick.Picture),
+                      !brick.Enabled, brick.ToolTipText});
     if (o.action == HitAction::kRemove) {
       row = n / 10;
       col = n % 10;
@@ -487,17 +488,17 @@ TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
     }
   }
   ASSERT_NE(row, 0);
-  const Image& brick = game.Brick1[row * 10 + col];
+  const Image& brick = game.brickField[row * 10 + col];
   s.bricksToClear = static_cast<int16_t>(s.bricksCleared + 1);
   Fly(brick.Left + 200, brick.Top + 100, 50, -100);
   PushDraw(1);
-  game.Timer1_Tick();
+  game.StepBall();
   ASSERT_FALSE(brick.Visible);
   EXPECT_EQ(s.dropKind, 1) << "the hit dropped a power-up";
   EXPECT_TRUE(s.levelCleared);
-  EXPECT_FALSE(game.IMGNowFun.Visible);
-  EXPECT_FALSE(game.TMFun.Enabled());
-  EXPECT_TRUE(game.TMNext.Enabled());
+  EXPECT_FALSE(game.fallingPowerUp.Visible);
+  EXPECT_FALSE(game.powerUpFallTimer.Enabled());
+  EXPECT_TRUE(game.levelPassedTimer.Enabled());
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ struct SettingsDialogTest : ::testing::Test {
     s.boardStyle = style;
     s.soundEffect = sound;
     s.gameMode = mode;
-    game.ball.Picture = game.IMball.at(colour).Picture;
-    game.ImgBD.Picture = game.BIM.at(style).Picture;
+    game.ball.Picture = game.ballPictures.at(colour).Picture;
+    game.paddle.Picture = game.paddlePictures.at(style).Picture;
   }
 };
 
@@ -56,8 +56,8 @@ TEST_F(SettingsDialogTest, ConfirmingThePresetChangesNothing) {
       EXPECT_EQ(s.boardStyle, v.style);
       EXPECT_EQ(s.soundEffect, v.sound);
       EXPECT_EQ(s.gameMode, v.mode);
-      EXPECT_EQ(game.ball.Picture, game.IMball.at(v.colour).Picture);
-      EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(v.style).Picture);
+      EXPECT_EQ(game.ball.Picture, game.ballPictures.at(v.colour).Picture);
+      EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(v.style).Picture);
     }
   }
 }
@@ -74,8 +74,8 @@ TEST_F(SettingsDialogTest, EachChoiceBecomesItsSettingAndPicture) {
       EXPECT_EQ(s.soundEffect, sound ? 1 : 0);
       EXPECT_EQ(s.gameMode, hard ? 1 : 0);
       // The ball and the paddle show the bank's own pictures, not look-alikes.
-      EXPECT_EQ(game.ball.Picture, game.IMball.at(colour).Picture);
-      EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(index + 1).Picture);
+      EXPECT_EQ(game.ball.Picture, game.ballPictures.at(colour).Picture);
+      EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(index + 1).Picture);
     }
   }
 }
@@ -85,7 +85,7 @@ TEST_F(SettingsDialogTest, NoColourChosenKeepsTheColourAndShowsItsPicture) {
   game.ball.Picture = nullptr;
   ApplySettings(game, {0, 3, true, false, true});
   EXPECT_EQ(s.ballColor, 5);
-  EXPECT_EQ(game.ball.Picture, game.IMball.at(5).Picture);
+  EXPECT_EQ(game.ball.Picture, game.ballPictures.at(5).Picture);
   EXPECT_EQ(s.boardStyle, 4);
 }
 
@@ -104,8 +104,8 @@ TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
     EXPECT_EQ(s.ballColor, 4);
     EXPECT_EQ(s.boardStyle, 8);
     EXPECT_EQ(s.soundEffect, 0);
-    EXPECT_EQ(game.ball.Picture, game.IMball.at(4).Picture);
-    EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(8).Picture);
+    EXPECT_EQ(game.ball.Picture, game.ballPictures.at(4).Picture);
+    EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(8).Picture);
   }
 }
 
@@ -123,16 +123,16 @@ TEST_F(SettingsDialogTest, OnTheTitleScreenTheModeChanges) {
 
 TEST_F(SettingsDialogTest, ANewStyleOnALongPaddleChangesOnlyItsPicture) {
   Set(2, 3, 1, 0);
-  game.ImgBD.Width = 2100;
-  game.ImgBD.Move(4000, 6930);
+  game.paddle.Width = 2100;
+  game.paddle.Move(4000, 6930);
   SettingsChoice c = PresetFrom(game);
   c.listIndex = 9;
   ApplySettings(game, c);
-  EXPECT_EQ(game.ImgBD.Picture, game.BIM.at(10).Picture);
-  EXPECT_EQ(game.ImgBD.Width, 2100);
-  EXPECT_EQ(game.ImgBD.Height, 225);
-  EXPECT_EQ(game.ImgBD.Left, 4000);
-  EXPECT_EQ(game.ImgBD.Top, 6930);
+  EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(10).Picture);
+  EXPECT_EQ(game.paddle.Width, 2100);
+  EXPECT_EQ(game.paddle.Height, 225);
+  EXPECT_EQ(game.paddle.Left, 4000);
+  EXPECT_EQ(game.paddle.Top, 6930);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ class Soak {
       }
       case Event::kTitle:
         // The title's buttons and picture are there to click only on the title screen.
-        if (!g.Frame2.Visible) return "no title";
+        if (!g.titleButtons.Visible) return "no title";
         switch (Uniform(0, 4)) {
           case 0:
             g.StartButton_Click();
@@ -143,7 +143,7 @@ class Soak {
             g.ExitButton_Click();
             return "退出游戏";
           default:
-            g.Picture1_KeyDown(kKeyF2);
+            g.TitlePictureKeyDown(kKeyF2);
             return "F2 on the title picture";
         }
       case Event::kPopUp:
@@ -181,11 +181,11 @@ class Soak {
         // Shortcuts to the rarer endings: one brick more passes the level; a
         // passed level leads to level 15; the clock stands a few seconds before
         // the hour, or one second before it inside a sequence.
-        if (g.TMNext.Enabled() && !s.gameWon && s.level < 14 && Uniform(0, 1) == 0) {
+        if (g.levelPassedTimer.Enabled() && !s.gameWon && s.level < 14 && Uniform(0, 1) == 0) {
           s.level = 14;
           return "on to level 15";
         }
-        if (s.sequenceRunning && g.TMUseTime.Enabled() && s.level < 14 && Uniform(0, 3) == 0) {
+        if (s.sequenceRunning && g.runClockTimer.Enabled() && s.level < 14 && Uniform(0, 3) == 0) {
           s.clockText = "59:59";
           return "clock to 59:59 inside a sequence";
         }
@@ -200,7 +200,7 @@ class Soak {
         return "no shortcut";
       case Event::kWait: {
         // Often the player goes after a power-up that is falling.
-        if (g.TMFun.Enabled() && Uniform(0, 1) == 0) return GoAfterPowerUp();
+        if (g.powerUpFallTimer.Enabled() && Uniform(0, 1) == 0) return GoAfterPowerUp();
         const int ms = Uniform(0, 9) < 8 ? Uniform(1, 50) : Uniform(51, 3000);
         p_.Wait(ms);
         return "wait " + std::to_string(ms) + " ms";
@@ -214,14 +214,14 @@ class Soak {
   std::string GoAfterPowerUp() {
     Game& g = p_.game;
     const GameState& s = p_.s;
-    if (!g.TMFun.Enabled()) {
+    if (!g.powerUpFallTimer.Enabled()) {
       p_.Follow();
       return "mouse under the ball (no power-up falling)";
     }
     const int kind = p_.FallingKind();
-    for (int ms = 0; ms < 2000 && g.TMFun.Enabled(); ++ms) {
+    for (int ms = 0; ms < 2000 && g.powerUpFallTimer.Enabled(); ++ms) {
       const Before before{s.lives, s.activeEffect, s.bricksCleared,
-                          s.level, g.ImgBD.Width,  p_.rig.sound.played.size()};
+                          s.level, g.paddle.Width, p_.rig.sound.played.size()};
       p_.CatchPowerUp();
       p_.Wait(1);
       const auto& played = p_.rig.sound.played;
@@ -243,11 +243,11 @@ class Soak {
   std::string Rally(int ms) {
     Game& g = p_.game;
     for (int t = 0; t < ms; t += 10) {
-      if (g.IMGNowFun.Visible && g.TMFun.Enabled() && p_.game.ball.Top < 4500)
+      if (g.fallingPowerUp.Visible && g.powerUpFallTimer.Enabled() && p_.game.ball.Top < 4500)
         p_.CatchPowerUp();
       else
         p_.Follow();
-      if (p_.ControlIsOurs() && !g.Timer1.Enabled()) g.Launch();
+      if (p_.ControlIsOurs() && !g.ballTimer.Enabled()) g.Launch();
       p_.Wait(10);
       Check();
       if (::testing::Test::HasFailure()) break;
@@ -268,8 +268,8 @@ class Soak {
     SCOPED_TRACE("catch of kind " + std::to_string(kind) + " with effect " +
                  std::to_string(before.activeEffect) + " and width " +
                  std::to_string(before.width));
-    EXPECT_FALSE(g.IMGNowFun.Visible);
-    EXPECT_FALSE(g.TMFun.Enabled());
+    EXPECT_FALSE(g.fallingPowerUp.Visible);
+    EXPECT_FALSE(g.powerUpFallTimer.Enabled());
     EXPECT_EQ(s.dropKind, kind);
     // Every kind but the extra ball ends the effect in force, except that a
     // long paddle outlasts the level skip and the long paddle.
@@ -277,15 +277,15 @@ class Soak {
     switch (kind) {
       case 1:
         EXPECT_EQ(s.lives, before.lives + 1);
-        EXPECT_TRUE(g.Label3.Visible);
-        EXPECT_TRUE(g.TMAddLife.Enabled());
+        EXPECT_TRUE(g.extraBallNotice.Visible);
+        EXPECT_TRUE(g.extraBallNoticeTimer.Enabled());
         EXPECT_EQ(s.activeEffect, before.activeEffect);
         break;
       case 2:
         EXPECT_NE(before.level, 15) << "no level skip on the last level";
         EXPECT_TRUE(s.levelCleared);
-        EXPECT_TRUE(g.TMNext.Enabled());
-        EXPECT_FALSE(g.Timer1.Enabled());
+        EXPECT_TRUE(g.levelPassedTimer.Enabled());
+        EXPECT_FALSE(g.ballTimer.Enabled());
         // The bricks left stay; the ball may have broken one in the same instant.
         EXPECT_LT(s.bricksCleared, s.bricksToClear);
         EXPECT_LE(s.bricksCleared, before.bricksCleared + 1);
@@ -294,7 +294,7 @@ class Soak {
       case 3:
         if (before.width == kNormalWidth) {
           EXPECT_EQ(s.activeEffect, 3);
-          EXPECT_TRUE(g.TMAddLong.Enabled());
+          EXPECT_TRUE(g.paddleGrowTimer.Enabled());
         } else {
           EXPECT_EQ(s.activeEffect, afterReset);
         }
@@ -303,7 +303,7 @@ class Soak {
       case 5:
         EXPECT_EQ(s.activeEffect, kind);
         if (before.activeEffect == 3 && before.width > kNormalWidth) {
-          EXPECT_TRUE(g.TMShort.Enabled()) << "the long paddle shrinks";
+          EXPECT_TRUE(g.paddleShrinkTimer.Enabled()) << "the long paddle shrinks";
         }
         break;
       case 6:
@@ -345,7 +345,7 @@ class Soak {
         c.soundOn = Uniform(0, 1) == 1;
         c.hardMode = Uniform(0, 1) == 1;  // the locked options cannot change the mode
         const int16_t colour = s.ballColor, mode = s.gameMode, effect = s.activeEffect;
-        const float width = g.ImgBD.Width;
+        const float width = g.paddle.Width;
         ApplySettings(g, c);
         ++settingsConfirmed_;
         EXPECT_EQ(s.ballColor, c.chosenColor != 0 ? c.chosenColor : colour);
@@ -353,7 +353,7 @@ class Soak {
         EXPECT_EQ(s.soundEffect, c.soundOn ? 1 : 0);
         EXPECT_EQ(s.gameMode, s.gameStarted ? mode : (c.hardMode ? 1 : 0));
         EXPECT_EQ(s.activeEffect, effect);
-        EXPECT_EQ(g.ImgBD.Width, width) << "the paddle keeps its width";
+        EXPECT_EQ(g.paddle.Width, width) << "the paddle keeps its width";
         what = "settings confirmed: colour " + std::to_string(c.chosenColor) + ", style " +
                std::to_string(c.listIndex + 1) + ", sound " + std::to_string(c.soundOn) +
                ", hard " + std::to_string(c.hardMode);
@@ -367,31 +367,34 @@ class Soak {
     const Game& g = p_.game;
     const GameState& s = p_.s;
     // The bricks are on the field exactly while a level is in play.
-    const bool levelInPlay = s.gameStarted && !s.runEnded && !s.gameWon && !g.Label7.Visible;
+    const bool levelInPlay =
+        s.gameStarted && !s.runEnded && !s.gameWon && !g.gameOverCaption.Visible;
     EXPECT_EQ(g.BricksOnField(), levelInPlay);
-    EXPECT_EQ(g.Brick1.Count() > 1, levelInPlay);
+    EXPECT_EQ(g.brickField.Count() > 1, levelInPlay);
     EXPECT_EQ(g.EmptyFieldClears(), 0);
 
-    const int sequences = g.Timer2.Enabled() + g.TMNext.Enabled() + g.TMsleep.Enabled();
+    const int sequences =
+        g.startBlinkTimer.Enabled() + g.levelPassedTimer.Enabled() + g.ballLostTimer.Enabled();
     EXPECT_LE(sequences, 1);
     EXPECT_EQ(sequences == 1, s.sequenceRunning);
 
-    if (g.Timer1.Enabled()) {
+    if (g.ballTimer.Enabled()) {
       EXPECT_TRUE(s.gameStarted);
       EXPECT_TRUE(g.ball.Visible);
       EXPECT_FALSE(g.AnyFormOpen());
       EXPECT_FALSE(s.paused);
     }
-    if (g.TMUseTime.Enabled()) {
+    if (g.runClockTimer.Enabled()) {
       EXPECT_FALSE(s.paused);
       EXPECT_FALSE(g.EscMenuOpen());
       EXPECT_FALSE(g.EndPromptOpen());
     }
     if (!s.gameStarted) {
       for (const Timer* t :
-           {&g.Timer1, &g.Timer2, &g.TMNext, &g.TMsleep, &g.Timer3, &g.TMUseTime, &g.TMFun})
+           {&g.ballTimer, &g.startBlinkTimer, &g.levelPassedTimer, &g.ballLostTimer,
+            &g.pointerBandTimer, &g.runClockTimer, &g.powerUpFallTimer})
         EXPECT_FALSE(t->Enabled()) << t->Name() << " on the title screen";
-      EXPECT_TRUE(g.Frame2.Visible);
+      EXPECT_TRUE(g.titleButtons.Visible);
       EXPECT_FALSE(g.ball.Visible);
     }
     EXPECT_FALSE(g.EscMenuOpen() && g.EndPromptOpen());
@@ -406,7 +409,7 @@ class Soak {
 
     // When control is the player's, the spare balls shown are the lives less the ball in play.
     if (s.gameStarted && !s.sequenceRunning && !s.runEnded) {
-      EXPECT_EQ(g.SB1.Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
+      EXPECT_EQ(g.statusBar.Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
     }
     if (!s.clockText.empty() || s.gameStarted) {
       EXPECT_TRUE(IsClock(s.clockText)) << s.clockText;
@@ -446,8 +449,8 @@ class Soak {
     EXPECT_TRUE(InRange(s.boardStyle, 1, 10)) << s.boardStyle;
     EXPECT_TRUE(InRange(s.soundEffect, 0, 1)) << s.soundEffect;
     EXPECT_TRUE(InRange(s.gameMode, 0, 1)) << s.gameMode;
-    EXPECT_EQ(g.ball.Picture, g.IMball.at(s.ballColor).Picture);
-    EXPECT_EQ(g.ImgBD.Picture, g.BIM.at(s.boardStyle).Picture);
+    EXPECT_EQ(g.ball.Picture, g.ballPictures.at(s.ballColor).Picture);
+    EXPECT_EQ(g.paddle.Picture, g.paddlePictures.at(s.boardStyle).Picture);
     if (s.gameStarted && wasStarted_) {
       EXPECT_EQ(s.gameMode, modeInRun_) << "mode changed in a run";
     }
@@ -459,7 +462,7 @@ class Soak {
   void CheckPowerUps() {
     const Game& g = p_.game;
     const GameState& s = p_.s;
-    const float width = g.ImgBD.Width;
+    const float width = g.paddle.Width;
     const int16_t effect = s.activeEffect;
     EXPECT_TRUE(effect == 0 || effect == 3 || effect == 4 || effect == 5) << effect;
     EXPECT_EQ(s.stickyPaddle, effect == 4);
@@ -470,7 +473,7 @@ class Soak {
     // grows or shrinks; it never does both at once.
     EXPECT_TRUE(width == 1300 || width == 1500 || width == 1700 || width == 1900 || width == 2100)
         << width;
-    const bool growing = g.TMAddLong.Enabled(), shrinking = g.TMShort.Enabled();
+    const bool growing = g.paddleGrowTimer.Enabled(), shrinking = g.paddleShrinkTimer.Enabled();
     EXPECT_FALSE(growing && shrinking);
     if (growing) {
       EXPECT_LT(width, kLongWidth);
@@ -488,17 +491,17 @@ class Soak {
       }
     }
 
-    // TMFun runs exactly while a power-up is shown and falling; a frozen game
+    // powerUpFallTimer runs exactly while a power-up is shown and falling; a frozen game
     // (the pause, the Esc menu) keeps it shown where it stopped.
-    if (g.TMFun.Enabled()) {
-      EXPECT_TRUE(g.IMGNowFun.Visible);
+    if (g.powerUpFallTimer.Enabled()) {
+      EXPECT_TRUE(g.fallingPowerUp.Visible);
     }
     // Before the first run the image is shown with no picture: nothing falls.
-    if (g.IMGNowFun.Visible && !g.IMGNowFun.Picture) {
+    if (g.fallingPowerUp.Visible && !g.fallingPowerUp.Picture) {
       EXPECT_FALSE(wasEverStarted_);
     }
-    if (g.IMGNowFun.Visible && g.IMGNowFun.Picture) {
-      EXPECT_TRUE(g.TMFun.Enabled() || s.paused || g.EscMenuOpen());
+    if (g.fallingPowerUp.Visible && g.fallingPowerUp.Picture) {
+      EXPECT_TRUE(g.powerUpFallTimer.Enabled() || s.paused || g.EscMenuOpen());
       EXPECT_TRUE(s.gameStarted && !s.sequenceRunning && !s.levelCleared && !s.gameOver);
       EXPECT_EQ(p_.FallingKind(), s.dropKind);
       if (s.level == 15) {
@@ -506,7 +509,7 @@ class Soak {
       }
     }
     // The "生命+1" notice shows exactly while its timer counts.
-    EXPECT_EQ(g.Label3.Visible, g.TMAddLife.Enabled());
+    EXPECT_EQ(g.extraBallNotice.Visible, g.extraBallNoticeTimer.Enabled());
   }
 
   Player p_;

@@ -29,7 +29,7 @@ struct Field {
     s.ballDX = static_cast<int16_t>(dx);
     s.ballDY = static_cast<int16_t>(dy);
     s.ballLaunched = true;
-    game.Timer1.SetEnabled(true);
+    game.ballTimer.SetEnabled(true);
   }
   // No power-up drops from the next hit (a draw above 12).
   void NoDrop() { rig.random.Push(0.9); }
@@ -86,10 +86,10 @@ struct Field {
          {6, 5}},
         {"a caught power-up",
          [](Field& t) {
-           t.game.IMGNowFun.Picture = t.game.IMGfun.at(4).Picture;
-           t.game.IMGNowFun.Move(t.game.ImgBD.Left + 400, t.game.ImgBD.Top - 480);
-           t.game.IMGNowFun.Visible = true;
-           t.game.TMFun.SetEnabled(true);
+           t.game.fallingPowerUp.Picture = t.game.powerUpPictures.at(4).Picture;
+           t.game.fallingPowerUp.Move(t.game.paddle.Left + 400, t.game.paddle.Top - 480);
+           t.game.fallingPowerUp.Visible = true;
+           t.game.powerUpFallTimer.SetEnabled(true);
            t.rig.scheduler.AdvanceBy(10);
          },
          {7}},
@@ -105,7 +105,7 @@ struct Field {
            t.game.KeyDown(kKeyEscape);
            t.game.EscMenu_Cancel();
            t.game.KeyDown(kKeyF3);
-           t.game.NextTest();
+           t.game.BeginLevelPassed();
            t.rig.scheduler.AdvanceBy(3000);
          },
          {}},

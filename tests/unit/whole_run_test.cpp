@@ -57,8 +57,9 @@ void PlayToTheVictory(uint64_t seed) {
   const std::string clock = p.s.clockText;
   p.Wait(3000);
   EXPECT_EQ(Classify(p.game), RunState::kVictory);
-  EXPECT_TRUE(p.game.Label9.Visible);
-  EXPECT_EQ(p.game.Label9.Caption(), "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(p.s.score));
+  EXPECT_TRUE(p.game.victoryCaption.Visible);
+  EXPECT_EQ(p.game.victoryCaption.Caption(),
+            "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(p.s.score));
   EXPECT_GT(p.s.score, 0);
   p.Wait(3000);
   EXPECT_EQ(Classify(p.game), RunState::kEndPrompt);
@@ -97,7 +98,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
     p.Wait(2000);
     for (int lost = 1; lost <= 6; ++lost) {
       ASSERT_EQ(Classify(p.game), RunState::kBallOnPaddle);
-      EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: " + std::to_string(6 - lost));
+      EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: " + std::to_string(6 - lost));
       // A few seconds in play, then the paddle runs from the ball.
       p.Fly(3000);
       p.LoseBall();
@@ -106,7 +107,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_EQ(p.s.gameOver, lost == 6);
       p.Wait(2000);
     }
-    EXPECT_TRUE(p.game.Label7.Visible);
+    EXPECT_TRUE(p.game.gameOverCaption.Visible);
     EXPECT_GT(p.s.score, 0) << "the ball broke bricks on its way";
     p.Wait(4000);
     ASSERT_EQ(Classify(p.game), RunState::kEndPrompt);
@@ -121,27 +122,27 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_EQ(p.s.clockText, "00:00");
       EXPECT_EQ(p.s.bricksCleared, 0);
       EXPECT_TRUE(p.game.BricksOnField());
-      EXPECT_EQ(p.game.SB1.Panel(3).Text, "生命: 5");
-      EXPECT_EQ(p.game.SB1.Panel(4).Text, "分数: 0");
-      EXPECT_EQ(p.game.SB1.Panel(5).Text, "时间: 00:00");
+      EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: 5");
+      EXPECT_EQ(p.game.statusBar.Panel(4).Text, "分数: 0");
+      EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: 00:00");
       EXPECT_TRUE(p.rig.cursor.Held());
       p.Wait(2000);
       EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
     } else {
       p.Choose(&Game::EndPrompt_Return);
       EXPECT_EQ(Classify(p.game), RunState::kTitle);
-      EXPECT_TRUE(p.game.Frame1.Visible);
-      EXPECT_TRUE(p.game.Label4.Visible);
-      EXPECT_TRUE(p.game.Frame2.Visible);
-      EXPECT_TRUE(p.game.isButton1.Enabled);
-      EXPECT_FALSE(p.game.ImgBD.Visible);
+      EXPECT_TRUE(p.game.titleFrame.Visible);
+      EXPECT_TRUE(p.game.titleCaption.Visible);
+      EXPECT_TRUE(p.game.titleButtons.Visible);
+      EXPECT_TRUE(p.game.startButton.Enabled);
+      EXPECT_FALSE(p.game.paddle.Visible);
       EXPECT_FALSE(p.game.ball.Visible);
       EXPECT_FALSE(p.game.BricksOnField());
       EXPECT_FALSE(p.rig.cursor.Held());
       EXPECT_FALSE(p.rig.cursor.gamePointer);
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.score, 0);
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.SB1.Panel(n).Text, "");
+      for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.statusBar.Panel(n).Text, "");
       p.Wait(60'000);
       EXPECT_EQ(Classify(p.game), RunState::kTitle) << "nothing stirs on the title screen";
     }
