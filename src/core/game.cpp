@@ -110,7 +110,6 @@ void Game::CreatePictureBanks() {
   for (int k = 1; k <= 6; ++k) ballPictures.emplace(k, BankImage("ball", k, 255, 255));
   for (int k = 1; k <= 10; ++k) paddlePictures.emplace(k, BankImage("paddle", k, 1695, 225));
   for (int k = 1; k <= 6; ++k) powerUpPictures.emplace(k, BankImage("powerup", k, 480, 480));
-  pointerPicture = BankImage("pointer", 1, 330, 330);
 }
 
 void Game::CentreLabel(Label& label, float top) {
@@ -119,53 +118,64 @@ void Game::CentreLabel(Label& label, float top) {
 }
 
 void Game::Load() {
-  BackColor = kWindowGrey;  // 1
-  titleButtons.BackColor = kWindowGrey;
-  brickField[0].Visible = false;  // 2
-  FrameBall.Visible = false;
-  titleFrame.Left = (Width - titleFrame.Width) / 2 + 100;  // 3
-  titleFrame.Top = 1260;
-  Frame3.Visible = false;  // 4
-  Frame4.Visible = false;
-  FramFun.Left = FramFun.Top = 0;
-  FramFun.Visible = false;
-  CentreLabel(extraBallNotice, (Height - extraBallNotice.Height()) / 2 + 700);  // 5
-  extraBallNotice.Visible = false;
-  for (Label* label :
-       {&startCaption, &titleCaption, &pauseCaption, &gameOverCaption, &levelPassedCaption})  // 6
-    label->SetFontName("Arial");
-  CentreLabel(startCaption, 4800);  // 7
-  startCaption.Visible = false;
-  CentreLabel(gameOverCaption, (Height - gameOverCaption.Height()) / 2 - 500);  // 8
-  gameOverCaption.Visible = false;
-  CentreLabel(levelPassedCaption, (Height - levelPassedCaption.Height()) / 2);  // 9
-  levelPassedCaption.Visible = false;
-  CentreLabel(victoryCaption, (Height - victoryCaption.Height()) / 2 - 500);  // 10
-  victoryCaption.Visible = false;
-  CentreLabel(timeOverCaption, (Height - timeOverCaption.Height()) / 2 - 500);  // 11
-  timeOverCaption.Visible = false;
-  CentreLabel(pauseCaption, (Height - pauseCaption.Height()) / 2 + 500);  // 12
-  pauseCaption.Visible = false;
-  CentreLabel(titleCaption, 2750);  // 13
-  titleButtons.Top = 3800;          // 14
-  titleButtons.Left = (Width - titleButtons.Width) / 2;
-  fallingPowerUp.Width = fallingPowerUp.Height = 480;  // 15
-  ball.Visible = false;                                // 16
-  ball.Width = ball.Height = 250;
-  brickField[0].Width = 1360;  // 17
-  brickField[0].Height = 330;
-  state.paddleLive = false;  // 18
-  state.paused = false;
-  paddle.Visible = false;  // 19
-  paddle.Width = 1300;
-  SetupStatusBar();            // 20
-  state.speedSquared = 30000;  // 21
+  LayOutTitleScreen();
+  PlaceCaptions();
+  PutSpritesAway();
+  SetupStatusBar();
+  state.speedSquared = 30000;
   state.angleSpread = 60;
   state.baseX = 90;
   state.baseY = 90;
-  LoadConfig();     // 22
-  state.level = 1;  // 23
+  LoadConfig();
+  state.level = 1;
   state.lives = 6;
+}
+
+// The window's colour, and the title picture and buttons centred across it.
+void Game::LayOutTitleScreen() {
+  BackColor = kWindowGrey;
+  titleButtons.BackColor = kWindowGrey;
+  titleFrame.Left = (Width - titleFrame.Width) / 2 + 100;
+  titleFrame.Top = 1260;
+  titleButtons.Top = 3800;
+  titleButtons.Left = (Width - titleButtons.Width) / 2;
+}
+
+// Every caption centred across the field at its height; only the title's shows.
+void Game::PlaceCaptions() {
+  CentreLabel(extraBallNotice, (Height - extraBallNotice.Height()) / 2 + 700);
+  extraBallNotice.Visible = false;
+  for (Label* label :
+       {&startCaption, &titleCaption, &pauseCaption, &gameOverCaption, &levelPassedCaption})
+    label->SetFontName("Arial");
+  CentreLabel(startCaption, 4800);
+  startCaption.Visible = false;
+  CentreLabel(gameOverCaption, (Height - gameOverCaption.Height()) / 2 - 500);
+  gameOverCaption.Visible = false;
+  CentreLabel(levelPassedCaption, (Height - levelPassedCaption.Height()) / 2);
+  levelPassedCaption.Visible = false;
+  CentreLabel(victoryCaption, (Height - victoryCaption.Height()) / 2 - 500);
+  victoryCaption.Visible = false;
+  CentreLabel(timeOverCaption, (Height - timeOverCaption.Height()) / 2 - 500);
+  timeOverCaption.Visible = false;
+  CentreLabel(pauseCaption, (Height - pauseCaption.Height()) / 2 + 500);
+  pauseCaption.Visible = false;
+  CentreLabel(titleCaption, 2750);
+}
+
+// Ball, paddle and the brick template hidden at their play sizes; the paddle
+// does not follow the mouse until a run starts.
+void Game::PutSpritesAway() {
+  brickField[0].Visible = false;
+  brickField[0].Width = 1360;
+  brickField[0].Height = 330;
+  fallingPowerUp.Width = fallingPowerUp.Height = 480;
+  ball.Visible = false;
+  ball.Width = ball.Height = 250;
+  paddle.Visible = false;
+  paddle.Width = 1300;
+  state.paddleLive = false;
+  state.paused = false;
 }
 
 void Game::Unload() {

@@ -193,13 +193,11 @@ class Game {
   Image ball, paddle, fallingPowerUp;
   ImageArray brickField;
 
-  // Hidden picture banks and their frames.
-  Frame Frame3, Frame4, FrameBall, FramFun;
+  // Hidden picture banks: every picture a sprite shows is taken from one of them.
   PictureBank brickPictures;    // 1..6 and 8..19
   PictureBank ballPictures;     // 1..6
   PictureBank paddlePictures;   // 1..10
   PictureBank powerUpPictures;  // 1..6
-  Image pointerPicture;
   // The template brickField(0) carries its own copy of the wood picture.
   PictureRef templateBrickPicture;
 
@@ -229,7 +227,9 @@ class Game {
   int16_t lifeLabelTicks = 0;
 
  private:
-  void PlaceLabels();
+  void LayOutTitleScreen();
+  void PlaceCaptions();
+  void PutSpritesAway();
   void CentreLabel(Label& label, float top);
   void CreatePictureBanks();
   void StopSequencesForOverTime();
