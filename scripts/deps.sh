@@ -14,7 +14,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
-  appstream desktop-file-utils man-db
+  appstream desktop-file-utils man-db clang-format
 )
 
 case "${1:-}" in

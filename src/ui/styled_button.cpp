@@ -16,7 +16,9 @@ void StyledButton::SetStyle(int style) {
   update();
 }
 
-QSize StyledButton::sizeHint() const { return {120, 29}; }
+QSize StyledButton::sizeHint() const {
+  return {120, 29};
+}
 
 void StyledButton::enterEvent(QEnterEvent* e) {
   hovered_ = true;
