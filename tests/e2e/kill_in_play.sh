@@ -19,7 +19,8 @@ paddle_at() {
 }
 
 start_game
-# "开始游戏": the pointer is held on the paddle's band from the start of the level.
+# "开始游戏": the pointer is held on the paddle's band from the start of the level,
+# through the start blink.
 click_until "$WIN" 370 282 pointer_held "the pointer is not held after 开始游戏"
 # After the start blink the paddle follows the pointer: the level is in play.
 wait_until 'xdotool mousemove --window "$WIN" 100 540 && paddle_at 100 && ! paddle_at 370' ||

@@ -12,9 +12,20 @@ pixel() {
 red_pixels() {
   import -window "$WIN" -crop "$1x$2+$3+$4" -depth 8 txt:- 2>/dev/null | grep -c '#FF0000' || true
 }
-# A fingerprint of the field between the bricks and the status bar, where the ball flies.
-ball_place() {
-  import -window "$WIN" -crop 740x200+0+320 -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32
+# Whether the paddle (rows 500..514 of the client area) covers column x.
+paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
+# A fingerprint of the field above the status bar (whose clock runs on its own).
+field_print() {
+  import -window "$WIN" -crop "${WIN_W}x520+0+0" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32
+}
+# Whether the ball rides on the paddle: it then fills part of the rows just above
+# the paddle (483..499, across the field), which the paddle itself (from row
+# 500 down) never enters.
+ball_on_paddle() {
+  local n
+  n=$(import -window "$WIN" -crop "${WIN_W}x17+0+483" -depth 8 txt:- 2>/dev/null | tail -n +2 |
+    grep -vc '#323232' || true)
+  [ "$n" -gt 20 ]
 }
 
 start_game
@@ -31,6 +42,9 @@ pointer_in_band() {
   [ "$Y" = "$row" ]
 }
 wait_until pointer_in_band || fail "the pointer is not held in its band after the start"
+# After the start blink the paddle follows the pointer.
+wait_until 'xdotool mousemove --window "$WIN" 100 540 && paddle_at 100 && ! paddle_at 370' ||
+  fail "the paddle does not follow the pointer after the start blink"
 for move in "mousemove 5 5" "mousemove 1200 1000" "mousemove_relative -- 0 -300"; do
   eval "$(xdotool $move getmouselocation --shell)"
   [ "$Y" = "$row" ] || fail "pointer left its band after '$move': y=$Y, band row $row"
@@ -53,16 +67,17 @@ bring_to_front "$WIN"
 wait_until pointer_in_band || fail "the band did not come back with the game in front"
 
 # Launch: the ball leaves the paddle.
-before=$(ball_place)
-xdotool mousemove --window "$WIN" 370 540 click 1
-wait_until '[ "$(ball_place)" != "$before" ]' || fail "the ball did not move after the click"
+xdotool mousemove --window "$WIN" 370 540
+ball_on_paddle || fail "the ball is not on the paddle before the launch"
+xdotool click 1
+wait_until '! ball_on_paddle' || fail "the ball did not leave the paddle after the click"
 
 # F3: GAME PAUSE shows (red caption around the middle of the field).
 press F3
 wait_until '[ "$(red_pixels 740 60 0 300)" -gt 50 ]' || fail "no GAME PAUSE after F3"
-paused_at=$(ball_place)
+paused_at=$(field_print)
 sleep 0.3 # the ball would have moved some 30 steps by now
-[ "$(ball_place)" = "$paused_at" ] || fail "the ball moved during the pause"
+[ "$(field_print)" = "$paused_at" ] || fail "the ball moved during the pause"
 paused_red=$(red_pixels 740 60 0 300)
 
 # Esc: the menu opens; "取消" (its fourth button) closes it and the game is still paused.
