@@ -46,8 +46,11 @@ pointer_in_band() {
 }
 wait_until pointer_in_band || fail "the pointer is not held in its band after the start"
 # After the start blink the paddle follows the pointer.
-wait_until 'xdotool mousemove --window "$WIN" 100 540 && paddle_at 100 && ! paddle_at 370' ||
-  fail "the paddle does not follow the pointer after the start blink"
+# (Two moves each time: a move to where the pointer already is reports nothing.)
+wait_until 'xdotool mousemove --window "$WIN" 130 540 mousemove --window "$WIN" 100 540 &&
+            paddle_at 100 && ! paddle_at 370' ||
+  fail "the paddle does not follow the pointer after the start blink: pointer at" \
+    "$(xdotool getmouselocation), paddle rows at x=100 $(pixel 100 507), x=370 $(pixel 370 507)"
 for move in "mousemove 5 5" "mousemove 1200 1000" "mousemove_relative -- 0 -300"; do
   eval "$(xdotool $move getmouselocation --shell)"
   [ "$Y" = "$row" ] || fail "pointer left its band after '$move': y=$Y, band row $row"
