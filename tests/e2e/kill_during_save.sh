@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The game killed outright (SIGKILL) again and again around the save at exit:
-# Config.ini is always either the old file or the new one, complete, and at
-# most one temporary file is left by a kill. A later save removes temporary
+# Config.ini is always either the old file or the new one, complete, both
+# occur, a game that exits by itself has saved, and at most one temporary file
+# is left by a kill. A later save removes temporary
 # files older than a minute.
 source "$(dirname "$0")/lib.sh"
 
 ROUNDS=${ROUNDS:-30}
-SEED=${SEED:-$$}
-RANDOM=$SEED
-echo "seed $SEED, $ROUNDS rounds"
+MAX_ROUNDS=${MAX_ROUNDS:-90}
+STEP_MS=${STEP_MS:-4}
 
 # The old file has LF line ends; the game saves the same settings with CR LF,
 # so the two are told apart byte for byte.
@@ -17,12 +17,21 @@ printf '[Config]\r\nballColor=3\r\nboardStyle=8\r\nsoundeffect=0\r\ngamemode=1\r
 
 count_temps() { find "$WORK" -maxdepth 1 -name '.Config.ini.*' | wc -l; }
 
-old=0 new=0 temps_left=0
-for round in $(seq "$ROUNDS"); do
+# The kill comes at delays rising from 0 after the click (by STEP_MS and an
+# eighth of the delay so far: close together where the save begins on a fast
+# machine, and reaching far enough on a slow one), until a round where the game
+# has exited by itself before it; then the delays start again from 0. So the kills sweep again and again across the whole save, on a
+# slow machine as on a fast one. The rounds go on until the kills have left both
+# the old file and the new one, at least ROUNDS rounds and at most MAX_ROUNDS.
+old=0 new_killed=0 new_exited=0 temps_left=0 sweeps=1 delay_ms=0 round=0 longest=0
+while [ "$round" -lt "$ROUNDS" ] || [ "$old" = 0 ] || [ $((new_killed + new_exited)) = 0 ]; do
+  [ "$round" -lt "$MAX_ROUNDS" ] ||
+    fail "after $round rounds (kills 0..$longest ms after the click): old file $old times, new file $((new_killed + new_exited)) times; both must occur"
+  round=$((round + 1))
   cp "$WORK/Config.old" "$WORK/Config.ini"
   start_game
-  delay=$(printf '0.%03d' $((RANDOM % 31)))
-  # "退出游戏", with the kill 0..30 ms after the click goes out. The pointer is
+  delay=$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))
+  # "退出游戏", with the kill $delay s after the click goes out. The pointer is
   # on the button first, and the kill is on its way before the click, so that
   # neither xdotool's start nor its lingering after the click shifts the time.
   xdotool mousemove --window "$WIN" 370 387
@@ -30,26 +39,44 @@ for round in $(seq "$ROUNDS"); do
   killer=$!
   xdotool click --delay 0 1
   wait "$killer" || true
-  wait "$GAME_PID" 2>/dev/null || true
+  status=0
+  wait "$GAME_PID" 2>/dev/null || status=$?
   GAME_PID=""
 
+  what="round $round (kill $delay_ms ms after the click)"
   if cmp -s "$WORK/Config.ini" "$WORK/Config.old"; then
-    old=$((old + 1))
-    [ -n "${VERBOSE:-}" ] && echo "round $round: kill after $delay s: old"
+    result=old
   elif cmp -s "$WORK/Config.ini" "$WORK/Config.new"; then
-    new=$((new + 1))
-    [ -n "${VERBOSE:-}" ] && echo "round $round: kill after $delay s: new"
+    result=new
   else
-    fail "round $round (kill after $delay s): Config.ini is neither the old nor the new file: $(cat -A "$WORK/Config.ini" 2>&1)"
+    fail "$what: Config.ini is neither the old nor the new file: $(cat -A "$WORK/Config.ini" 2>&1)"
   fi
+  case "$status/$result" in
+    137/old) old=$((old + 1)) ;;
+    137/new) new_killed=$((new_killed + 1)) ;;
+    0/new) new_exited=$((new_exited + 1)) ;;
+    0/old) fail "$what: the game exited by itself without saving" ;;
+    *) fail "$what: the game ended with status $status; stderr: $(game_stderr)" ;;
+  esac
+  [ -n "${VERBOSE:-}" ] && echo "$what: status $status, $result file"
   temps=$(count_temps)
-  [ "$temps" -le 1 ] || fail "round $round: $temps temporary files left"
+  [ "$temps" -le 1 ] || fail "$what: $temps temporary files left"
   temps_left=$((temps_left + temps))
   # A temporary file of this round is fresh, and so is kept by the next save; clear it
   # so that each round counts its own.
   find "$WORK" -maxdepth 1 -name '.Config.ini.*' -delete
+
+  [ "$delay_ms" -gt "$longest" ] && longest=$delay_ms
+  if [ "$status" = 0 ]; then
+    delay_ms=0
+    sweeps=$((sweeps + 1))
+  else
+    delay_ms=$((delay_ms + STEP_MS + delay_ms / 8))
+  fi
 done
-echo "Config.ini after the kills: old $old times, new $new times; $temps_left temporary files left"
+echo "$round rounds in $sweeps sweeps of kills 0..$longest ms after the click: old file $old times," \
+  "new file $new_killed times by a kill after the save and $new_exited times by the exit;" \
+  "$temps_left temporary files left"
 
 # A temporary file two minutes old (a save killed long ago) goes at the next save.
 cp "$WORK/Config.old" "$WORK/Config.ini"

@@ -40,8 +40,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Stops the test with a message. A picture of the screen as it was is kept
+# where E2E_SHOTS says (a folder), for a failure that is hard to reproduce.
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "${E2E_SHOTS:-}" ] && [ -n "${DISPLAY:-}" ]; then
+    local shot
+    shot="$E2E_SHOTS/$(basename "$0" .sh)${E2E_WM:+-$E2E_WM}-$$.png"
+    mkdir -p "$E2E_SHOTS" && import -window root "$shot" 2>/dev/null && echo "screen: $shot" >&2
+  fi
   exit 1
 }
 

@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# A round through the real game: start, the bricks of level 1 after the blink,
-# a click launches the ball, F3 pauses, Esc opens the menu and "取消" closes
-# it, F4 returns to the title screen.
+# A round through the real game: start, the bricks of level 1, the pointer held
+# in its band, a click launches the ball, F3 pauses it in flight, Esc opens the
+# menu and "取消" closes it, F4 returns to the title screen.
 source "$(dirname "$0")/lib.sh"
 
 # The colour of one pixel of the game window's client area (logical pixels).
 pixel() {
   import -window "$WIN" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}'
 }
+# count_pixels <width> <height> <left> <top> <re> [<but re>]: counts the pixels of
+# a rectangle of the window whose colour (#RRGGBB) matches a regular expression
+# (and not the second one).
+count_pixels() {
+  import -window "$WIN" -crop "$1x$2+$3+$4" -depth 8 -format %c histogram:info:- 2>/dev/null |
+    awk -v re="$5" -v but="${6:-^$}" '$0 ~ re && $0 !~ but { n += $1 } END { print n + 0 }'
+}
 # Counts pixels of pure red (the GAME captions) in a band of the window.
-red_pixels() {
-  import -window "$WIN" -crop "$1x$2+$3+$4" -depth 8 txt:- 2>/dev/null | grep -c '#FF0000' || true
+red_pixels() { count_pixels "$1" "$2" "$3" "$4" '#FF0000'; }
+# Whether the paddle (rows 500..514 of the client area) covers column x.
+paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
+# A fingerprint of the field above the status bar (whose clock runs on its own).
+field_print() {
+  import -window "$WIN" -crop "${WIN_W}x520+0+0" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32
 }
-# A fingerprint of the field between the bricks and the status bar, where the ball flies.
-ball_place() {
-  import -window "$WIN" -crop 740x200+0+320 -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32
-}
+# Counts the ball's pixels (the default ball is cyan: little red, much green
+# and blue) in the field above the rows where the ball rides on the paddle.
+ball_in_flight_pixels() { count_pixels "$WIN_W" 483 0 0 '#[0-7][0-9A-F][A-F][0-9A-F][A-F][0-9A-F] '; }
+# Whether the ball rides on the paddle: it then fills part of the rows just above
+# the paddle (483..499, across the field), which the paddle itself (from row
+# 500 down) never enters.
+ball_on_paddle() { [ "$(count_pixels "$WIN_W" 17 0 483 '#' '#323232')" -gt 20 ]; }
 
 start_game
 [ "$(pixel 100 100)" = "#323232" ] || fail "background is not RGB(50, 50, 50): $(pixel 100 100)"
@@ -31,6 +45,12 @@ pointer_in_band() {
   [ "$Y" = "$row" ]
 }
 wait_until pointer_in_band || fail "the pointer is not held in its band after the start"
+# After the start blink the paddle follows the pointer.
+# (Two moves each time: a move to where the pointer already is reports nothing.)
+wait_until 'xdotool mousemove --window "$WIN" 130 540 mousemove --window "$WIN" 100 540 &&
+            paddle_at 100 && ! paddle_at 370' ||
+  fail "the paddle does not follow the pointer after the start blink: pointer at" \
+    "$(xdotool getmouselocation), paddle rows at x=100 $(pixel 100 507), x=370 $(pixel 370 507)"
 for move in "mousemove 5 5" "mousemove 1200 1000" "mousemove_relative -- 0 -300"; do
   eval "$(xdotool $move getmouselocation --shell)"
   [ "$Y" = "$row" ] || fail "pointer left its band after '$move': y=$Y, band row $row"
@@ -52,17 +72,21 @@ kill "$OTHER_PID"
 bring_to_front "$WIN"
 wait_until pointer_in_band || fail "the band did not come back with the game in front"
 
-# Launch: the ball leaves the paddle.
-before=$(ball_place)
-xdotool mousemove --window "$WIN" 370 540 click 1
-wait_until '[ "$(ball_place)" != "$before" ]' || fail "the ball did not move after the click"
-
-# F3: GAME PAUSE shows (red caption around the middle of the field).
-press F3
+# Launch, and F3 0.15 s later, with the ball on its way: the field then stands
+# still with GAME PAUSE (red caption around the middle of the field) and the ball
+# in flight. Up from the paddle, off a brick and back down takes the ball some
+# 0.45 s, so it is in flight at the pause as long as the game sees the two
+# inputs at least 20 ms and at most 0.4 s apart.
+xdotool mousemove --window "$WIN" 370 540
+ball_on_paddle || fail "the ball is not on the paddle before the launch"
+xdotool windowfocus --sync "$WIN"
+xdotool click 1 sleep 0.15 key F3
 wait_until '[ "$(red_pixels 740 60 0 300)" -gt 50 ]' || fail "no GAME PAUSE after F3"
-paused_at=$(ball_place)
+wait_until '! ball_on_paddle && [ "$(ball_in_flight_pixels)" -gt 100 ]' ||
+  fail "the ball is not in flight at the pause (it shows $(ball_in_flight_pixels) pixels above the paddle)"
+paused_at=$(field_print)
 sleep 0.3 # the ball would have moved some 30 steps by now
-[ "$(ball_place)" = "$paused_at" ] || fail "the ball moved during the pause"
+[ "$(field_print)" = "$paused_at" ] || fail "the field moved during the pause"
 paused_red=$(red_pixels 740 60 0 300)
 
 # Esc: the menu opens; "取消" (its fourth button) closes it and the game is still paused.
