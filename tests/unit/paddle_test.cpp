@@ -125,7 +125,7 @@ TEST_F(PaddleTest, CenterCursorPutsThePointerAtTheWindowsMiddle) {
   }
 }
 
-TEST_F(PaddleTest, Timer3RenewsTheBandOnlyWhileTheGameWindowIsInFront) {
+TEST_F(PaddleTest, TheBandIsRenewedOnlyWhileTheGameWindowIsInFront) {
   game.Left = game.Top = game.ClientTop = 1500;
   game.pointerBandTimer.SetEnabled(true);
   rig.cursor.SendBehind();
