@@ -22,20 +22,24 @@ OTHER_PID="" # another program a test starts beside the game
 XVFB_PID=""
 WM_PID=""
 
+# Ends a process this script started: TERM, and KILL when it is still there
+# after 5 s (a game that ignores TERM must not hang the test).
+stop_process() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 cleanup() {
   [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null || true
-  if [ -n "$GAME_PID" ]; then
-    kill "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-  fi
-  if [ -n "$WM_PID" ]; then
-    kill "$WM_PID" 2>/dev/null || true
-    wait "$WM_PID" 2>/dev/null || true
-  fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
+  stop_process "$GAME_PID"
+  stop_process "$WM_PID"
+  stop_process "$XVFB_PID"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
