@@ -259,19 +259,30 @@ void GameWindow::ClosePopup(PopupMenu* popup) {
 void GameWindow::ShowEscMenu() {
   PopupMenu* menu = NewEscMenu(this);
   escMenu_ = menu;
-  connect(menu, &PopupMenu::chosen, this, [this, menu](int choice) {
+  connect(menu, &PopupMenu::chosen, this, [this, menu](int index) {
     // While the settings dialog lies over the menu the menu takes no choice,
     // not even a close from the window manager: it stays for when the dialog is gone.
     if (!game_->EscMenuOpen() || game_->SettingsOpen()) return;
-    if (choice == 2) {  // "设置": the menu stays open under the settings
+    const auto choice = static_cast<EscMenuChoice>(index);
+    if (choice == EscMenuChoice::kSettings) {  // the menu stays open under the settings
       Dispatch([&] { game_->EscMenu_Settings(); });
       return;
     }
     ClosePopup(menu);
     Dispatch([&] {
-      if (choice == 0) game_->EscMenu_Restart();
-      if (choice == 1) game_->EscMenu_Return();
-      if (choice == 3) game_->EscMenu_Cancel();
+      switch (choice) {
+        case EscMenuChoice::kRestart:
+          game_->EscMenu_Restart();
+          break;
+        case EscMenuChoice::kReturn:
+          game_->EscMenu_Return();
+          break;
+        case EscMenuChoice::kCancel:
+          game_->EscMenu_Cancel();
+          break;
+        case EscMenuChoice::kSettings:
+          break;
+      }
     });
   });
   OpenPopup(menu);
@@ -279,12 +290,14 @@ void GameWindow::ShowEscMenu() {
 
 void GameWindow::ShowEndPrompt() {
   PopupMenu* prompt = NewEndPrompt(this);
-  connect(prompt, &PopupMenu::chosen, this, [this, prompt](int choice) {
+  connect(prompt, &PopupMenu::chosen, this, [this, prompt](int index) {
     if (!game_->EndPromptOpen()) return;
     ClosePopup(prompt);
     Dispatch([&] {
-      if (choice == 0) game_->EndPrompt_Continue();
-      if (choice == 1) game_->EndPrompt_Return();
+      if (static_cast<EndPromptChoice>(index) == EndPromptChoice::kContinue)
+        game_->EndPrompt_Continue();
+      else
+        game_->EndPrompt_Return();
     });
   });
   OpenPopup(prompt);

@@ -72,12 +72,12 @@ PopupMenu* NewEscMenu(QWidget* owner) {
                         {"返回", 315, 840, 15},
                         {"设置", 315, 1470, 15.75f},
                         {"取消", 315, 2100, 15}},
-                       3);
+                       static_cast<int>(EscMenuChoice::kCancel));
 }
 
 PopupMenu* NewEndPrompt(QWidget* owner) {
   return new PopupMenu(owner, 3735, 1125, 1275, {{"继续", 315, 315, 15}, {"返回", 2100, 315, 15}},
-                       1);
+                       static_cast<int>(EndPromptChoice::kReturn));
 }
 
 }  // namespace vorlen

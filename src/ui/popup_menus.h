@@ -42,9 +42,11 @@ class PopupMenu : public QDialog {
   bool finished_ = false;
 };
 
-// The Esc menu: 0 "重新开始", 1 "返回", 2 "设置", 3 "取消". Esc is "取消".
+// The Esc menu's buttons, in the order `chosen` numbers them. Esc is "取消".
+enum class EscMenuChoice { kRestart, kReturn, kSettings, kCancel };
 PopupMenu* NewEscMenu(QWidget* owner);
-// The end-of-run prompt: 0 "继续", 1 "返回". Esc, or a close by the window manager, is "返回".
+// The end-of-run prompt's buttons. Esc, or a close by the window manager, is "返回".
+enum class EndPromptChoice { kContinue, kReturn };
 PopupMenu* NewEndPrompt(QWidget* owner);
 
 }  // namespace vorlen
