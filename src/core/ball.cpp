@@ -63,7 +63,7 @@ void Game::StepBall() {
       state.ballLaunched = false;
       return;
     }
-    PlaySound(1);
+    PlaySound(Sound::kPaddle);
   } else {
     if (state.gameMode == 1) {
       // Hard mode: one of the two bases is drawn afresh in every tick.
@@ -75,17 +75,17 @@ void Game::StepBall() {
     }
     if (ball.Left <= 0) {
       ReAim(Axis::kHorizontal, +1);
-      PlaySound(2);
+      PlaySound(Sound::kWall);
     } else if (ball.Left >= Width - 250 - 100) {
       ReAim(Axis::kHorizontal, -1);
-      PlaySound(2);
+      PlaySound(Sound::kWall);
     } else if (ball.Top <= 0) {
       ReAim(Axis::kVertical, +1);
-      PlaySound(2);
+      PlaySound(Sound::kWall);
     } else if (!(ball.Top >= 485 && ball.Top <= state.rowCount * 330 + 735 && BrickStep()) &&
                ball.Top > Height + 100) {
       // Below the floor: the ball is lost where it stands.
-      PlaySound(8);
+      PlaySound(Sound::kBallLost);
       ballTimer.SetEnabled(false);
       state.lives = static_cast<int16_t>(state.lives - 1);
       if (state.lives == 0) state.gameOver = true;

@@ -64,7 +64,7 @@ void Game::Launch() {
     return;
   // With no run on the field (the title screen) or a pop-up over it there is nothing to launch.
   if (!state.gameStarted || AnyFormOpen()) return;
-  PlaySound(1);
+  PlaySound(Sound::kPaddle);
   ServeBall();
   state.ballLaunched = true;
   ballTimer.SetEnabled(true);

@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 
+#include "audio/sound_table.h"
 #include "core/game_state.h"
 #include "platform/controls.h"
 #include "platform/random.h"
@@ -135,7 +136,8 @@ class Game {
   void StepExtraBallNotice();
 
   // ---- Sound ----
-  void PlaySound(int16_t n);
+  void PlaySound(int16_t n);  // a number outside 1..11 stops the sound in progress
+  void PlaySound(Sound sound) { PlaySound(static_cast<int16_t>(sound)); }
 
   // ---- Configuration ----
   void LoadConfig();

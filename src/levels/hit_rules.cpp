@@ -52,8 +52,8 @@ struct Rule {
   // Outcome. The sound is `altSound` when the brick's kind is in `altSoundKinds`.
   HitAction action = HitAction::kRemove;
   int8_t newKind = 0;
-  int8_t sound = 3;
-  int8_t altSound = 0;
+  Sound sound = Sound::kBrickRemoved;
+  Sound altSound = Sound::kBrickRemoved;  // only for the kinds in altSoundKinds
   NumberSet altSoundKinds = 0;
 };
 
@@ -66,80 +66,87 @@ constexpr HitAction kCrack = HitAction::kCrack;
 constexpr HitAction kCount = HitAction::kCount;
 constexpr Armour kArmoured = Armour::kArmoured;
 constexpr Armour kPlain = Armour::kPlain;
+using enum Sound;
 
 // clang-format off
 constexpr auto kRules = std::to_array<Rule>({
     // Levels 1 to 5, 11 and 12: the counter is not looked at.
-    {.levels = kPlainGroup, .armour = kPlain, .action = kRemove, .sound = 3,
-     .altSound = 6, .altSoundKinds = Set({1, 2, 5})},
-    {.levels = Set({4, 5}), .armour = kArmoured, .action = kCrack, .newKind = 9, .sound = 4},
-    {.levels = Set({12}), .armour = kArmoured, .action = kCrack, .newKind = 16, .sound = 4},
-    {.levels = Set({1, 2, 3, 11}), .armour = kArmoured, .action = kCrack, .sound = 4},
+    {.levels = kPlainGroup, .armour = kPlain, .action = kRemove, .sound = kBrickRemoved,
+     .altSound = kSoftBrickRemoved, .altSoundKinds = Set({1, 2, 5})},
+    {.levels = Set({4, 5}), .armour = kArmoured, .action = kCrack, .newKind = 9,
+     .sound = kBrickHit},
+    {.levels = Set({12}), .armour = kArmoured, .action = kCrack, .newKind = 16, .sound = kBrickHit},
+    {.levels = Set({1, 2, 3, 11}), .armour = kArmoured, .action = kCrack, .sound = kBrickHit},
 
     // Levels 6 to 9, bricks without a counter.
     {.levels = kCounterGroup, .armour = kPlain, .counter = Counter::kNone, .action = kRemove,
-     .sound = 3},
+     .sound = kBrickRemoved},
     {.levels = Set({9}), .armour = kArmoured, .counter = Counter::kNone, .action = kCrack,
-     .newKind = 12, .sound = 4},
+     .newKind = 12, .sound = kBrickHit},
     {.levels = Set({6, 7, 8}), .armour = kArmoured, .counter = Counter::kNone, .action = kCrack,
-     .newKind = 9, .sound = 4},
+     .newKind = 9, .sound = kBrickHit},
 
     // Levels 6 to 9, counter bricks: armour is not looked at.
-    {.levels = Set({6}), .counter = Counter::kText, .text = "3", .action = kRemove, .sound = 3,
-     .altSound = 9, .altSoundKinds = Set({6})},
-    {.levels = Set({6}), .counter = Counter::kPresent, .action = kCount, .sound = 4},
-    {.levels = Set({7}), .counter = Counter::kText, .text = "6", .action = kRemove, .sound = 3,
-     .altSound = 9, .altSoundKinds = Set({11})},
+    {.levels = Set({6}), .counter = Counter::kText, .text = "3", .action = kRemove,
+     .sound = kBrickRemoved,
+     .altSound = kGlassBrickRemoved, .altSoundKinds = Set({6})},
+    {.levels = Set({6}), .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
+    {.levels = Set({7}), .counter = Counter::kText, .text = "6", .action = kRemove,
+     .sound = kBrickRemoved,
+     .altSound = kGlassBrickRemoved, .altSoundKinds = Set({11})},
     {.levels = Set({7}), .counter = Counter::kText, .text = "3", .action = kCount, .newKind = 11,
-     .sound = 4},
-    {.levels = Set({7}), .counter = Counter::kPresent, .action = kCount, .sound = 4},
-    {.levels = Set({8}), .counter = Counter::kText, .text = "4", .action = kRemove, .sound = 3,
-     .altSound = 9, .altSoundKinds = Set({13})},
-    {.levels = Set({8}), .counter = Counter::kPresent, .action = kCount, .sound = 4},
+     .sound = kBrickHit},
+    {.levels = Set({7}), .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
+    {.levels = Set({8}), .counter = Counter::kText, .text = "4", .action = kRemove,
+     .sound = kBrickRemoved,
+     .altSound = kGlassBrickRemoved, .altSoundKinds = Set({13})},
+    {.levels = Set({8}), .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
     {.levels = Set({9}), .kinds = Set({13}), .counter = Counter::kText, .text = "6",
-     .action = kRemove, .sound = 9},
+     .action = kRemove, .sound = kGlassBrickRemoved},
     {.levels = Set({9}), .kinds = Set({13}), .counter = Counter::kPresent, .action = kCount,
-     .sound = 4},
-    {.levels = Set({9}), .counter = Counter::kText, .text = "3", .action = kRemove, .sound = 3},
+     .sound = kBrickHit},
+    {.levels = Set({9}), .counter = Counter::kText, .text = "3", .action = kRemove,
+     .sound = kBrickRemoved},
     {.levels = Set({9}), .kinds = Set({8}), .counter = Counter::kPresent, .action = kCount,
-     .newKind = 9, .sound = 4},
+     .newKind = 9, .sound = kBrickHit},
     {.levels = Set({9}), .kinds = Set({9}), .counter = Counter::kPresent, .action = kCount,
-     .newKind = 12, .sound = 4},
-    {.levels = Set({9}), .counter = Counter::kPresent, .action = kCount, .sound = 4},
+     .newKind = 12, .sound = kBrickHit},
+    {.levels = Set({9}), .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
 
     // Level 10: the kind is looked at first; "any other counter" includes none.
     {.levels = Set({10}), .kinds = Set({13}), .counter = Counter::kText, .text = "5",
-     .action = kRemove, .sound = 9},
-    {.levels = Set({10}), .kinds = Set({13}), .action = kCount, .sound = 4},
+     .action = kRemove, .sound = kGlassBrickRemoved},
+    {.levels = Set({10}), .kinds = Set({13}), .action = kCount, .sound = kBrickHit},
     {.levels = Set({10}), .kinds = Set({14}), .counter = Counter::kText, .text = "7",
-     .action = kRemove, .sound = 11},
-    {.levels = Set({10}), .kinds = Set({14}), .action = kCount, .sound = 10},
+     .action = kRemove, .sound = kTankBrickRemoved},
+    {.levels = Set({10}), .kinds = Set({14}), .action = kCount, .sound = kTankBrickHit},
     {.levels = Set({10}), .kinds = Set({8}), .counter = Counter::kText, .text = "3",
-     .action = kRemove, .sound = 3},
+     .action = kRemove, .sound = kBrickRemoved},
     {.levels = Set({10}), .kinds = Set({8}), .counter = Counter::kText, .text = "1",
-     .action = kCount, .newKind = 9, .sound = 4},
-    {.levels = Set({10}), .kinds = Set({8}), .action = kCount, .sound = 4},
-    {.levels = Set({10}), .armour = kPlain, .action = kRemove, .sound = 3},
-    {.levels = Set({10}), .armour = kArmoured, .action = kCrack, .newKind = 12, .sound = 4},
+     .action = kCount, .newKind = 9, .sound = kBrickHit},
+    {.levels = Set({10}), .kinds = Set({8}), .action = kCount, .sound = kBrickHit},
+    {.levels = Set({10}), .armour = kPlain, .action = kRemove, .sound = kBrickRemoved},
+    {.levels = Set({10}), .armour = kArmoured, .action = kCrack, .newKind = 12, .sound = kBrickHit},
 
     // Levels 13 to 15, counter bricks: armour is not looked at.
-    {.levels = kLastGroup, .counter = Counter::kRequiredHits, .action = kRemove, .sound = 3},
+    {.levels = kLastGroup, .counter = Counter::kRequiredHits, .action = kRemove,
+     .sound = kBrickRemoved},
     {.levels = kLastGroup, .kinds = Set({18}), .counter = Counter::kText, .text = "3",
-     .action = kCount, .newKind = 19, .sound = 4},
-    {.levels = kLastGroup, .counter = Counter::kPresent, .action = kCount, .sound = 4},
+     .action = kCount, .newKind = 19, .sound = kBrickHit},
+    {.levels = kLastGroup, .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
 
     // Levels 13 to 15, bricks without a counter: the top rows (and level 14's
     // rows 9 to 11) go at the first hit even when armoured.
     {.levels = kLastGroup, .armour = kPlain, .counter = Counter::kNone, .action = kRemove,
-     .sound = 3, .altSound = 6, .altSoundKinds = Set({19})},
+     .sound = kBrickRemoved, .altSound = kSoftBrickRemoved, .altSoundKinds = Set({19})},
     {.levels = kLastGroup, .counter = Counter::kNone, .rows = Range(1, 3), .action = kRemove,
-     .sound = 3, .altSound = 6, .altSoundKinds = Set({19})},
+     .sound = kBrickRemoved, .altSound = kSoftBrickRemoved, .altSoundKinds = Set({19})},
     {.levels = Set({14}), .counter = Counter::kNone, .rows = Range(9, 11), .action = kRemove,
-     .sound = 3, .altSound = 6, .altSoundKinds = Set({19})},
+     .sound = kBrickRemoved, .altSound = kSoftBrickRemoved, .altSoundKinds = Set({19})},
     {.levels = Set({13, 15}), .armour = kArmoured, .counter = Counter::kNone, .action = kCrack,
-     .newKind = 16, .sound = 4},
+     .newKind = 16, .sound = kBrickHit},
     {.levels = Set({14}), .armour = kArmoured, .counter = Counter::kNone, .action = kCrack,
-     .newKind = 19, .sound = 4},
+     .newKind = 19, .sound = kBrickHit},
 });
 // clang-format on
 
@@ -182,11 +189,11 @@ HitOutcome ApplyHitRule(const BrickHit& hit) {
   const int level = hit.level <= 1 ? 1 : hit.level;
   for (const Rule& rule : kRules) {
     if (!Matches(rule, hit, level)) continue;
-    const int8_t sound = Contains(rule.altSoundKinds, hit.kind) ? rule.altSound : rule.sound;
+    const Sound sound = Contains(rule.altSoundKinds, hit.kind) ? rule.altSound : rule.sound;
     return {rule.action, rule.newKind, sound};
   }
   // No level above 15 has bricks; should one be hit anyway, it simply goes.
-  return {HitAction::kRemove, 0, 3};
+  return {HitAction::kRemove, 0, Sound::kBrickRemoved};
 }
 
 }  // namespace vorlen

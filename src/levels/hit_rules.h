@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "audio/sound_table.h"
+
 namespace vorlen {
 
 enum class HitAction {
@@ -17,7 +19,7 @@ enum class HitAction {
 struct HitOutcome {
   HitAction action;
   int8_t newKind;  // picture brickPictures(newKind) to give the brick first; 0 = picture unchanged
-  int8_t sound;    // the sound to play for this hit
+  Sound sound;     // the sound to play for this hit
 };
 
 // The brick as the ball meets it.

@@ -38,8 +38,6 @@ constexpr int16_t kNormalSpread = 60;
 constexpr int32_t kSlowSpeedSquared = 15000;
 constexpr int16_t kSlowSpread = 40;
 
-constexpr int16_t kDropSound = 5;
-constexpr int16_t kCatchSound = 7;
 constexpr int16_t kLifeNoticeTicks = 2;
 
 // Draws 7..12 give the same kinds as 1..6; 0 when nothing drops.
@@ -69,7 +67,7 @@ void Game::MaybeDropPowerUp() {
 
 void Game::StepPowerUpFall() {
   if (state.dropSoundPending) {
-    PlaySound(kDropSound);
+    PlaySound(Sound::kPowerUpDrop);
     state.dropSoundPending = false;
   }
 
@@ -127,7 +125,7 @@ void Game::StepPowerUpFall() {
       default:
         break;
     }
-    PlaySound(kCatchSound);
+    PlaySound(Sound::kPowerUpCaught);
   }
 
   if (fallingPowerUp.Top > Height) {  // gone past the floor

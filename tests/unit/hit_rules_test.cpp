@@ -40,7 +40,7 @@ Life HitUntilRemoved(int level, int row, int col, LiveBrick brick, int maxHits =
     life.kindAtHit.push_back(brick.kind);
     const HitOutcome out =
         ApplyHitRule({level, row, col, brick.kind, brick.armoured, brick.counter});
-    life.sounds.push_back(out.sound);
+    life.sounds.push_back(static_cast<int>(out.sound));
     if (out.action == HitAction::kRemove) {
       life.removed = true;
       break;
@@ -200,7 +200,7 @@ TEST(HitRules, DecideSingleHits) {
     const HitOutcome out = ApplyHitRule(h);
     EXPECT_EQ(out.action, c.action);
     EXPECT_EQ(out.newKind, c.newKind);
-    EXPECT_EQ(out.sound, c.sound);
+    EXPECT_EQ(static_cast<int>(out.sound), c.sound);
   }
 }
 
