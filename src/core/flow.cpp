@@ -15,7 +15,7 @@ void Game::StartLevel(int16_t level) {
   state.bricksToClear = 0;
   ResetEffects();
   if (level == 1) {  // a new run
-    state.lives = 6;
+    state.lives = kBallsPerRun;
     state.score = 0;
     state.clockText = "00:00";
   }
@@ -90,7 +90,7 @@ void Game::StepLevelPassed() {
     levelPassedCaption.Visible = false;
     ClearBricks();
     ClearStatus();
-    if (state.level != 15) {
+    if (state.level != kLevelCount) {
       passTicks = 0;
       levelPassedTimer.SetEnabled(false);
       state.sequenceRunning = false;
@@ -139,7 +139,7 @@ void Game::StepBallLost() {
   } else if (lostTicks == 2) {  // 2 s after the last ball: GAME OVER
     runClockTimer.SetEnabled(false);
     ClearStatus();
-    state.lives = 6;
+    state.lives = kBallsPerRun;
     state.paddleLive = false;
     if (state.timeOver) timeOverCaption.Visible = false;
     gameOverCaption.Visible = true;

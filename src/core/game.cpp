@@ -87,7 +87,7 @@ Game::Game(Services s)
   ball.Move(3570, 6930);
   ball.Width = ball.Height = 250;
   paddle.Move(2940, 6930);
-  paddle.Width = 1300;
+  paddle.Width = kPaddleWidth;
   paddle.Height = 225;
   brickField[0].Move(2835, 6510);
   fallingPowerUp.Move(6510, 2730);
@@ -122,13 +122,13 @@ void Game::Load() {
   PlaceCaptions();
   PutSpritesAway();
   SetupStatusBar();
-  state.speedSquared = 30000;
-  state.angleSpread = 60;
+  state.speedSquared = kNormalSpeedSquared;
+  state.angleSpread = kNormalSpread;
   state.baseX = 90;
   state.baseY = 90;
   LoadConfig();
   state.level = 1;
-  state.lives = 6;
+  state.lives = kBallsPerRun;
 }
 
 // The window's colour, and the title picture and buttons centred across it.
@@ -173,7 +173,7 @@ void Game::PutSpritesAway() {
   ball.Visible = false;
   ball.Width = ball.Height = 250;
   paddle.Visible = false;
-  paddle.Width = 1300;
+  paddle.Width = kPaddleWidth;
   state.paddleLive = false;
   state.paused = false;
 }

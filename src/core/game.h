@@ -23,6 +23,7 @@
 #include <string>
 
 #include "audio/sound_table.h"
+#include "core/constants.h"
 #include "core/game_state.h"
 #include "platform/controls.h"
 #include "platform/random.h"
@@ -30,10 +31,6 @@
 #include "platform/services.h"
 
 namespace vorlen {
-
-// Outer size of the main window in twips; every test against the field uses these.
-inline constexpr float kFormWidth = 11100;
-inline constexpr float kFormHeight = 9000;
 
 // Key codes the game reacts to.
 enum Key : int {

@@ -115,7 +115,7 @@ void Game::StepLook(int keyCode) {
   const int step = (keyCode == kKeyDown || keyCode == kKeyRight) ? 1 : -1;
   int16_t& value = colour ? state.ballColor : state.boardStyle;
   const int next = value + step;
-  if (next < 1 || next > (colour ? 6 : 10)) return;
+  if (next < 1 || next > (colour ? kBallColours : kPaddleStyles)) return;
   value = static_cast<int16_t>(next);
   if (colour)
     ball.Picture = ballPictures.at(value).Picture;

@@ -6,11 +6,9 @@
 #include <array>
 #include <cstdint>
 
-namespace vorlen {
+#include "core/constants.h"
 
-inline constexpr int kLevelCount = 15;
-inline constexpr int kGridColumns = 8;
-inline constexpr int kGridMaxRows = 12;
+namespace vorlen {
 
 // The brick kinds brickPictures has a picture for: 1 to 19, all but 7.
 constexpr bool BrickKindHasPicture(int kind) {

@@ -22,19 +22,15 @@ constexpr int16_t kPowerUpKinds = 6;
 // six; anything above drops nothing.
 constexpr int16_t kDrawRange = 50;
 constexpr int16_t kDroppingDraws = 2 * kPowerUpKinds;
-constexpr int16_t kLastLevel = 15;
 
 constexpr float kPowerUpSize = 480;
 constexpr float kFallStep = 70;  // also the height of the catch band
 constexpr float kDropOffset = 350;
 
-constexpr float kPaddleWidth = 1300;
 constexpr float kPaddleStep = 200;  // width change per growth or shrink tick
 constexpr float kLongPaddleFrom = 1950;
 constexpr int kPaddleTickMs = 10;
 
-constexpr int32_t kNormalSpeedSquared = 30000;
-constexpr int16_t kNormalSpread = 60;
 constexpr int32_t kSlowSpeedSquared = 15000;
 constexpr int16_t kSlowSpread = 40;
 
@@ -55,7 +51,7 @@ void Game::MaybeDropPowerUp() {
   const int16_t kind = KindOfDraw(state.dropKind);
   if (kind == 0) return;
   state.dropKind = kind;
-  if (kind == kLevelSkip && state.level == kLastLevel) return;  // the last level is played out
+  if (kind == kLevelSkip && state.level == kLevelCount) return;  // the last level is played out
 
   fallingPowerUp.Picture = powerUpPictures.at(kind).Picture;
   fallingPowerUp.Left = state.dropLeft + kDropOffset;

@@ -17,9 +17,6 @@ struct SettingsChoice {
   bool modeEnabled = true;  // the mode options can be used (no run is on the field)
 };
 
-inline constexpr int kBallColours = 6;
-inline constexpr int kPaddleStyles = 10;
-
 // The dialog's controls as it opens: the current colour, paddle style, sound
 // and mode, with the mode options locked while a run is on the field.
 SettingsChoice PresetFrom(const Game& game);
