@@ -39,12 +39,17 @@ click_twips_until 5550 4227 '[ "$(pixel 40 60)" != "#323232" ]' "no brick of lev
 
 # The pointer is held on the band's row, 50 pixels above the window's lower
 # edge (the frame's, under a window manager), against absolute and relative moves.
-row=$((FRAME_Y + FRAME_H - 50))
+# The frame is measured afresh each time: a window manager may still be
+# settling the frame and the window's place just after the start.
 pointer_in_band() {
+  window_position
+  row=$((FRAME_Y + FRAME_H - 50))
   eval "$(xdotool mousemove 5 5 getmouselocation --shell)"
   [ "$Y" = "$row" ]
 }
-wait_until pointer_in_band || fail "the pointer is not held in its band after the start"
+wait_until pointer_in_band ||
+  fail "the pointer is not held in its band after the start: y=$Y, band row $row" \
+    "(frame $FRAME_X,$FRAME_Y ${FRAME_W}x$FRAME_H)"
 # After the start blink the paddle follows the pointer.
 # (Two moves each time: a move to where the pointer already is reports nothing.)
 wait_until 'xdotool mousemove --window "$WIN" 130 540 mousemove --window "$WIN" 100 540 &&
