@@ -58,8 +58,7 @@ void Game::StepBall() {
     ReAim(Axis::kVertical, -1);
     if (state.stickyPaddle) {
       ballTimer.SetEnabled(false);
-      ball.Left = paddle.Left + (paddle.Width - 250) / 2;
-      ball.Top = paddle.Top - 250;
+      PutBallOnPaddle();
       state.ballLaunched = false;
       return;
     }

@@ -70,12 +70,16 @@ void Game::Launch() {
   ballTimer.SetEnabled(true);
 }
 
-void Game::BeginLevelPassed() {
-  if (state.runEnded) return;
+void Game::EndPlayForSequence() {
   powerUpFallTimer.SetEnabled(false);
   fallingPowerUp.Visible = false;
   ResetEffects();
   state.sequenceRunning = true;
+}
+
+void Game::BeginLevelPassed() {
+  if (state.runEnded) return;
+  EndPlayForSequence();
   levelPassedTimer.SetInterval(500);
   levelPassedTimer.SetEnabled(true);
 }
@@ -118,10 +122,7 @@ void Game::StepLevelPassed() {
 
 void Game::BeginBallLost() {
   if (state.runEnded) return;
-  powerUpFallTimer.SetEnabled(false);
-  fallingPowerUp.Visible = false;
-  ResetEffects();
-  state.sequenceRunning = true;
+  EndPlayForSequence();
   // Setting the interval again restarts a running ballLostTimer; its count goes on.
   ballLostTimer.SetInterval(1000);
   ballLostTimer.SetEnabled(true);
@@ -158,8 +159,12 @@ void Game::StepBallLost() {
 
 void Game::RestBallOnPaddle() {
   paddle.Left = (Width - paddle.Width) / 2;
-  ball.Left = paddle.Left + (paddle.Width - 250) / 2;
-  ball.Top = paddle.Top - 250;
+  PutBallOnPaddle();
+}
+
+void Game::PutBallOnPaddle() {
+  ball.Left = paddle.Left + (paddle.Width - ball.Width) / 2;
+  ball.Top = paddle.Top - ball.Height;
 }
 
 void Game::StopSequencesForOverTime() {

@@ -232,6 +232,13 @@ class Game {
   void CentreLabel(Label& label, float top);
   void CreatePictureBanks();
   void StopSequencesForOverTime();
+  // The ball, the run clock and a falling power-up stop where they are.
+  void StopWhatMoves();
+  // A scripted sequence takes over: the falling power-up goes, the effects
+  // end and the player's input is locked.
+  void EndPlayForSequence();
+  // The ball sits on the middle of the paddle's top.
+  void PutBallOnPaddle();
   void StepLook(int keyCode);
   // The Esc menu is open and no settings dialog lies over it.
   bool EscMenuTakesInput() const { return escMenuOpen_ && !settingsOpen_; }

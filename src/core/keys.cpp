@@ -4,16 +4,20 @@
 
 namespace vorlen {
 
-void Game::PauseGame() {
-  state.ballWasMoving = ballTimer.Enabled();
+void Game::StopWhatMoves() {
   ballTimer.SetEnabled(false);
-  pauseCaption.Visible = true;
-  state.paddleLive = false;
-  state.savedLaunched = state.ballLaunched;
-  state.powerUpWasFalling = powerUpFallTimer.Enabled();
-  state.ballLaunched = false;
   runClockTimer.SetEnabled(false);
   powerUpFallTimer.SetEnabled(false);
+}
+
+void Game::PauseGame() {
+  state.ballWasMoving = ballTimer.Enabled();
+  state.powerUpWasFalling = powerUpFallTimer.Enabled();
+  state.savedLaunched = state.ballLaunched;
+  StopWhatMoves();
+  pauseCaption.Visible = true;
+  state.paddleLive = false;
+  state.ballLaunched = false;
 }
 
 void Game::ResumeGame() {
@@ -28,11 +32,9 @@ void Game::ResumeGame() {
 void Game::SuspendForMenu() {
   SetGameCursor(-1);
   ReleaseCursor();
-  ballTimer.SetEnabled(false);
+  StopWhatMoves();
   state.savedPaddleLive = state.paddleLive;
   state.paddleLive = false;
-  runClockTimer.SetEnabled(false);
-  powerUpFallTimer.SetEnabled(false);
 }
 
 void Game::ResumeFromMenu() {

@@ -15,10 +15,7 @@ void Game::MouseMove(float x, float /*y*/) {
     paddle.Left = Width - w;
   else
     paddle.Move(x - w / 2);
-  if (!state.ballLaunched) {
-    ball.Left = paddle.Left + (paddle.Width - 250) / 2;
-    ball.Top = paddle.Top - 250;
-  }
+  if (!state.ballLaunched) PutBallOnPaddle();
 }
 
 void Game::ClipCursorToPaddleBand() {
