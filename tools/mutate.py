@@ -162,18 +162,13 @@ def main():
     configure_and_build()
 
     print()
-    if survivors:
-        print("survivors:")
-        for m in survivors:
-            print(f"  {m.number:3} {m.file}: {m.what}")
-    if equivalent:
-        print(f"{len(equivalent)} equivalent, not run:")
-        for m in equivalent:
-            print(f"  {m.number:3} {m.file}: {m.what}")
-    if broken:
-        print("not applied (fix the list):")
-        for m in broken:
-            print(f"  {m.number:3} {m.file}: {m.what}")
+    for heading, mutants in (("survivors:", survivors),
+                             (f"{len(equivalent)} equivalent, not run:", equivalent),
+                             ("not applied (fix the list):", broken)):
+        if mutants:
+            print(heading)
+            for m in mutants:
+                print(f"  {m.number:3} {m.file}: {m.what}")
     if tried:
         print(f"killed {killed} of {tried} ({100.0 * killed / tried:.1f} %)")
     return 1 if broken else 0
