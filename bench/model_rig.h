@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/game_probe.h"
 #include "core/game.h"
 
 namespace vorlen {

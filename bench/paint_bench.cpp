@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "common/game_probe.h"
 #include "core/game.h"
 #include "platform/qt/qt_fonts.h"
 #include "ui/artwork.h"
@@ -33,7 +34,7 @@ struct Rig {
 void PaintFrames(benchmark::State& st, bool inPlay, qreal dpr) {
   Rig rig;
   if (inPlay) {
-    rig.game.StartLevel(2);
+    Probe(rig.game).StartLevel(2);
     rig.scheduler.AdvanceBy(2000);  // past the start blink
   }
   PlayfieldView view(rig.game);
@@ -66,15 +67,17 @@ BENCHMARK(BM_PaintLevelInPlayHiDpi)->Unit(benchmark::kMicrosecond);
 // the window finds what changed and repaints those places only.
 struct TickRig : Rig {
   TickRig() {
-    game.StartLevel(2);
+    Probe(game).StartLevel(2);
     scheduler.AdvanceBy(2100);  // past the start blink
     game.Launch();
   }
   int n = 0;
   void Step() {
     const float dir = (n++ / 40) % 2 == 0 ? 1.0f : -1.0f;  // back and forth, never off the field
-    game.ball.Move(game.ball.Left + 60 * dir, game.ball.Top - 45 * dir);
-    game.paddle.Move(game.paddle.Left + 150 * dir);
+    Ball& ball = Probe(game).ball();
+    ball.PlaceAt(ball.Sprite().Left + 60 * dir, ball.Sprite().Top - 45 * dir);
+    Paddle& paddle = Probe(game).paddle();
+    paddle.SetPlace(paddle.Sprite().Left + 150 * dir, paddle.Width());
   }
 };
 

@@ -15,15 +15,15 @@ void BM_WholeRunToTheVictory(benchmark::State& st) {
     ModelRig rig;
     Game& game = rig.game;
     Scheduler& scheduler = rig.scheduler;
-    game.StartButton_Click();
+    game.Click(TitleButton::kStart);
     const int64_t limit = 60LL * 60 * 1000;
-    while (!game.state.runEnded && scheduler.Now() < limit) {
-      game.MouseMove(game.ball.Left + 125, 8000);
-      if (!game.state.sequenceRunning && !game.state.paused && !game.ballTimer.Enabled())
+    while (!game.State().runEnded && scheduler.Now() < limit) {
+      game.MouseMove(game.ball().Sprite().Left + 125, 8000);
+      if (!game.State().sequenceRunning && !game.State().paused && !game.ballTimer().Enabled())
         game.Launch();
       scheduler.AdvanceBy(10);
     }
-    if (!game.state.gameWon) st.SkipWithError("the run did not reach the victory");
+    if (!game.State().gameWon) st.SkipWithError("the run did not reach the victory");
     playedMs += scheduler.Now();
   }
   st.counters["played_s"] = benchmark::Counter(static_cast<double>(playedMs) / 1000.0,

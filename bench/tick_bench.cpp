@@ -18,17 +18,18 @@ namespace {
 // A level laid out and the ball in flight.
 struct Field : ModelRig {
   explicit Field(int16_t level) {
-    game.StartLevel(level);
-    game.state.paddleLive = true;
-    game.state.ballLaunched = true;
-    game.ballTimer.SetEnabled(true);
+    probe.StartLevel(level);
+    probe.state().paddleLive = true;
+    probe.state().ballLaunched = true;
+    probe.ballTimer().SetEnabled(true);
   }
 
   void Place(float left, float top, int16_t dx, int16_t dy) {
-    game.ball.Move(left, top);
-    game.state.ballDX = dx;
-    game.state.ballDY = dy;
+    probe.ball().PlaceAt(left, top);
+    probe.ball().SetStep(dx, dy);
   }
+
+  GameProbe probe = Probe(game);
 };
 
 // Level 7, the empty cell in row 3, column 1: the lookup finds nothing there.
@@ -36,7 +37,7 @@ void BM_BallStepThroughAnEmptyCell(benchmark::State& st) {
   Field field(7);
   for (auto _ : st) {
     field.Place(300, 1100, 100, 100);
-    field.game.StepBall();
+    field.probe.StepBall();
     benchmark::ClobberMemory();
   }
 }
@@ -47,16 +48,16 @@ BENCHMARK(BM_BallStepThroughAnEmptyCell);
 // it never goes and every tick does the same work.
 void BM_BallStepHittingABrick(benchmark::State& st) {
   Field field(10);
-  Image& brick = field.game.brickField[14];
+  Brick& brick = field.probe.bricks().MutableAt(1, 4);
   const float left = 3 * 1360 + 80 + 555;
   const float top = 735 - 200;
   for (auto _ : st) {
-    brick.ToolTipText.assign(1, '1');
+    brick.hits = 1;
     field.Place(left, top, 100, 100);
-    field.game.StepBall();
+    field.probe.StepBall();
     benchmark::ClobberMemory();
   }
-  if (!brick.Visible || field.game.state.score <= 0) st.SkipWithError("the brick was not hit");
+  if (brick.kind == 0 || field.game.State().score <= 0) st.SkipWithError("the brick was not hit");
 }
 BENCHMARK(BM_BallStepHittingABrick);
 
@@ -65,7 +66,7 @@ void BM_BallStepInOpenField(benchmark::State& st) {
   Field field(1);
   for (auto _ : st) {
     field.Place(5000, 5000, 100, -100);
-    field.game.StepBall();
+    field.probe.StepBall();
     benchmark::ClobberMemory();
   }
 }

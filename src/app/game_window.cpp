@@ -106,25 +106,19 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   connect(view_, &PlayfieldView::mouseMovedTo, this, &GameWindow::MouseAt);
   connect(view_, &PlayfieldView::clicked, this, [this] { Dispatch([&] { game_->Launch(); }); });
 
-  titleButtons_ = new QWidget(view_);
-  const std::array<Button*, 4> models{&g.startButton, &g.settingsButton, &g.aboutButton,
-                                      &g.exitButton};
-  const std::array<void (Game::*)(), 4> clicks{&Game::StartButton_Click,
-                                               &Game::SettingsButton_Click,
-                                               &Game::AboutButton_Click, &Game::ExitButton_Click};
+  // The title buttons are widgets of their own, made once from the scene's.
+  g.FillScene(scene_);
   for (size_t i = 0; i < buttons_.size(); ++i) {
-    auto* b = new StyledButton(models[i]->Style, titleButtons_);
-    b->setText(QString::fromStdString(models[i]->Caption));
-    b->setFont(QFontFor(models[i]->font));
-    b->setGeometry(
-        QRectF(Px(models[i]->Left), Px(models[i]->Top), Px(models[i]->Width), Px(models[i]->Height))
-            .toRect());
+    const SceneButton& model = scene_.buttons[i];
+    auto* b = new StyledButton(model.button->Style, view_);
+    b->setText(QString::fromStdString(model.button->Caption));
+    b->setFont(QFontFor(model.button->font));
     connect(b, &QAbstractButton::clicked, this,
-            [this, click = clicks[i]] { Dispatch([&] { ((*game_).*click)(); }); });
+            [this, click = model.which] { Dispatch([&] { game_->Click(click); }); });
     buttons_[i] = b;
   }
 
-  status_ = new StatusBarView(g.statusBar, this);
+  status_ = new StatusBarView(*scene_.status, this);
 
   driver_ = new QtClockDriver(scheduler_, !options.virtualClock, this);
   connect(driver_, &QtClockDriver::ticked, this, &GameWindow::Sync);
@@ -158,17 +152,18 @@ void GameWindow::Dispatch(F&& handler) {
 }
 
 void GameWindow::Sync() {
-  Game& g = *game_;
-  titleButtons_->setVisible(g.titleButtons.Visible);
-  const QRect buttonsPlace =
-      PxRect(g.titleButtons.Left, g.titleButtons.Top, g.titleButtons.Width, g.titleButtons.Height)
-          .toRect();
-  if (titleButtons_->geometry() != buttonsPlace) titleButtons_->setGeometry(buttonsPlace);
-  const std::array<const Button*, 4> models{&g.startButton, &g.settingsButton, &g.aboutButton,
-                                            &g.exitButton};
-  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setEnabled(models[i]->Enabled);
+  game_->FillScene(scene_);
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const SceneButton& model = scene_.buttons[i];
+    StyledButton* b = buttons_[i];
+    const QRect place =
+        PxRect(model.left, model.top, model.button->Width, model.button->Height).toRect();
+    if (b->geometry() != place) b->setGeometry(place);
+    b->setEnabled(model.button->Enabled);
+    b->setVisible(model.visible);
+  }
   // Only the places that look different now are repainted; nothing when nothing changed.
-  view_->UpdateChanged();
+  view_->UpdateChanged(scene_);
   status_->UpdateChanged();
 }
 
@@ -182,16 +177,16 @@ void GameWindow::FitClientToOuterSize() {
   QSize clientSize(kOuterWidthPx - extraW, kOuterHeightPx - extraH);
   if (clientSize != size()) setFixedSize(clientSize);
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
-  int barHeight = static_cast<int>(Px(game_->statusBar.Height));
+  int barHeight = static_cast<int>(Px(game_->Status().Height));
   status_->setGeometry(0, clientSize.height() - barHeight, clientSize.width(), barHeight);
 }
 
 void GameWindow::UpdatePlace() {
   QPoint outer = frameGeometry().topLeft();
-  game_->Left = static_cast<float>(outer.x() * kTwipsPerPixel);
-  game_->Top = static_cast<float>(outer.y() * kTwipsPerPixel);
-  game_->ClientTop = static_cast<float>(mapToGlobal(QPoint(0, 0)).y() * kTwipsPerPixel);
-  game_->ClientHeight = static_cast<float>(height() * kTwipsPerPixel);
+  game_->SetWindowPlace({static_cast<float>(outer.x() * kTwipsPerPixel),
+                         static_cast<float>(outer.y() * kTwipsPerPixel),
+                         static_cast<float>(mapToGlobal(QPoint(0, 0)).y() * kTwipsPerPixel),
+                         static_cast<float>(height() * kTwipsPerPixel)});
 }
 
 void GameWindow::showEvent(QShowEvent* e) {
@@ -265,25 +260,11 @@ void GameWindow::ShowEscMenu() {
     if (!game_->EscMenuOpen() || game_->SettingsOpen()) return;
     const auto choice = static_cast<EscMenuChoice>(index);
     if (choice == EscMenuChoice::kSettings) {  // the menu stays open under the settings
-      Dispatch([&] { game_->EscMenu_Settings(); });
+      Dispatch([&] { game_->Choose(choice); });
       return;
     }
     ClosePopup(menu);
-    Dispatch([&] {
-      switch (choice) {
-        case EscMenuChoice::kRestart:
-          game_->EscMenu_Restart();
-          break;
-        case EscMenuChoice::kReturn:
-          game_->EscMenu_Return();
-          break;
-        case EscMenuChoice::kCancel:
-          game_->EscMenu_Cancel();
-          break;
-        case EscMenuChoice::kSettings:
-          break;
-      }
-    });
+    Dispatch([&] { game_->Choose(choice); });
   });
   OpenPopup(menu);
 }
@@ -293,12 +274,7 @@ void GameWindow::ShowEndPrompt() {
   connect(prompt, &PopupMenu::chosen, this, [this, prompt](int index) {
     if (!game_->EndPromptOpen()) return;
     ClosePopup(prompt);
-    Dispatch([&] {
-      if (static_cast<EndPromptChoice>(index) == EndPromptChoice::kContinue)
-        game_->EndPrompt_Continue();
-      else
-        game_->EndPrompt_Return();
-    });
+    Dispatch([&] { game_->Choose(static_cast<EndPromptChoice>(index)); });
   });
   OpenPopup(prompt);
 }

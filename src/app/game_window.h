@@ -87,8 +87,8 @@ class GameWindow : public QWidget, private FormHost {
   QtClockDriver* driver_ = nullptr;
   PlayfieldView* view_ = nullptr;
   StatusBarView* status_ = nullptr;
-  QWidget* titleButtons_ = nullptr;
   std::array<StyledButton*, 4> buttons_{};
+  Scene scene_;  // what the game shows, refilled at every Sync
   QPointer<QWidget> escMenu_;
   bool unloaded_ = false;
   bool firstPaintReported_ = false;

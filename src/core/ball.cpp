@@ -1,7 +1,8 @@
-// Ball motion: the serve, the re-aim rule of every rebound and the main tick.
+// The ball's serve and the re-aim rule of every rebound.
+#include "core/ball.h"
+
 #include <cmath>
 
-#include "core/game.h"
 #include "platform/numeric.h"
 
 namespace vorlen {
@@ -25,74 +26,41 @@ int16_t PartnerMagnitude(int32_t speedSquared, int m) {
 
 }  // namespace
 
-void Game::ReAim(Axis axis, int direction) {
-  const double r = services.random.Draw();
-  const int16_t base = axis == Axis::kHorizontal ? state.baseX : state.baseY;
-  const auto m = static_cast<int16_t>(Floor(state.angleSpread * r + base));
-  int16_t& drawn = axis == Axis::kHorizontal ? state.ballDX : state.ballDY;
-  int16_t& other = axis == Axis::kHorizontal ? state.ballDY : state.ballDX;
+Ball::Ball() {
+  sprite_.Move(3570, 6930);
+  SetSize(kBallSize);
+}
+
+void Ball::ReAim(Axis axis, int direction, Random& random) {
+  const double r = random.Draw();
+  const int16_t base = axis == Axis::kHorizontal ? baseX_ : baseY_;
+  const auto m = static_cast<int16_t>(Floor(spread_ * r + base));
+  int16_t& drawn = axis == Axis::kHorizontal ? dx_ : dy_;
+  int16_t& other = axis == Axis::kHorizontal ? dy_ : dx_;
   drawn = static_cast<int16_t>(direction * m);
-  other = static_cast<int16_t>(PartnerMagnitude(state.speedSquared, m) * Sgn(other));
+  other = static_cast<int16_t>(PartnerMagnitude(speedSquared_, m) * Sgn(other));
 }
 
-void Game::ServeBall() {
-  services.random.Reseed();
-  const double r = services.random.Draw();
-  state.ballDX = static_cast<int16_t>(Floor(state.angleSpread * r + state.baseX));
-  state.ballDY = static_cast<int16_t>(-PartnerMagnitude(state.speedSquared, state.ballDX));
-  const double side = services.random.Draw();
-  if (Floor(side * 2) == 0) state.ballDX = static_cast<int16_t>(-state.ballDX);
-  ball.Move(ball.Left + state.ballDX, ball.Top + state.ballDY);
+void Ball::Serve(Random& random) {
+  random.Reseed();
+  const double r = random.Draw();
+  dx_ = static_cast<int16_t>(Floor(spread_ * r + baseX_));
+  dy_ = static_cast<int16_t>(-PartnerMagnitude(speedSquared_, dx_));
+  const double side = random.Draw();
+  if (Floor(side * 2) == 0) dx_ = static_cast<int16_t>(-dx_);
+  Advance();
 }
 
-void Game::StepBall() {
-  ballCX = ball.Left + 125;
-  ballCY = ball.Top + 125;
+void Ball::RedrawOneBase(Random& random, bool slow) {
+  if (Floor(random.Draw() * 2) == 0)
+    baseX_ = static_cast<int16_t>(Floor(random.Draw() * (slow ? 61 : 101)) + 10);
+  else
+    baseY_ = static_cast<int16_t>(Floor(random.Draw() * (slow ? 51 : 91)) + 20);
+}
 
-  // Paddle: the ball's span meets the paddle's, and its top edge lies between
-  // the paddle's top less 125 and one vertical step, and the paddle's top plus 125.
-  const bool overPaddle = ballCX + 125 >= paddle.Left && ballCX - 125 <= paddle.Left + paddle.Width;
-  const bool atPaddle =
-      ball.Top + 125 >= paddle.Top - std::abs(state.ballDY) && ball.Top - 125 <= paddle.Top;
-  if (overPaddle && atPaddle) {
-    ReAim(Axis::kVertical, -1);
-    if (state.stickyPaddle) {
-      ballTimer.SetEnabled(false);
-      PutBallOnPaddle();
-      state.ballLaunched = false;
-      return;
-    }
-    PlaySound(Sound::kPaddle);
-  } else {
-    if (state.gameMode == 1) {
-      // Hard mode: one of the two bases is drawn afresh in every tick.
-      const bool slow = state.activeEffect == 5;
-      if (Floor(services.random.Draw() * 2) == 0)
-        state.baseX = static_cast<int16_t>(Floor(services.random.Draw() * (slow ? 61 : 101)) + 10);
-      else
-        state.baseY = static_cast<int16_t>(Floor(services.random.Draw() * (slow ? 51 : 91)) + 20);
-    }
-    if (ball.Left <= 0) {
-      ReAim(Axis::kHorizontal, +1);
-      PlaySound(Sound::kWall);
-    } else if (ball.Left >= Width - 250 - 100) {
-      ReAim(Axis::kHorizontal, -1);
-      PlaySound(Sound::kWall);
-    } else if (ball.Top <= 0) {
-      ReAim(Axis::kVertical, +1);
-      PlaySound(Sound::kWall);
-    } else if (!(ball.Top >= 485 && ball.Top <= state.rowCount * 330 + 735 && BrickStep()) &&
-               ball.Top > Height + 100) {
-      // Below the floor: the ball is lost where it stands.
-      PlaySound(Sound::kBallLost);
-      ballTimer.SetEnabled(false);
-      state.lives = static_cast<int16_t>(state.lives - 1);
-      if (state.lives == 0) state.gameOver = true;
-      BeginBallLost();
-      return;
-    }
-  }
-  ball.Move(ball.Left + state.ballDX, ball.Top + state.ballDY);
+void Ball::RestOn(const Image& paddle) {
+  sprite_.Left = paddle.Left + (paddle.Width - sprite_.Width) / 2;
+  sprite_.Top = paddle.Top - sprite_.Height;
 }
 
 }  // namespace vorlen

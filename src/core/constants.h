@@ -18,6 +18,8 @@ inline constexpr int kPaddleStyles = 10;
 
 inline constexpr int16_t kBallsPerRun = 6;   // the one in play included
 inline constexpr float kPaddleWidth = 1300;  // without the long paddle
+inline constexpr float kPaddleHeight = 225;
+inline constexpr float kBallSize = 250;
 
 // The ball's speed: the square of its step per tick, and the spread of a
 // re-aimed component's random part; the slow ball has its own.

@@ -1,184 +1,205 @@
-// The flow of a run: starting a level, the start blink, the launch, and the
-// level-passed, ball-lost, game-over and victory sequences.
+// The flow of a run: starting a level, the start blink, the launch, the run
+// clock, and the level-passed, ball-lost, game-over and victory sequences.
 #include "core/game.h"
 #include "core/text.h"
 
 namespace vorlen {
 
+Phase Game::CurrentPhase() const {
+  if (escMenuOpen_) return Phase::kEscMenu;
+  if (endPromptOpen_) return Phase::kEndPrompt;
+  if (!state_.gameStarted) return Phase::kTitle;
+  if (startBlink_.Running()) return Phase::kStartBlink;
+  if (levelPassed_.Running()) return state_.gameWon ? Phase::kVictory : Phase::kLevelPassed;
+  if (ballLost_.Running()) return state_.gameOver ? Phase::kGameOver : Phase::kBallLost;
+  if (state_.paused) return Phase::kPause;
+  return Phase::kPlay;
+}
+
 void Game::StartLevel(int16_t level) {
-  ServeBall();  // its direction is drawn again at the launch; nothing of it lasts
-  state.gameStarted = true;
-  state.gameOver = state.ballLaunched = state.paused = state.runEnded = false;
-  state.levelCleared = state.gameWon = state.timeOver = false;
-  state.level = level;
-  state.bricksCleared = 0;
-  state.bricksToClear = 0;
+  ball_.Serve(services_.random);  // its direction is drawn again at the launch; nothing of it lasts
+  GameState& s = state_;
+  s.gameStarted = true;
+  s.gameOver = s.ballLaunched = s.paused = s.runEnded = false;
+  s.levelCleared = s.gameWon = s.timeOver = false;
+  s.level = level;
+  bricks_.ResetCounts();
   ResetEffects();
   if (level == 1) {  // a new run
-    state.lives = kBallsPerRun;
-    state.score = 0;
-    state.clockText = "00:00";
+    s.lives = kBallsPerRun;
+    s.score = 0;
+    clock_.Restart();
   }
-  fallingPowerUp.Visible = false;
-  startButton.Enabled = false;
-  for (Label* label : {&startCaption, &gameOverCaption, &levelPassedCaption, &victoryCaption,
-                       &titleCaption, &pauseCaption})
+  powerUps_.Hide();
+  WindowLook& w = look_;
+  w.startButton.Enabled = false;
+  for (Label* label : {&w.startCaption, &w.gameOverCaption, &w.levelPassedCaption,
+                       &w.victoryCaption, &w.titleCaption, &w.pauseCaption})
     label->Visible = false;
-  titleFrame.Visible = false;
-  titleButtons.Visible = false;
-  paddle.Left = (Width - paddle.Width) / 2 - 50;
-  paddle.Top = Height - 1500;
-  ball.Left = paddle.Left + (paddle.Width - ball.Width) / 2 + 5;
-  ball.Top = paddle.Top - ball.Height;
-  ball.Visible = true;
-  paddle.Visible = true;
-  BuildLevel(level);
-  ballTimer.SetInterval(10);
-  state.sequenceRunning = true;
+  w.titleFrame.Visible = false;
+  w.titleButtons.Visible = false;
+  paddle_.PlaceForStart(kFormWidth, kFormHeight);
+  const Image& paddle = paddle_.Sprite();
+  ball_.PlaceAt(paddle.Left + (paddle.Width - kBallSize) / 2 + 5, paddle.Top - kBallSize);
+  ball_.SetVisible(true);
+  paddle_.SetVisible(true);
+  bricks_.Build(level);
+  ballTimer_.SetInterval(10);
+  s.sequenceRunning = true;
   ShowLevelAndLives();
-  ShowScore();
-  ShowClock();
+  status_.ShowScore(s.score);
+  status_.ShowClock(clock_.Text());
   ClipCursorToPaddleBand();
-  SetGameCursor(0);
-  startBlinkTimer.SetEnabled(true);
-  pointerBandTimer.SetEnabled(true);
+  SetGameCursor(true);
+  startBlink_.Run();
+  pointerBandTimer_.SetEnabled(true);
 }
 
 void Game::StepStartBlink() {
-  ++startBlinkTicks;
-  startCaption.Visible = !startCaption.Visible;
-  if (startBlinkTicks == 4) {  // 2 s: the player takes over
-    state.sequenceRunning = false;
+  const int16_t tick = startBlink_.Step();
+  Label& caption = look_.startCaption;
+  caption.Visible = !caption.Visible;
+  if (tick == 4) {  // 2 s: the player takes over
+    state_.sequenceRunning = false;
     CenterCursor();
-    startCaption.Visible = false;
-    state.paddleLive = true;
-    startBlinkTicks = 0;
-    startBlinkTimer.SetEnabled(false);
-    runClockTimer.SetEnabled(true);
+    caption.Visible = false;
+    state_.paddleLive = true;
+    startBlink_.End();
+    runClockTimer_.SetEnabled(true);
   }
 }
 
 void Game::Launch() {
-  if (ballTimer.Enabled() || state.paused || state.gameOver || state.levelCleared ||
-      state.sequenceRunning)
+  // Only in play, with the ball resting on the paddle and no pop-up over the field.
+  if (CurrentPhase() != Phase::kPlay || ballTimer_.Enabled() || AnyFormOpen()) return;
+  sound_.Play(Sound::kPaddle);
+  ball_.Serve(services_.random);
+  state_.ballLaunched = true;
+  ballTimer_.SetEnabled(true);
+}
+
+void Game::StepRunClock() {
+  if (clock_.Tick()) {
+    status_.ShowClock(clock_.Text());
     return;
-  // With no run on the field (the title screen) or a pop-up over it there is nothing to launch.
-  if (!state.gameStarted || AnyFormOpen()) return;
-  PlaySound(Sound::kPaddle);
-  ServeBall();
-  state.ballLaunched = true;
-  ballTimer.SetEnabled(true);
+  }
+  // OVER TIME: the clock stays at 59:59 and the run ends in a game over.
+  ballTimer_.SetEnabled(false);
+  runClockTimer_.SetEnabled(false);
+  state_.paddleLive = false;
+  look_.timeOverCaption.Visible = true;
+  state_.timeOver = true;
+  state_.gameOver = true;
+  StopSequencesForOverTime();
+  BeginBallLost();
 }
 
 void Game::EndPlayForSequence() {
-  powerUpFallTimer.SetEnabled(false);
-  fallingPowerUp.Visible = false;
+  powerUpFallTimer_.SetEnabled(false);
+  powerUps_.Hide();
   ResetEffects();
-  state.sequenceRunning = true;
+  state_.sequenceRunning = true;
 }
 
 void Game::BeginLevelPassed() {
-  if (state.runEnded) return;
+  if (state_.runEnded) return;
   EndPlayForSequence();
-  levelPassedTimer.SetInterval(500);
-  levelPassedTimer.SetEnabled(true);
+  levelPassed_.RunEvery(500);
 }
 
 void Game::StepLevelPassed() {
-  ++passTicks;
-  if (passTicks == 2) {  // 1 s: GAME PASS, paddle and ball to the centre
-    levelPassedCaption.Visible = true;
-    state.paddleLive = false;
-    RestBallOnPaddle();
-  } else if (passTicks == 6) {  // 3 s
-    levelPassedCaption.Visible = false;
-    ClearBricks();
-    ClearStatus();
-    if (state.level != kLevelCount) {
-      passTicks = 0;
-      levelPassedTimer.SetEnabled(false);
-      state.sequenceRunning = false;
-      state.level = static_cast<int16_t>(state.level + 1);
-      StartLevel(state.level);
-    } else {  // victory: the text shows and levelPassedTimer ticks on to the prompt
-      runClockTimer.SetEnabled(false);
-      ball.Visible = false;
-      paddle.Visible = false;
-      state.gameWon = true;
-      victoryCaption.SetCaption(VictoryText(state.score));
-      victoryCaption.Left = (Width - victoryCaption.Width()) / 2;
-      victoryCaption.Top = (Height - victoryCaption.Height()) / 2 - 500;
-      victoryCaption.Visible = true;
-    }
-  } else if (passTicks == 12) {  // 6 s, after the victory
-    passTicks = 0;
-    levelPassedTimer.SetEnabled(false);
-    state.runEnded = true;
-    state.sequenceRunning = false;
-    victoryCaption.Visible = false;
-    OpenEndPrompt();
+  WindowLook& w = look_;
+  switch (levelPassed_.Step()) {
+    case 2:  // 1 s: GAME PASS, paddle and ball to the centre
+      w.levelPassedCaption.Visible = true;
+      state_.paddleLive = false;
+      RestBallOnPaddle();
+      break;
+    case 6:  // 3 s
+      w.levelPassedCaption.Visible = false;
+      ClearBricks();
+      status_.Clear();
+      if (state_.level != kLevelCount) {
+        levelPassed_.End();
+        state_.sequenceRunning = false;
+        state_.level = static_cast<int16_t>(state_.level + 1);
+        StartLevel(state_.level);
+      } else {  // victory: the text shows and the sequence goes on to the prompt
+        runClockTimer_.SetEnabled(false);
+        ball_.SetVisible(false);
+        paddle_.SetVisible(false);
+        state_.gameWon = true;
+        w.victoryCaption.SetCaption(VictoryText(state_.score));
+        w.victoryCaption.Left = (kFormWidth - w.victoryCaption.Width()) / 2;
+        w.victoryCaption.Top = (kFormHeight - w.victoryCaption.Height()) / 2 - 500;
+        w.victoryCaption.Visible = true;
+      }
+      break;
+    case 12:  // 6 s, after the victory
+      levelPassed_.End();
+      state_.runEnded = true;
+      state_.sequenceRunning = false;
+      w.victoryCaption.Visible = false;
+      OpenEndPrompt();
+      break;
+    default:
+      break;
   }
 }
 
 void Game::BeginBallLost() {
-  if (state.runEnded) return;
+  if (state_.runEnded) return;
   EndPlayForSequence();
-  // Setting the interval again restarts a running ballLostTimer; its count goes on.
-  ballLostTimer.SetInterval(1000);
-  ballLostTimer.SetEnabled(true);
+  // Starting it again restarts a running sequence's timer; its count goes on.
+  ballLost_.RunEvery(1000);
 }
 
 void Game::StepBallLost() {
-  ++lostTicks;
-  if (lostTicks == 2 && !state.gameOver) {  // 2 s: the ball comes back to the player
-    lostTicks = 0;
-    ballLostTimer.SetEnabled(false);
-    state.sequenceRunning = false;
-    state.ballLaunched = false;
+  const int16_t tick = ballLost_.Step();
+  if (tick == 2 && !state_.gameOver) {  // 2 s: the ball comes back to the player
+    ballLost_.End();
+    state_.sequenceRunning = false;
+    state_.ballLaunched = false;
     CenterCursor();
     ShowLevelAndLives();
-  } else if (lostTicks == 2) {  // 2 s after the last ball: GAME OVER
-    runClockTimer.SetEnabled(false);
-    ClearStatus();
-    state.lives = kBallsPerRun;
-    state.paddleLive = false;
-    if (state.timeOver) timeOverCaption.Visible = false;
-    gameOverCaption.Visible = true;
-    paddle.Visible = false;
-    ball.Visible = false;
+  } else if (tick == 2) {  // 2 s after the last ball: GAME OVER
+    runClockTimer_.SetEnabled(false);
+    status_.Clear();
+    state_.lives = kBallsPerRun;
+    state_.paddleLive = false;
+    if (state_.timeOver) look_.timeOverCaption.Visible = false;
+    look_.gameOverCaption.Visible = true;
+    paddle_.SetVisible(false);
+    ball_.SetVisible(false);
     ClearBricks();
-  } else if (lostTicks == 6) {  // 6 s: the end-of-run prompt
-    lostTicks = 0;
-    ballLostTimer.SetEnabled(false);
-    state.runEnded = true;
-    state.sequenceRunning = false;
-    gameOverCaption.Visible = false;
+  } else if (tick == 6) {  // 6 s: the end-of-run prompt
+    ballLost_.End();
+    state_.runEnded = true;
+    state_.sequenceRunning = false;
+    look_.gameOverCaption.Visible = false;
     OpenEndPrompt();
   }
 }
 
 void Game::RestBallOnPaddle() {
-  paddle.Left = (Width - paddle.Width) / 2;
-  PutBallOnPaddle();
+  paddle_.CentreIn(kFormWidth);
+  ball_.RestOn(paddle_.Sprite());
 }
 
-void Game::PutBallOnPaddle() {
-  ball.Left = paddle.Left + (paddle.Width - ball.Width) / 2;
-  ball.Top = paddle.Top - ball.Height;
+void Game::ClearBricks() {
+  bricks_.Clear();
+  services_.forms.Refresh();
 }
 
 void Game::StopSequencesForOverTime() {
   // The run ends in one game over: a start blink or a level-passed or
   // ball-lost sequence stops where it stands, so that it neither clears the
   // bricks a second time nor hands the paddle, the clock or the ball back.
-  startBlinkTimer.SetEnabled(false);
-  startBlinkTicks = 0;
-  startCaption.Visible = false;
-  levelPassedTimer.SetEnabled(false);
-  passTicks = 0;
-  levelPassedCaption.Visible = false;
-  ballLostTimer.SetEnabled(false);
-  lostTicks = 0;
+  startBlink_.End();
+  look_.startCaption.Visible = false;
+  levelPassed_.End();
+  look_.levelPassedCaption.Visible = false;
+  ballLost_.End();
 }
 
 }  // namespace vorlen

@@ -1,34 +1,30 @@
-// The game: the main window's controls and variables, the shared state and
-// every procedure of the game. Free of any toolkit: the Qt layer feeds it
-// input (mouse, keys, clicks), drives its timers and draws its controls.
-//
-// The procedures are grouped by subject in their own source files:
-//   core/game.cpp      start-up and shutdown
-//   core/ball.cpp      ball motion, rebounds and the main tick
-//   core/bricks.cpp    brick hits
-//   core/flow.cpp      starting levels, the launch and the scripted sequences
-//   core/paddle.cpp    the paddle, the pointer and its band
-//   core/status.cpp    the status bar and the run clock
-//   core/keys.cpp      pause, the Esc-menu hooks, return to the title, keys
-//   core/menus.cpp     title buttons, Esc menu and end-of-run prompt handlers
-//   levels/build.cpp   laying out and removing a level's bricks
-//   powerups/powerups.cpp  drops, catches and effects
-//   audio/play_sound.cpp   the sound table and PlaySound
-//   settings/config_game.cpp  loading and saving Config.ini
+// The game: the parts of a run (ball, paddle, brick field, power-ups, run
+// clock, status texts, sequences) and what the main window shows, coordinated
+// behind the player's input, the timers and a read-only view. Free of any
+// toolkit: the Qt layer feeds it input, drives its timers and draws what it shows.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <string>
 
-#include "audio/sound_table.h"
+#include "audio/sound_player.h"
+#include "core/ball.h"
 #include "core/constants.h"
 #include "core/game_state.h"
+#include "core/paddle.h"
+#include "core/pictures.h"
+#include "core/run_clock.h"
+#include "core/scene.h"
+#include "core/sequence.h"
+#include "core/status_texts.h"
+#include "levels/brick_field.h"
 #include "platform/controls.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
+#include "powerups/power_ups.h"
+#include "settings/config.h"
+#include "settings/settings_store.h"
 
 namespace vorlen {
 
@@ -45,7 +41,10 @@ enum Key : int {
   kKeyF4 = 115,
 };
 
-enum class Axis { kHorizontal, kVertical };
+// The title screen's buttons, the Esc menu's and the end-of-run prompt's.
+enum class TitleButton { kStart, kSettings, kAbout, kExit };
+enum class EscMenuChoice { kRestart, kReturn, kSettings, kCancel };
+enum class EndPromptChoice { kContinue, kReturn };
 
 // What the game needs from outside. All references must outlive the game.
 struct Services {
@@ -58,11 +57,29 @@ struct Services {
   std::filesystem::path programFolder;
 };
 
-// Bank of pictures: hidden images whose pictures are handed to the sprites.
-using PictureBank = std::map<int, Image>;
+// Where the main window stands on the screen, in twips: its outer top left,
+// and the top and height of its client area (the window manager's frame
+// takes the rest of the outer size).
+struct WindowPlace {
+  float left = 0, top = 0;
+  float clientTop = 0, clientHeight = kFormHeight;
+};
 
-// The element of `bank` whose picture is `picture` itself (by identity), 0 for none.
-int BankIndexOf(const PictureBank& bank, const PictureRef& picture);
+// What the main window shows besides the sprites and the bricks: its colour,
+// the title screen and the captions over the field.
+struct WindowLook {
+  Color back;
+  Frame titleFrame;  // holds titlePicture
+  Image titlePicture;
+  Frame titleButtons;  // holds the four buttons
+  Button startButton, settingsButton, aboutButton, exitButton;
+  Label startCaption, timeOverCaption, extraBallNotice, titleCaption, pauseCaption, gameOverCaption,
+      levelPassedCaption, victoryCaption;
+};
+
+namespace testing {
+struct GameProbe;
+}
 
 class Game {
  public:
@@ -72,184 +89,150 @@ class Game {
 
   // ---- Start-up and shutdown ----
   void Load();
-  void Unload();
+  void Unload();  // the settings are saved
 
-  // ---- Ball motion ----
-  void ServeBall();
-  void ReAim(Axis axis, int direction);
-  void StepBall();
-
-  // ---- Brick hits ----
-  // Returns true when the looked-up cell lies inside the grid.
-  bool BrickStep();
-
-  // ---- Flow of a run ----
-  void StartLevel(int16_t level);
-  void StepStartBlink();
-  void Launch();  // a click on the playfield, or Space
-  void BeginLevelPassed();
-  void StepLevelPassed();
-  void BeginBallLost();
-  void StepBallLost();
-  void RestBallOnPaddle();
-
-  // ---- Paddle and pointer ----
+  // ---- The player's input ----
   void MouseMove(float x, float y);  // client twips
-  void ClipCursorToPaddleBand();
-  void CenterCursor();
-  void SetGameCursor(int16_t mode);
-  void ReleaseCursor();
-  void RenewPointerBand();
-
-  // ---- Status bar and clock ----
-  void SetupStatusBar();
-  void ShowLevelAndLives();
-  void ShowScore();
-  void ShowClock();
-  void ClearStatus();
-  void StepRunClock();
-
-  // ---- Pause, menu hooks and keys ----
-  void PauseGame();
-  void ResumeGame();
-  void SuspendForMenu();
-  void ResumeFromMenu();
-  void ReturnToTitle();
   void KeyDown(int keyCode);
   void TitlePictureKeyDown(int keyCode);
+  void Launch();  // a click on the field, or Space
+  void Click(TitleButton button);
+  void Choose(EscMenuChoice choice);
+  void Choose(EndPromptChoice choice);
+  void SettingsClosed() { settingsOpen_ = false; }
+  void AboutClosed() { aboutOpen_ = false; }
+  // "确定" in the settings dialog: the ball and paddle take their new pictures
+  // at once; the mode changes only while no run is on the field.
+  void ChangeSettings(const Settings& settings);
+  // The desktop reports where the window stands.
+  void SetWindowPlace(const WindowPlace& place) { window_ = place; }
 
-  // ---- Levels ----
-  void BuildLevel(int16_t level);
-  void ClearBricks();
-
-  // ---- Power-ups ----
-  void MaybeDropPowerUp();
-  void ResetEffects();
-  void StartGrowPaddle();
-  void StartShrinkPaddle();
-  void StepPowerUpFall();
-  void StepPaddleGrow();
-  void StepPaddleShrink();
-  void StepExtraBallNotice();
-
-  // ---- Sound ----
-  void PlaySound(int16_t n);  // a number outside 1..11 stops the sound in progress
-  void PlaySound(Sound sound) { PlaySound(static_cast<int16_t>(sound)); }
-
-  // ---- Configuration ----
-  void LoadConfig();
-  void SaveConfig();
-  std::filesystem::path ConfigPath() const;
-
-  // ---- Title buttons and pop-up forms ----
-  void StartButton_Click();     // "开始游戏"
-  void SettingsButton_Click();  // "游戏设置"
-  void AboutButton_Click();     // "关于游戏"
-  void ExitButton_Click();      // "退出游戏"
-  void OpenEscMenu();           // the Esc menu's load, then it shows
-  void EscMenu_Restart();       // "重新开始"
-  void EscMenu_Return();        // "返回"
-  void EscMenu_Cancel();        // "取消"
-  void EscMenu_Settings();      // "设置"
-  void OpenEndPrompt();         // the end-of-run prompt's load, then it shows
-  void EndPrompt_Continue();    // "继续"
-  void EndPrompt_Return();      // "返回"
+  // ---- The read-only view ----
+  // What the main window shows, in drawing order; `scene` is refilled (its
+  // storage is kept from one call to the next).
+  void FillScene(Scene& scene) const;
+  Phase CurrentPhase() const;
+  const GameState& State() const { return state_; }
+  const Settings& CurrentSettings() const { return settings_; }
+  const WindowLook& Look() const { return look_; }
+  const StatusBar& Status() const { return status_.Bar(); }
+  const Ball& ball() const { return ball_; }
+  const Paddle& paddle() const { return paddle_; }
+  const BrickField& bricks() const { return bricks_; }
+  const PowerUps& powerUps() const { return powerUps_; }
+  const RunClock& clock() const { return clock_; }
+  const Pictures& pictures() const { return pictures_; }
+  PixelRect PointerBand() const { return band_; }
+  std::filesystem::path ConfigPath() const { return store_.Path(); }
   bool EscMenuOpen() const { return escMenuOpen_; }
   bool EndPromptOpen() const { return endPromptOpen_; }
   bool SettingsOpen() const { return settingsOpen_; }
   bool AboutOpen() const { return aboutOpen_; }
   // A pop-up window is over the main window; the main window takes no input then.
   bool AnyFormOpen() const { return escMenuOpen_ || endPromptOpen_ || settingsOpen_ || aboutOpen_; }
-  // The settings dialog and the About box report their closing.
-  void SettingsClosed() { settingsOpen_ = false; }
-  void AboutClosed() { aboutOpen_ = false; }
 
-  // A level's bricks are on the field (between BuildLevel and ClearBricks).
-  bool BricksOnField() const { return bricksOnField_; }
-  // How often ClearBricks ran with no level on the field (never, in a sound game).
-  int EmptyFieldClears() const { return emptyFieldClears_; }
-
-  // ---- State ----
-  Services services;
-  GameState state;
-
-  // ---- The main window ----
-  // Outer place on the screen in twips; the Qt layer keeps it current.
-  float Left = 0, Top = 0;
-  const float Width = kFormWidth, Height = kFormHeight;
-  // Where the client area stands on the screen and how high it is, in twips;
-  // the frame the window manager draws takes the rest of the outer size.
-  float ClientTop = 0, ClientHeight = kFormHeight;
-  Color BackColor;
-
-  Frame titleFrame;  // holds the title picture titlePicture
-  Image titlePicture;
-  Label startCaption, timeOverCaption, extraBallNotice, titleCaption, pauseCaption, gameOverCaption,
-      levelPassedCaption, victoryCaption;
-  Frame titleButtons;  // holds the four title buttons
-  Button startButton, settingsButton, aboutButton, exitButton;
-  StatusBar statusBar;
-  Image ball, paddle, fallingPowerUp;
-  ImageArray brickField;
-
-  // Hidden picture banks: every picture a sprite shows is taken from one of them.
-  PictureBank brickPictures;    // 1..6 and 8..19
-  PictureBank ballPictures;     // 1..6
-  PictureBank paddlePictures;   // 1..10
-  PictureBank powerUpPictures;  // 1..6
-  // The template brickField(0) carries its own copy of the wood picture.
-  PictureRef templateBrickPicture;
-
-  Timer& ballTimer;
-  Timer& startBlinkTimer;
-  Timer& levelPassedTimer;
-  Timer& ballLostTimer;
-  Timer& pointerBandTimer;
-  Timer& runClockTimer;
-  Timer& powerUpFallTimer;
-  Timer& paddleGrowTimer;
-  Timer& paddleShrinkTimer;
-  Timer& extraBallNoticeTimer;
-
-  // The window's own variables, written by the main tick.
-  int16_t brickIndex = 0;
-  int16_t brickRow = 0;
-  int16_t brickCol = 0;
-  float ballCX = 0;
-  float ballCY = 0;
-  std::string requiredHits;
-
-  // Tick counters of the sequence handlers.
-  int16_t startBlinkTicks = 0;
-  int16_t passTicks = 0;
-  int16_t lostTicks = 0;
-  int16_t lifeLabelTicks = 0;
+  // ---- The timers ----
+  const Timer& ballTimer() const { return ballTimer_; }
+  const Timer& startBlinkTimer() const { return startBlinkTimer_; }
+  const Timer& levelPassedTimer() const { return levelPassedTimer_; }
+  const Timer& ballLostTimer() const { return ballLostTimer_; }
+  const Timer& pointerBandTimer() const { return pointerBandTimer_; }
+  const Timer& runClockTimer() const { return runClockTimer_; }
+  const Timer& powerUpFallTimer() const { return powerUpFallTimer_; }
+  const Timer& paddleGrowTimer() const { return paddleGrowTimer_; }
+  const Timer& paddleShrinkTimer() const { return paddleShrinkTimer_; }
+  const Timer& extraBallNoticeTimer() const { return extraBallNoticeTimer_; }
 
  private:
+  friend struct testing::GameProbe;
+
+  // Start-up (game.cpp)
   void LayOutTitleScreen();
   void PlaceCaptions();
   void PutSpritesAway();
   void CentreLabel(Label& label, float top);
-  void CreatePictureBanks();
+  void ShowSettingsPictures();
+
+  // The main tick and the bricks (play.cpp)
+  void StepBall();
+  bool BrickStep();  // true when the cell the ball reaches lies inside the grid
+
+  // The flow of a run (flow.cpp)
+  void StartLevel(int16_t level);
+  void StepStartBlink();
+  void BeginLevelPassed();
+  void StepLevelPassed();
+  void BeginBallLost();
+  void StepBallLost();
+  void RestBallOnPaddle();
   void StopSequencesForOverTime();
-  // The ball, the run clock and a falling power-up stop where they are.
-  void StopWhatMoves();
-  // A scripted sequence takes over: the falling power-up goes, the effects
-  // end and the player's input is locked.
   void EndPlayForSequence();
-  // The ball sits on the middle of the paddle's top.
-  void PutBallOnPaddle();
+  void ClearBricks();
+  void StepRunClock();
+  void ShowLevelAndLives() { status_.ShowLevelAndLives(state_.level, state_.lives); }
+
+  // Power-ups caught and their effects (catch.cpp)
+  void StepPowerUpFall();
+  void ApplyPowerUp(int kind);
+  void ResetEffects();
+  void StepExtraBallNotice();
+
+  // The pointer and its band (pointer.cpp)
+  void ClipCursorToPaddleBand();
+  void CenterCursor();
+  void SetGameCursor(bool game);
+  void ReleaseCursor();
+  void RenewPointerBand();
+
+  // Pause, menus, keys (keys.cpp, menus.cpp)
+  void StopWhatMoves();
+  void PauseGame();
+  void ResumeGame();
+  void SuspendForMenu();
+  void ResumeFromMenu();
+  void ReturnToTitle();
   void StepLook(int keyCode);
-  // The Esc menu is open and no settings dialog lies over it.
+  void StartButtonClick();
+  void OpenEscMenu();
+  void OpenEndPrompt();
   bool EscMenuTakesInput() const { return escMenuOpen_ && !settingsOpen_; }
 
-  bool bricksOnField_ = false;
-  int emptyFieldClears_ = 0;
+  Services services_;
+  GameState state_;
+  Settings settings_;
+  SettingsStore store_;
+  SoundPlayer sound_;
+  Pictures pictures_;
+  WindowLook look_;
+  WindowPlace window_;
+  PixelRect band_;  // the pointer band asked for last, screen pixels
+
+  Timer& ballTimer_;
+  Timer& startBlinkTimer_;
+  Timer& levelPassedTimer_;
+  Timer& ballLostTimer_;
+  Timer& pointerBandTimer_;
+  Timer& runClockTimer_;
+  Timer& powerUpFallTimer_;
+  Timer& paddleGrowTimer_;
+  Timer& paddleShrinkTimer_;
+  Timer& extraBallNoticeTimer_;
+
+  Ball ball_;
+  Paddle paddle_;
+  BrickField bricks_;
+  PowerUps powerUps_;
+  RunClock clock_;
+  StatusTexts status_;
+  Sequence startBlink_;
+  Sequence levelPassed_;
+  Sequence ballLost_;
+  Sequence extraBallShown_;
+
   bool escMenuOpen_ = false;
   bool endPromptOpen_ = false;
   bool settingsOpen_ = false;
   bool aboutOpen_ = false;
-  mutable std::filesystem::path configPath_;  // chosen at the first ConfigPath()
 };
 
 }  // namespace vorlen

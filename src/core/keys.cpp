@@ -5,94 +5,97 @@
 namespace vorlen {
 
 void Game::StopWhatMoves() {
-  ballTimer.SetEnabled(false);
-  runClockTimer.SetEnabled(false);
-  powerUpFallTimer.SetEnabled(false);
+  ballTimer_.SetEnabled(false);
+  runClockTimer_.SetEnabled(false);
+  powerUpFallTimer_.SetEnabled(false);
 }
 
 void Game::PauseGame() {
-  state.ballWasMoving = ballTimer.Enabled();
-  state.powerUpWasFalling = powerUpFallTimer.Enabled();
-  state.savedLaunched = state.ballLaunched;
+  state_.ballWasMoving = ballTimer_.Enabled();
+  state_.powerUpWasFalling = powerUpFallTimer_.Enabled();
+  state_.savedLaunched = state_.ballLaunched;
   StopWhatMoves();
-  pauseCaption.Visible = true;
-  state.paddleLive = false;
-  state.ballLaunched = false;
+  look_.pauseCaption.Visible = true;
+  state_.paddleLive = false;
+  state_.ballLaunched = false;
 }
 
 void Game::ResumeGame() {
-  ballTimer.SetEnabled(state.ballWasMoving);
-  pauseCaption.Visible = false;
-  state.paddleLive = true;
-  state.ballLaunched = state.savedLaunched;
-  powerUpFallTimer.SetEnabled(state.powerUpWasFalling);
-  runClockTimer.SetEnabled(true);
+  ballTimer_.SetEnabled(state_.ballWasMoving);
+  look_.pauseCaption.Visible = false;
+  state_.paddleLive = true;
+  state_.ballLaunched = state_.savedLaunched;
+  powerUpFallTimer_.SetEnabled(state_.powerUpWasFalling);
+  runClockTimer_.SetEnabled(true);
 }
 
 void Game::SuspendForMenu() {
-  SetGameCursor(-1);
+  SetGameCursor(false);
   ReleaseCursor();
   StopWhatMoves();
-  state.savedPaddleLive = state.paddleLive;
-  state.paddleLive = false;
+  state_.savedPaddleLive = state_.paddleLive;
+  state_.paddleLive = false;
 }
 
 void Game::ResumeFromMenu() {
   ClipCursorToPaddleBand();
-  SetGameCursor(0);
-  const bool running = !state.paused && !state.gameOver && !state.levelCleared;
-  if (running && state.ballLaunched) ballTimer.SetEnabled(true);
-  if (running && fallingPowerUp.Visible) powerUpFallTimer.SetEnabled(true);
-  state.paddleLive = state.savedPaddleLive;
-  if (!state.paused) runClockTimer.SetEnabled(true);
+  SetGameCursor(true);
+  const GameState& s = state_;
+  const bool running = !s.paused && !s.gameOver && !s.levelCleared;
+  if (running && s.ballLaunched) ballTimer_.SetEnabled(true);
+  if (running && powerUps_.Sprite().Visible) powerUpFallTimer_.SetEnabled(true);
+  state_.paddleLive = s.savedPaddleLive;
+  if (!s.paused) runClockTimer_.SetEnabled(true);
 }
 
 void Game::ReturnToTitle() {
-  state.gameStarted = false;
-  state.paused = false;
-  state.paddleLive = false;
-  ballTimer.SetEnabled(false);
-  startButton.Enabled = true;
-  paddle.Visible = false;
-  ball.Visible = false;
-  titleFrame.Visible = true;
-  titleCaption.Visible = true;
-  titleButtons.Visible = true;
-  fallingPowerUp.Visible = false;
-  pauseCaption.Visible = false;
+  GameState& s = state_;
+  s.gameStarted = false;
+  s.paused = false;
+  s.paddleLive = false;
+  ballTimer_.SetEnabled(false);
+  WindowLook& w = look_;
+  w.startButton.Enabled = true;
+  paddle_.SetVisible(false);
+  ball_.SetVisible(false);
+  w.titleFrame.Visible = true;
+  w.titleCaption.Visible = true;
+  w.titleButtons.Visible = true;
+  powerUps_.Hide();
+  w.pauseCaption.Visible = false;
   // The game-over and level-passed sequences have removed the bricks already.
-  if (!state.gameOver && !state.levelCleared) ClearBricks();
-  pointerBandTimer.SetEnabled(false);
-  state.runEnded = false;
-  ClearStatus();
-  state.level = 1;
-  state.score = 0;
+  if (!s.gameOver && !s.levelCleared) ClearBricks();
+  pointerBandTimer_.SetEnabled(false);
+  s.runEnded = false;
+  status_.Clear();
+  s.level = 1;
+  s.score = 0;
   ResetEffects();
 }
 
 void Game::KeyDown(int keyCode) {
+  const Phase phase = CurrentPhase();
   // A pop-up window over the field holds the keyboard.
   if (AnyFormOpen()) return;
-  const GameState& s = state;
-  // Keys that act on a run do nothing while no run is on the field (the title screen).
-  const bool playing = s.gameStarted && !s.sequenceRunning && !s.gameOver;
+  // Keys that act on a run act in play and in the pause only.
+  const bool playing = phase == Phase::kPlay || phase == Phase::kPause;
   switch (keyCode) {
     case kKeyEscape:
-      if (!s.sequenceRunning && s.gameStarted) OpenEscMenu();
+      if (playing) OpenEscMenu();
       break;
     case kKeyF2:
-      if (startButton.Enabled) StartButton_Click();
+      if (look_.startButton.Enabled) StartButtonClick();
       break;
     case kKeyF3:
       if (!playing) break;
-      state.paused = !state.paused;
-      if (state.paused)
+      state_.paused = !state_.paused;
+      if (state_.paused)
         PauseGame();
       else
         ResumeGame();
       break;
     case kKeyF4:
-      if (!s.sequenceRunning && s.gameStarted) {
+      if (playing) {
         SuspendForMenu();
         ReturnToTitle();
       }
@@ -104,7 +107,7 @@ void Game::KeyDown(int keyCode) {
     case kKeyDown:
     case kKeyLeft:
     case kKeyRight:
-      if (playing && !s.paused) StepLook(keyCode);
+      if (phase == Phase::kPlay) StepLook(keyCode);
       break;
     default:
       break;
@@ -115,18 +118,18 @@ void Game::StepLook(int keyCode) {
   // Up and Down step the ball colour (1..6), Left and Right the paddle style (1..10).
   const bool colour = keyCode == kKeyUp || keyCode == kKeyDown;
   const int step = (keyCode == kKeyDown || keyCode == kKeyRight) ? 1 : -1;
-  int16_t& value = colour ? state.ballColor : state.boardStyle;
+  int16_t& value = colour ? settings_.ballColor : settings_.boardStyle;
   const int next = value + step;
   if (next < 1 || next > (colour ? kBallColours : kPaddleStyles)) return;
   value = static_cast<int16_t>(next);
   if (colour)
-    ball.Picture = ballPictures.at(value).Picture;
+    ball_.SetPicture(Pictures::Of(pictures_.balls, value));
   else
-    paddle.Picture = paddlePictures.at(value).Picture;
+    paddle_.SetPicture(Pictures::Of(pictures_.paddles, value));
 }
 
 void Game::TitlePictureKeyDown(int keyCode) {
-  if (keyCode == kKeyF2 && startButton.Enabled && !AnyFormOpen()) StartButton_Click();
+  if (keyCode == kKeyF2 && look_.startButton.Enabled && !AnyFormOpen()) StartButtonClick();
 }
 
 }  // namespace vorlen

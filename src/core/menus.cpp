@@ -4,77 +4,76 @@
 namespace vorlen {
 
 // The title buttons are the main window's: a pop-up window over it holds every click.
-void Game::StartButton_Click() {
-  if (startButton.Enabled && !AnyFormOpen()) StartLevel(state.level);
-}
-
-void Game::SettingsButton_Click() {
+void Game::Click(TitleButton button) {
   if (AnyFormOpen()) return;
-  settingsOpen_ = true;
-  services.forms.ShowSettings();
+  switch (button) {
+    case TitleButton::kStart:
+      StartButtonClick();
+      break;
+    case TitleButton::kSettings:
+      settingsOpen_ = true;
+      services_.forms.ShowSettings();
+      break;
+    case TitleButton::kAbout:
+      aboutOpen_ = true;
+      services_.forms.ShowAbout();
+      break;
+    case TitleButton::kExit:
+      services_.forms.CloseMainWindow();
+      break;
+  }
 }
 
-void Game::AboutButton_Click() {
-  if (AnyFormOpen()) return;
-  aboutOpen_ = true;
-  services.forms.ShowAbout();
-}
-
-void Game::ExitButton_Click() {
-  if (!AnyFormOpen()) services.forms.CloseMainWindow();
+void Game::StartButtonClick() {
+  if (look_.startButton.Enabled && !AnyFormOpen()) StartLevel(state_.level);
 }
 
 void Game::OpenEscMenu() {
-  pointerBandTimer.SetEnabled(false);
+  pointerBandTimer_.SetEnabled(false);
   SuspendForMenu();
   escMenuOpen_ = true;
-  services.forms.ShowEscMenu();
+  services_.forms.ShowEscMenu();
 }
 
-void Game::EscMenu_Restart() {
+void Game::Choose(EscMenuChoice choice) {
   if (!EscMenuTakesInput()) return;
-  escMenuOpen_ = false;
-  if (!state.gameOver && !state.levelCleared) ClearBricks();
-  StartLevel(1);
-}
-
-void Game::EscMenu_Return() {
-  if (!EscMenuTakesInput()) return;
-  escMenuOpen_ = false;
-  ReturnToTitle();
-}
-
-void Game::EscMenu_Cancel() {
-  if (!EscMenuTakesInput()) return;
-  escMenuOpen_ = false;
-  pointerBandTimer.SetEnabled(true);
-  ResumeFromMenu();
-}
-
-void Game::EscMenu_Settings() {
-  if (!EscMenuTakesInput()) return;
-  settingsOpen_ = true;
-  services.forms.ShowSettings();
+  switch (choice) {
+    case EscMenuChoice::kRestart:
+      escMenuOpen_ = false;
+      if (!state_.gameOver && !state_.levelCleared) ClearBricks();
+      StartLevel(1);
+      break;
+    case EscMenuChoice::kReturn:
+      escMenuOpen_ = false;
+      ReturnToTitle();
+      break;
+    case EscMenuChoice::kCancel:
+      escMenuOpen_ = false;
+      pointerBandTimer_.SetEnabled(true);
+      ResumeFromMenu();
+      break;
+    case EscMenuChoice::kSettings:  // the menu stays open under the dialog
+      settingsOpen_ = true;
+      services_.forms.ShowSettings();
+      break;
+  }
 }
 
 void Game::OpenEndPrompt() {
-  pointerBandTimer.SetEnabled(false);
-  SetGameCursor(-1);
+  pointerBandTimer_.SetEnabled(false);
+  SetGameCursor(false);
   ReleaseCursor();
   endPromptOpen_ = true;
-  services.forms.ShowEndPrompt();
+  services_.forms.ShowEndPrompt();
 }
 
-void Game::EndPrompt_Continue() {
+void Game::Choose(EndPromptChoice choice) {
   if (!endPromptOpen_) return;
   endPromptOpen_ = false;
-  StartLevel(1);
-}
-
-void Game::EndPrompt_Return() {
-  if (!endPromptOpen_) return;
-  endPromptOpen_ = false;
-  ReturnToTitle();
+  if (choice == EndPromptChoice::kContinue)
+    StartLevel(1);
+  else
+    ReturnToTitle();
 }
 
 }  // namespace vorlen

@@ -1,55 +1,66 @@
-// The paddle follows the mouse; during play the pointer is held on one row
-// below the paddle and shows the game's own pointer.
-#include "core/game.h"
-#include "platform/numeric.h"
+// The paddle follows the pointer, grows and shrinks.
+#include "core/paddle.h"
 
 namespace vorlen {
 
-void Game::MouseMove(float x, float /*y*/) {
-  if (!state.paddleLive) return;
-  const float w = paddle.Width;
-  // The right limit is the window's outer width, also for the long paddle.
+namespace {
+constexpr float kStep = 200;  // width change per growth or shrink tick
+constexpr float kLongFrom = 1950;
+constexpr int kTickMs = 10;
+}  // namespace
+
+Paddle::Paddle(Timer& growTimer, Timer& shrinkTimer) : grow_(growTimer), shrink_(shrinkTimer) {
+  sprite_.Move(2940, 6930);
+  sprite_.Width = kPaddleWidth;
+  sprite_.Height = kPaddleHeight;
+}
+
+void Paddle::Follow(float x, float fieldWidth) {
+  const float w = sprite_.Width;
   if (x < w / 2)
-    paddle.Left = 0;
-  else if (x > Width - w / 2)
-    paddle.Left = Width - w;
+    sprite_.Left = 0;
+  else if (x > fieldWidth - w / 2)
+    sprite_.Left = fieldWidth - w;
   else
-    paddle.Move(x - w / 2);
-  if (!state.ballLaunched) PutBallOnPaddle();
+    sprite_.Move(x - w / 2);
 }
 
-void Game::ClipCursorToPaddleBand() {
-  PixelRect& r = state.clipRect;
-  r.left = RoundToInt32(Left / kTwipsPerPixel + 10);
-  r.top = RoundToInt32((Top + Height) / kTwipsPerPixel - 50);
-  r.right = RoundToInt32((Left + Width) / kTwipsPerPixel - 10);
-  // The row must fall between the paddle's lower edge and the status bar,
-  // whatever caption and border the window manager draws around the field.
-  const int32_t belowPaddle = RoundToInt32((ClientTop + 7725) / kTwipsPerPixel) + 1;
-  const int32_t aboveStatusBar =
-      RoundToInt32((ClientTop + ClientHeight - statusBar.Height) / kTwipsPerPixel) - 1;
-  if (r.top > aboveStatusBar) r.top = aboveStatusBar;
-  if (r.top < belowPaddle) r.top = belowPaddle;
-  r.bottom = r.top + 1;
-  services.cursor.Confine(r);
+void Paddle::PlaceForStart(float fieldWidth, float fieldHeight) {
+  sprite_.Left = (fieldWidth - sprite_.Width) / 2 - 50;
+  sprite_.Top = fieldHeight - 1500;
 }
 
-void Game::CenterCursor() {
-  services.cursor.SetPosition(RoundToInt32((Left + Width / 2) / kTwipsPerPixel),
-                              RoundToInt32((Top + Height / 2) / kTwipsPerPixel));
+void Paddle::StartGrowing() {
+  grow_.SetInterval(kTickMs);
+  grow_.SetEnabled(true);
 }
 
-void Game::SetGameCursor(int16_t mode) {
-  services.cursor.UseGamePointer(mode != -1);
+void Paddle::StartShrinking(bool longInForce) {
+  // A paddle still growing stops growing first, so that it always ends at the
+  // normal width whatever the order in which the two timers tick; one caught
+  // before its first growth tick is already at the normal width and needs no shrink.
+  if (!longInForce && !grow_.Enabled()) return;
+  grow_.SetEnabled(false);
+  if (sprite_.Width <= kPaddleWidth) return;
+  shrink_.SetInterval(kTickMs);
+  shrink_.SetEnabled(true);
 }
 
-void Game::ReleaseCursor() {
-  services.cursor.Release();
+void Paddle::StepGrow() {
+  // Grows about its centre; the next pointer move brings it back inside the window.
+  sprite_.Width += kStep;
+  sprite_.Left -= kStep / 2;
+  if (sprite_.Width >= kLongFrom) grow_.SetEnabled(false);
 }
 
-void Game::RenewPointerBand() {
-  // While another window is in front the band is left alone.
-  if (services.cursor.GameWindowInFront()) ClipCursorToPaddleBand();
+void Paddle::StepShrink() {
+  if (sprite_.Width <= kPaddleWidth) return;
+  sprite_.Width -= kStep;
+  sprite_.Left += kStep / 2;
+  if (sprite_.Width <= kPaddleWidth) {
+    sprite_.Width = kPaddleWidth;
+    shrink_.SetEnabled(false);
+  }
 }
 
 }  // namespace vorlen

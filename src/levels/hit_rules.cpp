@@ -35,10 +35,10 @@ enum class Armour : uint8_t { kAny, kArmoured, kPlain };
 
 enum class Counter : uint8_t {
   kAny,           // counter not looked at
-  kNone,          // no counter (empty text)
-  kPresent,       // any counter text
-  kText,          // counter text equal to `text`
-  kRequiredHits,  // counter text equal to RequiredHits(level, col)
+  kNone,          // no counter
+  kPresent,       // any counter
+  kEquals,        // the counter stands at `hits`
+  kRequiredHits,  // the counter stands at RequiredHits(level, col)
 };
 
 struct Rule {
@@ -47,7 +47,7 @@ struct Rule {
   NumberSet kinds = kAny;
   Armour armour = Armour::kAny;
   Counter counter = Counter::kAny;
-  std::string_view text = {};
+  int16_t hits = 0;
   NumberSet rows = kAny;
   // Outcome. The sound is `altSound` when the brick's kind is in `altSoundKinds`.
   HitAction action = HitAction::kRemove;
@@ -87,25 +87,25 @@ constexpr auto kRules = std::to_array<Rule>({
      .newKind = 9, .sound = kBrickHit},
 
     // Levels 6 to 9, counter bricks: armour is not looked at.
-    {.levels = Set({6}), .counter = Counter::kText, .text = "3", .action = kRemove,
+    {.levels = Set({6}), .counter = Counter::kEquals, .hits = 3, .action = kRemove,
      .sound = kBrickRemoved,
      .altSound = kGlassBrickRemoved, .altSoundKinds = Set({6})},
     {.levels = Set({6}), .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
-    {.levels = Set({7}), .counter = Counter::kText, .text = "6", .action = kRemove,
+    {.levels = Set({7}), .counter = Counter::kEquals, .hits = 6, .action = kRemove,
      .sound = kBrickRemoved,
      .altSound = kGlassBrickRemoved, .altSoundKinds = Set({11})},
-    {.levels = Set({7}), .counter = Counter::kText, .text = "3", .action = kCount, .newKind = 11,
+    {.levels = Set({7}), .counter = Counter::kEquals, .hits = 3, .action = kCount, .newKind = 11,
      .sound = kBrickHit},
     {.levels = Set({7}), .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
-    {.levels = Set({8}), .counter = Counter::kText, .text = "4", .action = kRemove,
+    {.levels = Set({8}), .counter = Counter::kEquals, .hits = 4, .action = kRemove,
      .sound = kBrickRemoved,
      .altSound = kGlassBrickRemoved, .altSoundKinds = Set({13})},
     {.levels = Set({8}), .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
-    {.levels = Set({9}), .kinds = Set({13}), .counter = Counter::kText, .text = "6",
+    {.levels = Set({9}), .kinds = Set({13}), .counter = Counter::kEquals, .hits = 6,
      .action = kRemove, .sound = kGlassBrickRemoved},
     {.levels = Set({9}), .kinds = Set({13}), .counter = Counter::kPresent, .action = kCount,
      .sound = kBrickHit},
-    {.levels = Set({9}), .counter = Counter::kText, .text = "3", .action = kRemove,
+    {.levels = Set({9}), .counter = Counter::kEquals, .hits = 3, .action = kRemove,
      .sound = kBrickRemoved},
     {.levels = Set({9}), .kinds = Set({8}), .counter = Counter::kPresent, .action = kCount,
      .newKind = 9, .sound = kBrickHit},
@@ -114,15 +114,15 @@ constexpr auto kRules = std::to_array<Rule>({
     {.levels = Set({9}), .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
 
     // Level 10: the kind is looked at first; "any other counter" includes none.
-    {.levels = Set({10}), .kinds = Set({13}), .counter = Counter::kText, .text = "5",
+    {.levels = Set({10}), .kinds = Set({13}), .counter = Counter::kEquals, .hits = 5,
      .action = kRemove, .sound = kGlassBrickRemoved},
     {.levels = Set({10}), .kinds = Set({13}), .action = kCount, .sound = kBrickHit},
-    {.levels = Set({10}), .kinds = Set({14}), .counter = Counter::kText, .text = "7",
+    {.levels = Set({10}), .kinds = Set({14}), .counter = Counter::kEquals, .hits = 7,
      .action = kRemove, .sound = kTankBrickRemoved},
     {.levels = Set({10}), .kinds = Set({14}), .action = kCount, .sound = kTankBrickHit},
-    {.levels = Set({10}), .kinds = Set({8}), .counter = Counter::kText, .text = "3",
+    {.levels = Set({10}), .kinds = Set({8}), .counter = Counter::kEquals, .hits = 3,
      .action = kRemove, .sound = kBrickRemoved},
-    {.levels = Set({10}), .kinds = Set({8}), .counter = Counter::kText, .text = "1",
+    {.levels = Set({10}), .kinds = Set({8}), .counter = Counter::kEquals, .hits = 1,
      .action = kCount, .newKind = 9, .sound = kBrickHit},
     {.levels = Set({10}), .kinds = Set({8}), .action = kCount, .sound = kBrickHit},
     {.levels = Set({10}), .armour = kPlain, .action = kRemove, .sound = kBrickRemoved},
@@ -131,7 +131,7 @@ constexpr auto kRules = std::to_array<Rule>({
     // Levels 13 to 15, counter bricks: armour is not looked at.
     {.levels = kLastGroup, .counter = Counter::kRequiredHits, .action = kRemove,
      .sound = kBrickRemoved},
-    {.levels = kLastGroup, .kinds = Set({18}), .counter = Counter::kText, .text = "3",
+    {.levels = kLastGroup, .kinds = Set({18}), .counter = Counter::kEquals, .hits = 3,
      .action = kCount, .newKind = 19, .sound = kBrickHit},
     {.levels = kLastGroup, .counter = Counter::kPresent, .action = kCount, .sound = kBrickHit},
 
@@ -168,21 +168,21 @@ bool Matches(const Rule& rule, const BrickHit& hit, int level) {
     case Counter::kAny:
       return true;
     case Counter::kNone:
-      return hit.counter.empty();
+      return hit.hits == 0;
     case Counter::kPresent:
-      return !hit.counter.empty();
-    case Counter::kText:
-      return hit.counter == rule.text;
+      return hit.hits != 0;
+    case Counter::kEquals:
+      return hit.hits == rule.hits;
     case Counter::kRequiredHits:
-      return hit.counter == RequiredHits(level, hit.col);
+      return hit.hits == RequiredHits(level, hit.col);
   }
   return false;
 }
 
 }  // namespace
 
-std::string_view RequiredHits(int level, int col) {
-  return level == 13 || col == 1 || col == 8 ? "4" : "5";
+int RequiredHits(int level, int col) {
+  return level == 13 || col == 1 || col == 8 ? 4 : 5;
 }
 
 HitOutcome ApplyHitRule(const BrickHit& hit) {

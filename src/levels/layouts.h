@@ -10,16 +10,16 @@
 
 namespace vorlen {
 
-// The brick kinds brickPictures has a picture for: 1 to 19, all but 7.
+// The brick kinds there is a picture for: 1 to 19, all but 7.
 constexpr bool BrickKindHasPicture(int kind) {
   return kind >= 1 && kind <= 19 && kind != 7;
 }
 
 // One cell of a layout.
 struct LaidBrick {
-  int8_t kind = 0;        // picture brickPictures(kind); 0 = no brick in this cell
-  bool armoured = false;  // laid with Enabled False: the first hit may only crack it
-  bool counter = false;   // laid with the hit counter "1"
+  int8_t kind = 0;        // the brick's kind (its picture); 0 = no brick in this cell
+  bool armoured = false;  // the first hit may only crack it
+  bool counter = false;   // laid with its hit counter at 1
 
   friend constexpr bool operator==(const LaidBrick&, const LaidBrick&) = default;
 };

@@ -3,7 +3,7 @@
 namespace vorlen {
 
 SettingsChoice PresetFrom(const Game& game) {
-  const GameState& s = game.state;
+  const Settings& s = game.CurrentSettings();
   SettingsChoice c;
   // Selecting the colour option records it as the chosen colour; a colour
   // outside the bank selects no option at all.
@@ -11,20 +11,21 @@ SettingsChoice PresetFrom(const Game& game) {
   c.listIndex = (s.boardStyle >= 1 && s.boardStyle <= kPaddleStyles) ? s.boardStyle - 1 : 0;
   c.soundOn = s.soundEffect == 1;
   c.hardMode = s.gameMode != 0;
-  c.modeEnabled = !s.gameStarted;
+  c.modeEnabled = !game.State().gameStarted;
   return c;
 }
 
-void ApplySettings(Game& game, const SettingsChoice& choice) {
-  GameState& s = game.state;
+Settings SettingsFrom(const Game& game, const SettingsChoice& choice) {
+  Settings s = game.CurrentSettings();
   if (choice.chosenColor != 0) s.ballColor = choice.chosenColor;
-  if (auto it = game.ballPictures.find(s.ballColor); it != game.ballPictures.end())
-    game.ball.Picture = it->second.Picture;
   s.boardStyle = static_cast<int16_t>(choice.listIndex + 1);
-  if (auto it = game.paddlePictures.find(s.boardStyle); it != game.paddlePictures.end())
-    game.paddle.Picture = it->second.Picture;
   s.soundEffect = choice.soundOn ? 1 : 0;
-  if (!s.gameStarted) s.gameMode = choice.hardMode ? 1 : 0;
+  s.gameMode = choice.hardMode ? 1 : 0;
+  return s;
+}
+
+void ApplySettings(Game& game, const SettingsChoice& choice) {
+  game.ChangeSettings(SettingsFrom(game, choice));
 }
 
 }  // namespace vorlen

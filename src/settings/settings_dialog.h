@@ -21,6 +21,9 @@ struct SettingsChoice {
 // and mode, with the mode options locked while a run is on the field.
 SettingsChoice PresetFrom(const Game& game);
 
+// The settings the choice stands for, the game's own where it makes none.
+Settings SettingsFrom(const Game& game, const SettingsChoice& choice);
+
 // "确定": the choice becomes the game's settings, and the ball and the paddle
 // take their new pictures at once. The paddle keeps its width (it may be
 // lengthened by a power-up), and the mode changes only when no run is on.

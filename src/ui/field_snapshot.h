@@ -1,17 +1,16 @@
-// What the window shows, recorded from the game so that two moments can be
-// compared: the places and pictures of the sprites and bricks, the labels, the
-// title frames and the status panels. The window repaints only the parts that
-// differ between what it last showed and what the game holds now.
+// What the window shows, recorded from the game's scene so that two moments
+// can be compared: the place and look of every item drawn, and the status
+// panels. The window repaints only the parts that differ between what it last
+// showed and what the game shows now.
 #pragma once
 
 #include <QRect>
 #include <QRegion>
-#include <array>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/game.h"
+#include "core/scene.h"
 
 namespace vorlen {
 
@@ -23,87 +22,44 @@ inline QRectF PxRect(float left, float top, float width, float height) {
   return {Px(left), Px(top), Px(width), Px(height)};
 }
 
-// Extra logical pixels around a changed sprite or brick, so that rounding to
-// device pixels and the smoothing of stretched pictures leave no stale pixels.
+// Extra logical pixels around a changed sprite, brick or box, so that rounding
+// to device pixels and the smoothing of stretched pictures leave no stale pixels.
 inline constexpr int kSpriteMargin = 2;
-// Around a changed label: glyphs may reach a little past the measured box.
+// Around a changed caption: glyphs may reach a little past the measured box.
 inline constexpr int kLabelMargin = 4;
 
-// An image control as it is drawn: nothing at all when it is hidden, has no
-// picture or no area; otherwise its rectangle (twips) and its picture. The
-// picture is held, so another picture cannot take its address meanwhile.
-struct SpriteShot {
-  bool drawn = false;
+// One item of the scene as it was shown. A caption's text and font are
+// copied, since the game may change them in place.
+struct ItemShot {
+  int id = 0;
+  SceneItem::Kind kind = SceneItem::Kind::kBox;
   float left = 0, top = 0, width = 0, height = 0;
-  PictureRef picture;
-
-  void Capture(const Image& image);
-  // The logical-pixel rectangle it covers, with `margin` around it.
-  QRect Bounds(int margin) const;
-  friend bool operator==(const SpriteShot& a, const SpriteShot& b) {
-    if (a.drawn != b.drawn) return false;
-    return !a.drawn || (a.left == b.left && a.top == b.top && a.width == b.width &&
-                        a.height == b.height && a.picture.get() == b.picture.get());
-  }
-};
-
-struct FrameShot {
-  bool visible = false;
-  float left = 0, top = 0, width = 0, height = 0;
-  Color back;
-
-  void Capture(const Frame& frame);
-  QRect Bounds(int margin) const;
-  friend bool operator==(const FrameShot& a, const FrameShot& b) {
-    if (a.visible != b.visible) return false;
-    return !a.visible || (a.left == b.left && a.top == b.top && a.width == b.width &&
-                          a.height == b.height && a.back == b.back);
-  }
-};
-
-struct LabelShot {
-  bool visible = false;
-  float left = 0, top = 0, width = 0, height = 0;
-  std::string caption;
+  float clipLeft = 0, clipTop = 0, clipWidth = 0, clipHeight = 0;
+  Color colour;
+  const Picture* picture = nullptr;
+  std::string text;
   Font font;
-  Color fore;
 
-  void Capture(const Label& label);
-  QRect Bounds(int margin) const;
-  friend bool operator==(const LabelShot& a, const LabelShot& b) {
-    if (a.visible != b.visible) return false;
-    return !a.visible ||
-           (a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
-            a.fore == b.fore && a.caption == b.caption && a.font == b.font);
-  }
+  void Capture(const SceneItem& item);
+  // The logical-pixel rectangle it covers, with the margin of its kind.
+  QRect Bounds() const;
+  friend bool operator==(const ItemShot&, const ItemShot&) = default;
 };
 
-// What lies under the moving sprites and changes seldom: the background, the
-// title frames and the bricks. The window keeps it drawn in one picture.
-struct LayerShot {
+// The whole field: the ground (title screen and bricks), then what is drawn over it.
+struct FieldShot {
   Color back;
   QRect field;  // logical pixels
-  FrameShot frame1;
-  SpriteShot picture1;  // inside frame1, in its coordinates; drawn only with frame1
-  FrameShot frame2;
-  std::vector<std::pair<int, SpriteShot>> bricks;  // by element number, template left out
+  std::vector<ItemShot> ground, over;
 
+  void Capture(const Scene& scene);
+  // Captures the game's scene as it stands now.
   void Capture(const Game& game);
-  friend bool operator==(const LayerShot&, const LayerShot&) = default;
-};
-
-// The whole field: the layer, then the sprites and the labels drawn over it.
-struct FieldShot {
-  LayerShot layer;
-  SpriteShot powerUp, paddle, ball;
-  std::array<LabelShot, 8> labels;
-
-  void Capture(const Game& game);
+  bool SameGround(const FieldShot& other) const {
+    return back == other.back && field == other.field && ground == other.ground;
+  }
   friend bool operator==(const FieldShot&, const FieldShot&) = default;
 };
-
-// The labels in the order they are drawn (later ones over earlier ones).
-std::array<const Label*, 8> LabelsInDrawingOrder(const Game& game);
 
 // The parts of the field (logical pixels) that look different in `after` than
 // in `before`: the old and new places of whatever changed. Empty when nothing did.

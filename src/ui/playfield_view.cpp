@@ -15,9 +15,6 @@ QColor ToQColor(Color c) {
   return QColor(c.r, c.g, c.b);
 }
 
-QRect Grown(const QRectF& r, int margin) {
-  return r.toAlignedRect().adjusted(-margin, -margin, margin, margin);
-}
 }  // namespace
 
 PlayfieldView::PlayfieldView(const Game& game, QWidget* parent) : QWidget(parent), game_(game) {
@@ -26,31 +23,44 @@ PlayfieldView::PlayfieldView(const Game& game, QWidget* parent) : QWidget(parent
   setFocusPolicy(Qt::NoFocus);
 }
 
-void PlayfieldView::DrawImage(QPainter& p, const Image& image, qreal dpr) {
-  if (!image.Visible || !image.Picture || image.Width <= 0 || image.Height <= 0) return;
-  QRectF target = PxRect(image.Left, image.Top, image.Width, image.Height);
-  QSize device(std::max(1, static_cast<int>(std::lround(target.width() * dpr))),
-               std::max(1, static_cast<int>(std::lround(target.height() * dpr))));
-  const QPixmap& pixmap = pictures_.Get(*image.Picture, device);
-  p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+void PlayfieldView::DrawItem(QPainter& p, const ItemShot& item, qreal dpr) {
+  const QRectF target = PxRect(item.left, item.top, item.width, item.height);
+  switch (item.kind) {
+    case SceneItem::Kind::kBox:
+      p.fillRect(target, ToQColor(item.colour));
+      break;
+    case SceneItem::Kind::kPicture: {
+      if (!item.picture) break;
+      const bool clipped = item.clipWidth > 0;
+      if (clipped) {
+        p.save();
+        p.setClipRect(PxRect(item.clipLeft, item.clipTop, item.clipWidth, item.clipHeight),
+                      Qt::IntersectClip);
+      }
+      const QSize device(std::max(1, static_cast<int>(std::lround(target.width() * dpr))),
+                         std::max(1, static_cast<int>(std::lround(target.height() * dpr))));
+      const QPixmap& pixmap = pictures_.Get(*item.picture, device);
+      p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+      if (clipped) p.restore();
+      break;
+    }
+    case SceneItem::Kind::kCaption: {
+      p.setFont(QFontFor(item.font));
+      p.setPen(ToQColor(item.colour));
+      const QString text = QString::fromStdString(item.text).replace(QStringLiteral("\r\n"), "\n");
+      p.drawText(target, Qt::AlignLeft | Qt::AlignTop, text);
+      break;
+    }
+  }
 }
 
-void PlayfieldView::DrawLabel(QPainter& p, const Label& label) {
-  if (!label.Visible) return;
-  p.setFont(QFontFor(label.GetFont()));
-  p.setPen(ToQColor(label.ForeColor));
-  QString text = QString::fromStdString(label.Caption()).replace(QStringLiteral("\r\n"), "\n");
-  p.drawText(PxRect(label.Left, label.Top, label.Width(), label.Height()),
-             Qt::AlignLeft | Qt::AlignTop, text);
-}
-
-void PlayfieldView::EnsureLayer(qreal dpr) {
-  layerNow_.Capture(game_);
-  if (!layer_.isNull() && layerDpr_ == dpr && layerNow_ == layerShot_) return;
-  std::swap(layerShot_, layerNow_);
+void PlayfieldView::EnsureLayer(const FieldShot& shot, qreal dpr) {
+  if (!layer_.isNull() && layerDpr_ == dpr && layerShot_.SameGround(shot)) return;
+  layerShot_.back = shot.back;
+  layerShot_.field = shot.field;
+  layerShot_.ground = shot.ground;
   layerDpr_ = dpr;
-  const Game& g = game_;
-  const QRect field = layerShot_.field;
+  const QRect field = shot.field;
   const QSize device(static_cast<int>(std::ceil(field.width() * dpr)),
                      static_cast<int>(std::ceil(field.height() * dpr)));
   if (layer_.size() != device) layer_ = QPixmap(device);
@@ -58,63 +68,38 @@ void PlayfieldView::EnsureLayer(qreal dpr) {
   ++layerBuilds_;
 
   QPainter p(&layer_);
-  p.fillRect(field, ToQColor(g.BackColor));
+  p.fillRect(field, ToQColor(shot.back));
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (g.titleFrame.Visible) {
-    QRectF frame =
-        PxRect(g.titleFrame.Left, g.titleFrame.Top, g.titleFrame.Width, g.titleFrame.Height);
-    p.fillRect(frame, ToQColor(g.titleFrame.BackColor));
-    p.save();
-    p.setClipRect(frame);
-    p.translate(frame.topLeft());
-    DrawImage(p, g.titlePicture, dpr);
-    p.restore();
-  }
-  if (g.titleButtons.Visible)
-    p.fillRect(PxRect(g.titleButtons.Left, g.titleButtons.Top, g.titleButtons.Width,
-                      g.titleButtons.Height),
-               ToQColor(g.titleButtons.BackColor));
-  for (const auto& [index, brick] : g.brickField.Elements())
-    if (index != 0) DrawImage(p, brick, dpr);
+  for (const ItemShot& item : shot.ground) DrawItem(p, item, dpr);
 }
 
 void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
-  EnsureLayer(dpr);
-  PaintRegion(p, QRegion(layerShot_.field), dpr);
+  painting_.Capture(game_);
+  PaintRegion(p, QRegion(painting_.field), dpr);
 }
 
 void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
-  const Game& g = game_;
-  EnsureLayer(dpr);
-  const QRect field = layerShot_.field;
-  const std::array<const Image*, 3> sprites{&g.fallingPowerUp, &g.paddle, &g.ball};
-  const auto labels = LabelsInDrawingOrder(g);
+  painting_.Capture(game_);
+  EnsureLayer(painting_, dpr);
+  const QRect field = painting_.field;
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setRenderHint(QPainter::TextAntialiasing);
   // Rectangle by rectangle: a plain rectangular clip lets the layer be copied
-  // straight across, and only the sprites and labels that cross it are drawn.
+  // straight across, and only the items that cross it are drawn.
   for (const QRect& exposed : region) {
     const QRect r = exposed & field;
     if (r.isEmpty()) continue;
     p.setClipRect(r);
     p.drawPixmap(QPointF(0, 0), layer_);
-    for (const Image* sprite : sprites)
-      if (sprite->Visible &&
-          Grown(PxRect(sprite->Left, sprite->Top, sprite->Width, sprite->Height), kSpriteMargin)
-              .intersects(r))
-        DrawImage(p, *sprite, dpr);
-    for (const Label* label : labels)
-      if (label->Visible &&
-          Grown(PxRect(label->Left, label->Top, label->Width(), label->Height()), kLabelMargin)
-              .intersects(r))
-        DrawLabel(p, *label);
+    for (const ItemShot& item : painting_.over)
+      if (item.Bounds().intersects(r)) DrawItem(p, item, dpr);
   }
   p.restore();
 }
 
-void PlayfieldView::UpdateChanged() {
-  now_.Capture(game_);
+void PlayfieldView::UpdateChanged(const Scene& scene) {
+  now_.Capture(scene);
   const QRegion dirty = FieldDirtyRegion(shown_, now_);
   std::swap(shown_, now_);
   if (!dirty.isEmpty()) update(dirty);
@@ -125,7 +110,7 @@ void PlayfieldView::paintEvent(QPaintEvent* e) {
   PaintRegion(p, e->region(), devicePixelRatioF());
   // A whole frame shows the game as it is now (a repaint forced in the middle
   // of a handler included): later changes count from here.
-  if (e->region().contains(rect())) shown_.Capture(game_);
+  if (e->region().contains(rect())) shown_ = painting_;
   emit painted();
 }
 

@@ -1,13 +1,13 @@
-// Paints the main window's surface from the game: the title picture and
-// labels, the bricks, the ball, the paddle and the falling power-up. One widget
-// for the whole field; the sprites are not widgets.
+// Paints the main window's surface from the game's scene: the title screen,
+// the bricks, the falling power-up, the paddle, the ball and the captions.
+// One widget for the whole field; the sprites are not widgets.
 //
-// Only what changed is repainted: UpdateChanged compares the game with what
+// Only what changed is repainted: UpdateChanged compares the scene with what
 // the field showed when it was last brought up to date and asks for a repaint
-// of the differing places alone. The background, the title frames and the
-// bricks are kept drawn in one picture at device resolution, redrawn only when
-// one of them changes; a repaint copies the exposed part of it and draws the
-// sprites and labels that cross the exposed part.
+// of the differing places alone. The ground of the scene (background, title
+// screen, bricks) is kept drawn in one picture at device resolution, redrawn
+// only when it changes; a repaint copies the exposed part of it and draws the
+// items that cross the exposed part.
 #pragma once
 
 #include <QPixmap>
@@ -24,9 +24,9 @@ class PlayfieldView : public QWidget {
  public:
   PlayfieldView(const Game& game, QWidget* parent = nullptr);
 
-  // Asks for a repaint of the places where the game now differs from what the
-  // field last showed; asks for nothing when nothing changed.
-  void UpdateChanged();
+  // Asks for a repaint of the places where the game's scene now differs from
+  // what the field last showed; asks for nothing when nothing changed.
+  void UpdateChanged(const Scene& scene);
   // Paints one whole frame of the field onto `painter`.
   void PaintField(QPainter& painter, qreal devicePixelRatio);
   // Paints the part of the field inside `region` (logical pixels) and nothing else.
@@ -45,20 +45,19 @@ class PlayfieldView : public QWidget {
   void mousePressEvent(QMouseEvent*) override;
 
  private:
-  // Brings the picture of the background, title frames and bricks up to date.
-  void EnsureLayer(qreal dpr);
-  void DrawImage(QPainter& p, const Image& image, qreal dpr);
-  void DrawLabel(QPainter& p, const Label& label);
+  // Brings the picture of the ground (background, title screen, bricks) up to date.
+  void EnsureLayer(const FieldShot& shot, qreal dpr);
+  void DrawItem(QPainter& p, const ItemShot& item, qreal dpr);
 
   const Game& game_;
   PictureCache pictures_;
-  // What the field showed at the last UpdateChanged (or whole repaint), and a
-  // spare record to capture the game into.
-  FieldShot shown_, now_;
-  // The layer picture and what it was drawn from.
+  // What the field showed at the last UpdateChanged (or whole repaint), a
+  // spare record to capture the game into, and what the paint in progress draws.
+  FieldShot shown_, now_, painting_;
+  // The layer picture and the ground it was drawn from.
   QPixmap layer_;
   qreal layerDpr_ = 0;
-  LayerShot layerShot_, layerNow_;
+  FieldShot layerShot_;
   int layerBuilds_ = 0;
 };
 

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <vector>
 
+#include "core/game.h"
+
 namespace vorlen {
 
 class StyledButton;
@@ -42,11 +44,11 @@ class PopupMenu : public QDialog {
   bool finished_ = false;
 };
 
-// The Esc menu's buttons, in the order `chosen` numbers them. Esc is "取消".
-enum class EscMenuChoice { kRestart, kReturn, kSettings, kCancel };
+// The Esc menu: its buttons in the order of EscMenuChoice, which `chosen`
+// reports. Esc is "取消".
 PopupMenu* NewEscMenu(QWidget* owner);
-// The end-of-run prompt's buttons. Esc, or a close by the window manager, is "返回".
-enum class EndPromptChoice { kContinue, kReturn };
+// The end-of-run prompt: its buttons in the order of EndPromptChoice. Esc, or
+// a close by the window manager, is "返回".
 PopupMenu* NewEndPrompt(QWidget* owner);
 
 }  // namespace vorlen

@@ -52,7 +52,7 @@ namespace {
 constexpr qreal kTileGap = 4;
 constexpr qreal kTilePad = 2;
 constexpr qreal kBallGap = 2;
-constexpr qreal kBallSize = 13;
+constexpr qreal kOptionBallPx = 13;
 }  // namespace
 
 QRectF BallOption::TileRect() const {
@@ -61,7 +61,7 @@ QRectF BallOption::TileRect() const {
 
 QRectF BallOption::BallRect() const {
   const QRectF tile = TileRect();
-  const qreal d = std::min<qreal>(kBallSize, tile.height() - 2 * kTilePad);
+  const qreal d = std::min<qreal>(kOptionBallPx, tile.height() - 2 * kTilePad);
   return {tile.left() + kTilePad, tile.center().y() - d / 2, d, d};
 }
 
@@ -148,10 +148,10 @@ SettingsDialog::SettingsDialog(Game& game, QWidget* parent) : QDialog(parent), g
   auto* colourGroup = new QButtonGroup(this);
   for (int i = 1; i <= kBallColours; ++i) {
     const ColourEntry& c = kColours[i - 1];
-    auto it = game_.ballPictures.find(i);
-    auto* b =
-        new BallOption(QString::fromUtf8(c.caption),
-                       it != game_.ballPictures.end() ? it->second.Picture : nullptr, colourFrame);
+    auto it = game_.pictures().balls.find(i);
+    auto* b = new BallOption(QString::fromUtf8(c.caption),
+                             it != game_.pictures().balls.end() ? it->second.Picture : nullptr,
+                             colourFrame);
     b->setGeometry(Twips(c.left, 240, c.width, 330));
     colourGroup->addButton(b, i);
     colour_[static_cast<size_t>(i - 1)] = b;
@@ -211,8 +211,8 @@ SettingsChoice SettingsDialog::Choice() const {
 
 void SettingsDialog::Preview(int listIndex) {
   previewedStyle_ = listIndex + 1;
-  auto it = game_.paddlePictures.find(previewedStyle_);
-  preview_->SetPicture(it != game_.paddlePictures.end() ? it->second.Picture : nullptr);
+  auto it = game_.pictures().paddles.find(previewedStyle_);
+  preview_->SetPicture(it != game_.pictures().paddles.end() ? it->second.Picture : nullptr);
 }
 
 void SettingsDialog::Confirm() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/fakes.h"
+#include "common/game_probe.h"
 
 namespace vorlen::testing {
 
@@ -20,7 +21,7 @@ struct GameRig {
   // Load(): "开始游戏", then the 2 s blink. Level 1 is laid out, the paddle
   // (Left 4850, Top 7500, 1300 wide) follows the mouse and carries the ball.
   void StartAndWaitOutTheBlink() {
-    game.StartButton_Click();
+    game.Click(TitleButton::kStart);
     scheduler.AdvanceBy(2000);
   }
 

@@ -60,20 +60,21 @@ class SettingsDialogWidgetTest : public ::testing::Test {
   void SetUp() override { game.Load(); }
 
   void Set(const Look& v) {
-    s.ballColor = v.colour;
-    s.boardStyle = v.style;
-    s.soundEffect = v.sound;
-    s.gameMode = v.mode;
-    game.ball.Picture = game.ballPictures.at(v.colour).Picture;
-    game.paddle.Picture = game.paddlePictures.at(v.style).Picture;
+    Settings& settings = Probe(game).settings();
+    settings.ballColor = v.colour;
+    settings.boardStyle = v.style;
+    settings.soundEffect = v.sound;
+    settings.gameMode = v.mode;
+    Probe(game).ball().SetPicture(game.pictures().balls.at(v.colour).Picture);
+    Probe(game).paddle().SetPicture(game.pictures().paddles.at(v.style).Picture);
   }
   void ExpectLook(const Look& v) {
-    EXPECT_EQ(s.ballColor, v.colour);
-    EXPECT_EQ(s.boardStyle, v.style);
-    EXPECT_EQ(s.soundEffect, v.sound);
-    EXPECT_EQ(s.gameMode, v.mode);
-    EXPECT_EQ(game.ball.Picture, game.ballPictures.at(v.colour).Picture);
-    EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(v.style).Picture);
+    EXPECT_EQ(game.CurrentSettings().ballColor, v.colour);
+    EXPECT_EQ(game.CurrentSettings().boardStyle, v.style);
+    EXPECT_EQ(game.CurrentSettings().soundEffect, v.sound);
+    EXPECT_EQ(game.CurrentSettings().gameMode, v.mode);
+    EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(v.colour).Picture);
+    EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(v.style).Picture);
   }
   // Opens a dialog over the game as the main window would, counting its closings.
   std::unique_ptr<SettingsDialog> Open() {
@@ -93,7 +94,7 @@ class SettingsDialogWidgetTest : public ::testing::Test {
 
   TestRig rig;
   Game& game = rig.game;
-  GameState& s = game.state;
+  GameState& s = Probe(game).state();
   int closings = 0;
 };
 
@@ -117,7 +118,7 @@ TEST_F(SettingsDialogWidgetTest, OpensAsAFixedDialogWithACloseBoxOnly) {
   EXPECT_EQ(d->StyleList()->item(9)->text(), QStringLiteral("样式10"));
   EXPECT_EQ(d->StyleList()->selectionMode(), QAbstractItemView::SingleSelection);
   for (int c = 1; c <= 6; ++c)
-    EXPECT_EQ(d->ColourOption(c)->Ball(), game.ballPictures.at(c).Picture) << c;
+    EXPECT_EQ(d->ColourOption(c)->Ball(), game.pictures().balls.at(c).Picture) << c;
 }
 
 TEST_F(SettingsDialogWidgetTest, ConfirmingUntouchedKeepsAllFourSettings) {
@@ -210,13 +211,13 @@ TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
   Set({2, 4, 1, 0});
   auto d = Open();
   EXPECT_EQ(d->PreviewedStyle(), 4);
-  EXPECT_EQ(d->PreviewPicture(), game.paddlePictures.at(4).Picture);
+  EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(4).Picture);
   for (int style : {1, 10, 6, 6, 3}) {
     ClickListItem(d->StyleList(), style - 1);
     EXPECT_EQ(d->PreviewedStyle(), style);
-    EXPECT_EQ(d->PreviewPicture(), game.paddlePictures.at(style).Picture);
-    EXPECT_EQ(s.boardStyle, 4);
-    EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(4).Picture);
+    EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(style).Picture);
+    EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
+    EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(4).Picture);
   }
   d->CancelButton()->click();
   ExpectLook({2, 4, 1, 0});
@@ -247,21 +248,20 @@ TEST_F(SettingsDialogWidgetTest, OnTheTitleScreenTheModeCanChange) {
   EXPECT_TRUE(d->ModeOption(0)->isEnabled());
   d->ModeOption(1)->click();
   d->OkButton()->click();
-  EXPECT_EQ(s.gameMode, 1);
+  EXPECT_EQ(game.CurrentSettings().gameMode, 1);
 }
 
 TEST_F(SettingsDialogWidgetTest, NewStyleOnALongPaddleChangesOnlyThePicture) {
   Set({1, 3, 1, 0});
   s.gameStarted = true;
-  game.paddle.Width = 2100;
-  game.paddle.Move(3000, 6930);
+  Probe(game).paddle().SetPlace(3000, 2100);
   auto d = Open();
   ClickListItem(d->StyleList(), 7);
   d->OkButton()->click();
-  EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(8).Picture);
-  EXPECT_EQ(game.paddle.Width, 2100);
-  EXPECT_EQ(game.paddle.Height, 225);
-  EXPECT_EQ(game.paddle.Left, 3000);
+  EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
+  EXPECT_EQ(game.paddle().Sprite().Width, 2100);
+  EXPECT_EQ(game.paddle().Sprite().Height, 225);
+  EXPECT_EQ(game.paddle().Sprite().Left, 3000);
 }
 
 TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {
@@ -285,7 +285,7 @@ TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(d.isNull()) << confirm;
     EXPECT_EQ(closed, 1) << confirm;
-    EXPECT_EQ(s.ballColor, confirm ? 4 : 1);
+    EXPECT_EQ(game.CurrentSettings().ballColor, confirm ? 4 : 1);
   }
 }
 
@@ -521,8 +521,8 @@ TEST(DialogShots, SaveScreenshots) {
   QDir().mkpath(dir);
   TestRig rig;
   rig.game.Load();
-  rig.game.state.ballColor = 6;
-  rig.game.state.boardStyle = 3;
+  Probe(rig.game).settings().ballColor = 6;
+  Probe(rig.game).settings().boardStyle = 3;
   {
     SettingsDialog d(rig.game, nullptr);
     d.show();
@@ -530,8 +530,8 @@ TEST(DialogShots, SaveScreenshots) {
     ClickListItem(d.StyleList(), 8);
     EXPECT_TRUE(d.grab().save(dir + "/settings_preview9.png"));
   }
-  rig.game.state.gameStarted = true;
-  rig.game.state.gameMode = 1;
+  Probe(rig.game).state().gameStarted = true;
+  Probe(rig.game).settings().gameMode = 1;
   {
     SettingsDialog d(rig.game, nullptr);
     d.show();

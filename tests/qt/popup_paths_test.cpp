@@ -169,9 +169,9 @@ class PopupPaths : public ::testing::Test {
     }
     o << "} ";
     const bool titleShown = ButtonIn(window_.get(), "开始游戏") != nullptr;
-    o << (titleShown ? "title" : "") << (g.paddle.Visible ? "field" : "")
-      << (g.pauseCaption.Visible ? " pause" : "") << " |";
-    const GameState& s = g.state;
+    o << (titleShown ? "title" : "") << (g.paddle().Sprite().Visible ? "field" : "")
+      << (g.Look().pauseCaption.Visible ? " pause" : "") << " |";
+    const GameState& s = g.State();
     const std::pair<bool, const char*> flags[] = {{s.gameStarted, "started"},
                                                   {s.sequenceRunning, "seq"},
                                                   {s.paddleLive, "live"},
@@ -181,10 +181,10 @@ class PopupPaths : public ::testing::Test {
     for (const auto& [on, name] : flags)
       if (on) o << " " << name;
     o << " |";
-    const std::pair<const Timer*, const char*> timers[] = {{&g.ballTimer, "T1"},
-                                                           {&g.startBlinkTimer, "blink"},
-                                                           {&g.runClockTimer, "clock"},
-                                                           {&g.pointerBandTimer, "T3"}};
+    const std::pair<const Timer*, const char*> timers[] = {{&g.ballTimer(), "T1"},
+                                                           {&g.startBlinkTimer(), "blink"},
+                                                           {&g.runClockTimer(), "clock"},
+                                                           {&g.pointerBandTimer(), "T3"}};
     for (const auto& [t, name] : timers)
       if (t->Enabled()) o << " " << name;
     o << " |";
@@ -225,11 +225,13 @@ class PopupPaths : public ::testing::Test {
   void StickyHeld() {
     InFlight();
     Game& g = G();
-    g.state.stickyPaddle = true;
-    g.state.activeEffect = 4;
-    g.ball.Left = g.paddle.Left + (g.paddle.Width - g.ball.Width) / 2;
-    g.ball.Top = g.paddle.Top - 150;  // coming down onto the paddle
-    g.state.ballDY = 40;
+    Probe(g).powerUps().SetSticky(true);
+    Probe(g).powerUps().SetEffect(4);
+    const Image& paddle = g.paddle().Sprite();
+    // The ball comes down onto the paddle.
+    Probe(g).ball().PlaceAt(paddle.Left + (paddle.Width - g.ball().Sprite().Width) / 2,
+                            paddle.Top - 150);
+    Probe(g).ball().SetStep(g.ball().DX(), 40);
     Advance(10);
     ASSERT_EQ(Now(), kOnPaddle);
   }
@@ -347,8 +349,8 @@ TEST_F(PopupPaths, SettingsChosenOverTheMenuShowOnTheFieldAtOnce) {
   EXPECT_FALSE(dialog->ModeOption(0)->isEnabled());
   dialog->ColourOption(4)->click();
   Run({{"settings:确定", kMenuOverFlight}});
-  EXPECT_EQ(G().state.ballColor, 4);
-  EXPECT_EQ(G().ball.Picture, G().ballPictures.at(4).Picture);
+  EXPECT_EQ(G().CurrentSettings().ballColor, 4);
+  EXPECT_EQ(G().ball().Sprite().Picture, G().pictures().balls.at(4).Picture);
   Run({{"menu:取消", kFlight}});
 }
 
@@ -391,13 +393,13 @@ TEST_F(PopupPaths, TheEndOfRunPromptAfterAGameOverAndAfterTheVictory) {
       SetUp();
       InFlight();
       Game& g = G();
-      g.state.score = 1230;
+      Probe(g).state().score = 1230;
       if (victory) {
-        g.state.level = 15;
-        g.BeginLevelPassed();
+        Probe(g).state().level = 15;
+        Probe(g).BeginLevelPassed();
       } else {
-        g.state.lives = 1;  // the last ball, and it falls past the floor
-        g.ball.Top = g.Height + 101;
+        Probe(g).state().lives = 1;  // the last ball, and it falls past the floor
+        Probe(g).ball().PlaceAt(g.ball().Sprite().Left, kFormHeight + 101);
       }
       // The run's flags stand as the run ended; no timer runs, the pointer is free.
       const char* kPrompt = victory ? "[prompt] {prompt}  | started | |"
@@ -405,9 +407,9 @@ TEST_F(PopupPaths, TheEndOfRunPromptAfterAGameOverAndAfterTheVictory) {
       Run({{"wait:6020", kPrompt}, {"key:F3", kPrompt}, {"wait:1000", kPrompt}});
       Run({{action, after}});
       if (after == kBlink) {
-        EXPECT_EQ(g.state.level, 1);
-        EXPECT_EQ(g.state.lives, 6);
-        EXPECT_EQ(g.state.score, 0);
+        EXPECT_EQ(g.State().level, 1);
+        EXPECT_EQ(g.State().lives, 6);
+        EXPECT_EQ(g.State().score, 0);
       }
     }
   }

@@ -45,11 +45,26 @@ QRect Bounds(const Label& label) {
       .adjusted(-kLabelMargin, -kLabelMargin, kLabelMargin, kLabelMargin);
 }
 
-// The first brick of the level that is on the field.
-int FirstShownBrick(const Game& game) {
-  for (const auto& [index, brick] : game.brickField.Elements())
-    if (index != 0 && brick.Visible && brick.Picture) return index;
-  return 0;
+// Where the brick in `cell` is drawn.
+QRect Bounds(Cell cell) {
+  return PxRect(BrickField::LeftOf(cell.col), BrickField::TopOf(cell.row), BrickField::kBrickWidth,
+                BrickField::kBrickHeight)
+      .toAlignedRect()
+      .adjusted(-kSpriteMargin, -kSpriteMargin, kSpriteMargin, kSpriteMargin);
+}
+
+// The first cell of the level that holds a brick.
+Cell FirstShownBrick(const Game& game) {
+  for (int16_t r = 1; r <= kGridMaxRows; ++r)
+    for (int16_t c = 1; c <= kGridColumns; ++c)
+      if (game.bricks().At(r, c).kind != 0) return {r, c};
+  ADD_FAILURE() << "no brick on the field";
+  return {1, 1};
+}
+
+// The brick in `cell`, to change in place.
+Brick& BrickAt(Game& game, Cell cell) {
+  return Probe(game).bricks().MutableAt(cell.row, cell.col);
 }
 
 TEST(RepaintRegionTest, NothingChangedAsksForNothing) {
@@ -61,14 +76,18 @@ TEST(RepaintRegionTest, NothingChangedAsksForNothing) {
   rig.game.MouseMove(4000, 0);  // the pointer moved but the paddle stands where it stood
   EXPECT_TRUE(FieldDirtyRegion(before, Shot(rig.game)).isEmpty()) << "in play";
   // A hidden sprite that moves shows nothing new.
-  rig.game.fallingPowerUp.Visible = false;
+  PowerUps& powerUps = Probe(rig.game).powerUps();
+  powerUps.Hide();
   const FieldShot hidden = Shot(rig.game);
-  rig.game.fallingPowerUp.Left += 600;
+  const Image& powerUp = rig.game.powerUps().Sprite();
+  powerUps.Show(BankIndexOf(rig.game.pictures().powerUps, powerUp.Picture), powerUp.Left + 600,
+                powerUp.Top);
+  powerUps.Hide();
   EXPECT_TRUE(FieldDirtyRegion(hidden, Shot(rig.game)).isEmpty());
 
   StatusShot a, b;
-  CaptureStatus(rig.game.statusBar, a);
-  CaptureStatus(rig.game.statusBar, b);
+  CaptureStatus(rig.game.Status(), a);
+  CaptureStatus(rig.game.Status(), b);
   EXPECT_TRUE(StatusDirtyRegion(a, b, 20).isEmpty());
 }
 
@@ -83,44 +102,42 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
   const ChangeCase cases[] = {
       {"ball moved",
        [](Game& g) {
-         QRegion r(Bounds(g.ball));
-         g.ball.Move(g.ball.Left + 95, g.ball.Top - 130);
-         return r + Bounds(g.ball);
+         QRegion r(Bounds(g.ball().Sprite()));
+         Probe(g).ball().PlaceAt(g.ball().Sprite().Left + 95, g.ball().Sprite().Top - 130);
+         return r + Bounds(g.ball().Sprite());
        }},
       {"paddle moved with the ball on it",
        [](Game& g) {
-         QRegion r = QRegion(Bounds(g.paddle)) + Bounds(g.ball);
+         QRegion r = QRegion(Bounds(g.paddle().Sprite())) + Bounds(g.ball().Sprite());
          g.MouseMove(2000, 0);
-         return r + Bounds(g.paddle) + Bounds(g.ball);
+         return r + Bounds(g.paddle().Sprite()) + Bounds(g.ball().Sprite());
        }},
       {"brick removed",
        [](Game& g) {
-         Image& brick = g.brickField[FirstShownBrick(g)];
-         brick.Visible = false;
-         return QRegion(Bounds(brick));
+         const Cell cell = FirstShownBrick(g);
+         BrickAt(g, cell).kind = 0;
+         return QRegion(Bounds(cell));
        }},
       {"brick shows another picture",
        [](Game& g) {
-         Image& brick = g.brickField[FirstShownBrick(g)];
-         brick.Picture = g.brickPictures.at(12).Picture;
-         return QRegion(Bounds(brick));
+         const Cell cell = FirstShownBrick(g);
+         BrickAt(g, cell).kind = 12;
+         return QRegion(Bounds(cell));
        }},
       {"power-up appears",
        [](Game& g) {
-         g.fallingPowerUp.Picture = g.powerUpPictures.at(2).Picture;
-         g.fallingPowerUp.Move(3000, 3000);
-         g.fallingPowerUp.Visible = true;
-         return QRegion(Bounds(g.fallingPowerUp));
+         Probe(g).powerUps().Show(2, 3000, 3000);
+         return QRegion(Bounds(g.powerUps().Sprite()));
        }},
       {"pause caption shows",
        [](Game& g) {
          g.KeyDown(kKeyF3);
-         return QRegion(Bounds(g.pauseCaption));
+         return QRegion(Bounds(g.Look().pauseCaption));
        }},
       {"ball hidden",
        [](Game& g) {
-         g.ball.Visible = false;
-         return QRegion(Bounds(g.ball));
+         Probe(g).ball().SetVisible(false);
+         return QRegion(Bounds(g.ball().Sprite()));
        }},
   };
   for (const ChangeCase& c : cases) {
@@ -140,7 +157,8 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
 TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   Rig rig;
   rig.StartPlay();
-  const StatusBar& bar = rig.game.statusBar;
+  // A copy of the game's status bar, its panels changed one at a time.
+  StatusBar bar = rig.game.Status();
   ASSERT_GE(bar.Count(), 4);
   const int height = 20;
   auto cell = [&](int n) {
@@ -150,7 +168,7 @@ TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   };
   StatusShot before, after;
   CaptureStatus(bar, before);
-  rig.game.statusBar.Panel(3).Text += "0";
+  bar.Panel(3).Text += "0";
   CaptureStatus(bar, after);
   EXPECT_EQ(StatusDirtyRegion(before, after, height), QRegion(cell(3)));
 
@@ -162,7 +180,7 @@ TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   };
   CaptureStatus(bar, before);
   const QRegion old = cellsFrom(2);
-  rig.game.statusBar.Panel(2).Width += 300;
+  bar.Panel(2).Width += 300;
   CaptureStatus(bar, after);
   EXPECT_EQ(StatusDirtyRegion(before, after, height), old + cellsFrom(2));
 }
@@ -179,12 +197,13 @@ TEST(RepaintRegionTest, BricksAreRedrawnOnlyWhenTheyChange) {
   paint();
   const int builds = view.LayerBuilds();
   for (int i = 0; i < 5; ++i) {
-    rig.game.ball.Move(rig.game.ball.Left + 60, rig.game.ball.Top - 60);
+    const Image& ball = rig.game.ball().Sprite();
+    Probe(rig.game).ball().PlaceAt(ball.Left + 60, ball.Top - 60);
     rig.game.MouseMove(1000.0f + 700.0f * static_cast<float>(i), 0);
     paint();
   }
   EXPECT_EQ(view.LayerBuilds(), builds) << "sprites moved";
-  rig.game.brickField[FirstShownBrick(rig.game)].Visible = false;
+  BrickAt(rig.game, FirstShownBrick(rig.game)).kind = 0;
   paint();
   paint();
   EXPECT_EQ(view.LayerBuilds(), builds + 1) << "a brick went";
@@ -245,7 +264,7 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
                                  << "): " << Difference(screen, whole);
   };
 
-  g.StartButton_Click();
+  g.Click(TitleButton::kStart);
   step();
   check("the level was built");
   for (int i = 0; i < 4; ++i) {  // the start blink
@@ -265,25 +284,23 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
   // The paddle follows the ball, so it keeps coming back to the bricks.
   for (int tick = 1; tick <= 600; ++tick) {
     rig.scheduler.AdvanceBy(10);
-    g.MouseMove(g.ball.Left + g.ball.Width / 2, 0);
+    g.MouseMove(g.ball().Sprite().Left + g.ball().Sprite().Width / 2, 0);
     step();
     if (tick % 150 == 0) check("the ball flew");
   }
-  EXPECT_GT(g.state.bricksCleared, 0) << "the ball hit no brick; the run shows too little";
+  EXPECT_GT(g.bricks().Cleared(), 0) << "the ball hit no brick; the run shows too little";
   g.KeyDown(kKeyF3);
   step();
   check("pause");
   g.KeyDown(kKeyF3);
   step();
-  g.brickField[FirstShownBrick(g)].Visible = false;
-  g.fallingPowerUp.Picture = g.powerUpPictures.at(3).Picture;
-  g.fallingPowerUp.Move(2000, 2500);
-  g.fallingPowerUp.Visible = true;
+  BrickAt(g, FirstShownBrick(g)).kind = 0;
+  Probe(g).powerUps().Show(3, 2000, 2500);
   step();
-  g.fallingPowerUp.Move(2000, 2600);
+  Probe(g).powerUps().Show(3, 2000, 2600);
   step();
   check("a power-up and a brick gone");
-  g.ReturnToTitle();
+  Probe(g).ReturnToTitle();
   step();
   check("back on the title screen");
 }

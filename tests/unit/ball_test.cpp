@@ -12,17 +12,17 @@ using testing::TestRig;
 struct BallTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
-  GameState& s = game.state;
+  GameState& s = Probe(game).state();
   void SetUp() override {
     game.Load();
-    s.rowCount = 0;  // no brick band unless a test lays one
-    game.paddle.Move(4850, 7500);
-    game.ball.Visible = game.paddle.Visible = true;
+    ASSERT_EQ(game.bricks().RowCount(), 0);  // no brick band unless a test lays one
+    Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
+    Probe(game).ball().SetVisible(true);
+    Probe(game).paddle().SetVisible(true);
   }
   void Place(float left, float top, int dx, int dy) {
-    game.ball.Move(left, top);
-    s.ballDX = static_cast<int16_t>(dx);
-    s.ballDY = static_cast<int16_t>(dy);
+    Probe(game).ball().PlaceAt(left, top);
+    Probe(game).ball().SetStep(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
   }
 };
 
@@ -36,50 +36,47 @@ TEST_F(BallTest, ServeDrawsAnUpwardVelocityWithinItsRanges) {
   };
   for (const auto& c : cases) {
     rig.random.Push({c.r, c.side});
-    game.ball.Move(5380, 7250);
-    game.ServeBall();
-    EXPECT_EQ(s.ballDX, c.dx) << c.r;
-    EXPECT_EQ(s.ballDY, c.dy) << c.r;
-    EXPECT_EQ(game.ball.Left, 5380 + c.dx) << "first step at once";
-    EXPECT_EQ(game.ball.Top, 7250 + c.dy);
+    Probe(game).ball().PlaceAt(5380, 7250);
+    Probe(game).ServeBall();
+    EXPECT_EQ(game.ball().DX(), c.dx) << c.r;
+    EXPECT_EQ(game.ball().DY(), c.dy) << c.r;
+    EXPECT_EQ(game.ball().Sprite().Left, 5380 + c.dx) << "first step at once";
+    EXPECT_EQ(game.ball().Sprite().Top, 7250 + c.dy);
   }
 }
 
 TEST_F(BallTest, SlowBallBeyondTheSpeedLimitKeepsBothComponents) {
   // 40 * 0.9 + 90 = 126, and 126^2 > 15000: no real partner exists.
-  s.speedSquared = 15000;
-  s.angleSpread = 40;
+  Probe(game).ball().SetSpeed(15000, 40);
   rig.random.Push({0.9, 0.9});
-  game.ServeBall();
-  EXPECT_EQ(s.ballDX, 126);
-  EXPECT_EQ(s.ballDY, -1);
+  Probe(game).ServeBall();
+  EXPECT_EQ(game.ball().DX(), 126);
+  EXPECT_EQ(game.ball().DY(), -1);
 
   Place(0, 3000, -40, 60);
   rig.random.Push(0.9);
-  game.ReAim(Axis::kHorizontal, +1);
-  EXPECT_EQ(s.ballDX, 126);
-  EXPECT_EQ(s.ballDY, 1) << "keeps its direction, never 0";
+  Probe(game).ReAim(Axis::kHorizontal, +1);
+  EXPECT_EQ(game.ball().DX(), 126);
+  EXPECT_EQ(game.ball().DY(), 1) << "keeps its direction, never 0";
 
   rig.random.Push(0.0);  // 90: 15000 - 8100 = 6900, partner 83
-  game.ReAim(Axis::kVertical, -1);
-  EXPECT_EQ(s.ballDY, -90);
-  EXPECT_EQ(s.ballDX, 83);
+  Probe(game).ReAim(Axis::kVertical, -1);
+  EXPECT_EQ(game.ball().DY(), -90);
+  EXPECT_EQ(game.ball().DX(), 83);
 }
 
 TEST_F(BallTest, NoDrawEverLeavesAZeroComponent) {
   SeededRandom random(7);
   for (int32_t speed : {30000, 15000})
     for (int16_t base : {10, 20, 90, 110}) {
-      s.speedSquared = speed;
-      s.angleSpread = speed == 30000 ? 60 : 40;
-      s.baseX = s.baseY = base;
-      s.ballDX = 50;
-      s.ballDY = -50;
+      Probe(game).ball().SetSpeed(speed, speed == 30000 ? 60 : 40);
+      Probe(game).ball().SetBases(base, base);
+      Probe(game).ball().SetStep(50, -50);
       for (int i = 0; i < 200; ++i) {
-        game.ReAim(i % 2 ? Axis::kHorizontal : Axis::kVertical, i % 3 ? 1 : -1);
-        ASSERT_NE(s.ballDX, 0);
-        ASSERT_NE(s.ballDY, 0);
-        ASSERT_LE(std::hypot(s.ballDX, s.ballDY), std::sqrt(speed) + 200);
+        Probe(game).ReAim(i % 2 ? Axis::kHorizontal : Axis::kVertical, i % 3 ? 1 : -1);
+        ASSERT_NE(game.ball().DX(), 0);
+        ASSERT_NE(game.ball().DY(), 0);
+        ASSERT_LE(std::hypot(game.ball().DX(), game.ball().DY()), std::sqrt(speed) + 200);
       }
     }
 }
@@ -111,11 +108,11 @@ TEST_F(BallTest, TickActsOnTheFirstSurfaceInOrder) {
     Place(c.left, c.top, c.dx, c.dy);
     rig.random.ClearQueue();
     rig.random.Push(c.draw);
-    game.StepBall();
-    EXPECT_EQ(s.ballDX, c.expectDX) << c.what;
-    EXPECT_EQ(s.ballDY, c.expectDY) << c.what;
-    EXPECT_EQ(game.ball.Left, c.left + c.expectDX) << c.what << ": the ball steps";
-    EXPECT_EQ(game.ball.Top, c.top + c.expectDY) << c.what;
+    Probe(game).StepBall();
+    EXPECT_EQ(game.ball().DX(), c.expectDX) << c.what;
+    EXPECT_EQ(game.ball().DY(), c.expectDY) << c.what;
+    EXPECT_EQ(game.ball().Sprite().Left, c.left + c.expectDX) << c.what << ": the ball steps";
+    EXPECT_EQ(game.ball().Sprite().Top, c.top + c.expectDY) << c.what;
     if (c.sound)
       EXPECT_EQ(rig.sound.played, std::vector<int>{c.sound}) << c.what;
     else
@@ -126,43 +123,43 @@ TEST_F(BallTest, TickActsOnTheFirstSurfaceInOrder) {
 TEST_F(BallTest, ACornerTurnsRightThenDown) {
   Place(-10, -10, -100, -100);
   rig.random.Push({0.0, 0.0});
-  game.StepBall();
-  EXPECT_GT(s.ballDX, 0);
-  EXPECT_LT(s.ballDY, 0);
-  Place(0 + 10, -10, s.ballDX, s.ballDY);
-  game.StepBall();
-  EXPECT_GT(s.ballDY, 0);
+  Probe(game).StepBall();
+  EXPECT_GT(game.ball().DX(), 0);
+  EXPECT_LT(game.ball().DY(), 0);
+  Place(0 + 10, -10, game.ball().DX(), game.ball().DY());
+  Probe(game).StepBall();
+  EXPECT_GT(game.ball().DY(), 0);
 }
 
 TEST_F(BallTest, StickyPaddleHoldsTheBallCentredWithoutASound) {
-  s.stickyPaddle = true;
+  Probe(game).powerUps().SetSticky(true);
   s.ballLaunched = true;
-  game.ballTimer.SetEnabled(true);
+  Probe(game).ballTimer().SetEnabled(true);
   Place(5000, 7300, 80, 120);
-  game.StepBall();
-  EXPECT_FALSE(game.ballTimer.Enabled());
+  Probe(game).StepBall();
+  EXPECT_FALSE(game.ballTimer().Enabled());
   EXPECT_FALSE(s.ballLaunched);
-  EXPECT_EQ(game.ball.Left, 4850 + 525);
-  EXPECT_EQ(game.ball.Top, 7250);
+  EXPECT_EQ(game.ball().Sprite().Left, 4850 + 525);
+  EXPECT_EQ(game.ball().Sprite().Top, 7250);
   EXPECT_TRUE(rig.sound.played.empty());
 }
 
 TEST_F(BallTest, LosingTheLastBallEndsTheRun) {
   s.lives = 1;
-  game.ballTimer.SetEnabled(true);
+  Probe(game).ballTimer().SetEnabled(true);
   Place(3000, 9101, 50, 100);
-  game.StepBall();
+  Probe(game).StepBall();
   EXPECT_EQ(s.lives, 0);
   EXPECT_TRUE(s.gameOver);
-  EXPECT_FALSE(game.ballTimer.Enabled());
-  EXPECT_EQ(game.ball.Top, 9101) << "left where it was";
+  EXPECT_FALSE(game.ballTimer().Enabled());
+  EXPECT_EQ(game.ball().Sprite().Top, 9101) << "left where it was";
   EXPECT_EQ(rig.sound.played, std::vector<int>{8});
 
   // At the floor line itself the ball is not lost yet.
   s.lives = 3;
   s.gameOver = false;
   Place(3000, 9100, 50, 100);
-  game.StepBall();
+  Probe(game).StepBall();
   EXPECT_EQ(s.lives, 3);
 }
 
@@ -178,39 +175,37 @@ TEST_F(BallTest, HardModeDrawsTheBasesWithinTheirRanges) {
       {false, 0.5, 0.0, 33, 20}, {false, 0.99, 0.9999, 33, 110}, {true, 0.5, 0.9999, 33, 70},
   };
   for (const Case& c : cases) {
-    s.gameMode = 1;
-    s.activeEffect = c.slow ? 5 : 0;
-    s.baseX = 33;
-    s.baseY = 44;
+    Probe(game).settings().gameMode = 1;
+    Probe(game).powerUps().SetEffect(c.slow ? 5 : 0);
+    Probe(game).ball().SetBases(33, 44);
     Place(3000, 3000, 100, -100);
     rig.random.Push({c.coin, c.draw});
-    game.StepBall();
+    Probe(game).StepBall();
     EXPECT_EQ(rig.random.Queued(), 0u);
-    EXPECT_EQ(s.baseX, c.baseX) << c.slow << " " << c.coin << " " << c.draw;
-    EXPECT_EQ(s.baseY, c.baseY) << c.slow << " " << c.coin << " " << c.draw;
+    EXPECT_EQ(game.ball().BaseX(), c.baseX) << c.slow << " " << c.coin << " " << c.draw;
+    EXPECT_EQ(game.ball().BaseY(), c.baseY) << c.slow << " " << c.coin << " " << c.draw;
   }
 }
 
 TEST_F(BallTest, HardModeRedrawsOneBasePerTick) {
-  s.gameMode = 1;
-  s.activeEffect = 5;
+  Probe(game).settings().gameMode = 1;
+  Probe(game).powerUps().SetEffect(5);
   Place(3000, 3000, 100, -100);
   for (int i = 0; i < 200; ++i) {
-    game.StepBall();
-    game.ball.Move(3000, 3000);
+    Probe(game).StepBall();
+    Probe(game).ball().PlaceAt(3000, 3000);
   }
-  EXPECT_GE(s.baseX, 10);
-  EXPECT_LE(s.baseX, 70);
-  EXPECT_GE(s.baseY, 20);
-  EXPECT_LE(s.baseY, 70);
+  EXPECT_GE(game.ball().BaseX(), 10);
+  EXPECT_LE(game.ball().BaseX(), 70);
+  EXPECT_GE(game.ball().BaseY(), 20);
+  EXPECT_LE(game.ball().BaseY(), 70);
 
   // Simple mode never touches the bases.
-  s.gameMode = 0;
-  s.baseX = 33;
-  s.baseY = 44;
-  for (int i = 0; i < 50; ++i) game.StepBall();
-  EXPECT_EQ(s.baseX, 33);
-  EXPECT_EQ(s.baseY, 44);
+  Probe(game).settings().gameMode = 0;
+  Probe(game).ball().SetBases(33, 44);
+  for (int i = 0; i < 50; ++i) Probe(game).StepBall();
+  EXPECT_EQ(game.ball().BaseX(), 33);
+  EXPECT_EQ(game.ball().BaseY(), 44);
 }
 
 }  // namespace

@@ -16,32 +16,32 @@ using testing::TestRig;
 struct BricksTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
-  GameState& s = game.state;
+  GameState& s = Probe(game).state();
 
   void SetUp() override {
     game.Load();
-    s.soundEffect = 1;
-    s.gameMode = 0;
-    game.paddle.Move(4850, 7500);
+    Probe(game).settings().soundEffect = 1;
+    Probe(game).settings().gameMode = 0;
+    Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
     Lay(1);
   }
 
   void Lay(int level) {
-    if (game.BricksOnField()) game.ClearBricks();
+    if (game.bricks().OnField()) Probe(game).ClearBricks();
     s.level = static_cast<int16_t>(level);
-    s.bricksCleared = 0;
+    Probe(game).bricks().ResetCounts();
     s.levelCleared = false;
-    game.BuildLevel(s.level);
+    Probe(game).BuildLevel(s.level);
   }
 
-  // The ball where a tick would find it: place, velocity and centre.
+  // The ball where a tick would find it: place and velocity (its centre
+  // follows from its place).
   void Aim(float left, float top, int dx, int dy) {
-    game.ball.Move(left, top);
-    s.ballDX = static_cast<int16_t>(dx);
-    s.ballDY = static_cast<int16_t>(dy);
-    game.ballCX = left + 125;
-    game.ballCY = top + 125;
+    Probe(game).ball().PlaceAt(left, top);
+    Probe(game).ball().SetStep(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
   }
+
+  Cell Looked() const { return game.bricks().LastCell(); }
 
   // The ball centred over brick (row, col), its lower edge 50 twips into the
   // brick, moving down and to the right: the lookup names that brick.
@@ -49,8 +49,7 @@ struct BricksTest : ::testing::Test {
     Aim((col - 1) * 1360 + 80 + 555, (row - 1) * 330 + 735 - 200, 100, 100);
   }
 
-  Image& BrickAt(int row, int col) { return game.brickField[row * 10 + col]; }
-  const PictureRef& Kind(int k) { return game.brickPictures.at(k).Picture; }
+  const Brick& BrickAt(int row, int col) const { return game.bricks().At(row, col); }
 };
 
 // Rows are rounded half to even from the leading edge (bottom moving down,
@@ -88,13 +87,10 @@ TEST_F(BricksTest, LookupNamesTheCellOfTheLeadingEdges) {
   };
   for (const Case& c : cases) {
     Aim(c.left, c.top, c.dx, c.dy);
-    const bool inside = game.BrickStep();
+    const bool inside = Probe(game).BrickStep();
     EXPECT_EQ(inside, c.inside) << c.what;
-    EXPECT_EQ(game.brickRow, c.row) << c.what;
-    EXPECT_EQ(game.brickCol, c.col) << c.what;
-    if (inside) {
-      EXPECT_EQ(game.brickIndex, c.row * 10 + c.col) << c.what;
-    }
+    EXPECT_EQ(Looked().row, c.row) << c.what;
+    EXPECT_EQ(Looked().col, c.col) << c.what;
   }
 }
 
@@ -108,12 +104,15 @@ TEST_F(BricksTest, AZeroComponentKeepsTheEarlierIndex) {
       {0, 0, 6, 5},
   };
   for (const Case& c : cases) {
-    game.brickRow = 6;
-    game.brickCol = 5;
+    // A lookup from the cell at row 6, column 5 comes first.
+    Cell earlier;
+    ASSERT_TRUE(Probe(game).bricks().Reach(5500, 2135, 100, 100, earlier));
+    ASSERT_EQ(earlier.row, 6);
+    ASSERT_EQ(earlier.col, 5);
     Aim(3000, 1450, c.dx, c.dy);
-    EXPECT_TRUE(game.BrickStep());
-    EXPECT_EQ(game.brickRow, c.row) << c.dx << "," << c.dy;
-    EXPECT_EQ(game.brickCol, c.col) << c.dx << "," << c.dy;
+    EXPECT_TRUE(Probe(game).BrickStep());
+    EXPECT_EQ(Looked().row, c.row) << c.dx << "," << c.dy;
+    EXPECT_EQ(Looked().col, c.col) << c.dx << "," << c.dy;
   }
 }
 
@@ -132,17 +131,17 @@ TEST_F(BricksTest, TheTickFliesOnOutsideTheGridAndThroughEmptyCells) {
       {"the empty cell at row 3, column 1", 300, 1100, 100, 100, true},
   };
   Lay(7);
-  game.ballTimer.SetEnabled(true);
+  Probe(game).ballTimer().SetEnabled(true);
   for (const Case& c : cases) {
     Aim(c.left, c.top, c.dx, c.dy);
-    EXPECT_EQ(game.BrickStep(), c.inside) << c.what;
-    game.StepBall();
-    EXPECT_EQ(game.ball.Left, c.left + c.dx) << c.what;
-    EXPECT_EQ(game.ball.Top, c.top + c.dy) << c.what;
-    EXPECT_EQ(s.ballDX, c.dx) << c.what;
-    EXPECT_EQ(s.ballDY, c.dy) << c.what;
+    EXPECT_EQ(Probe(game).BrickStep(), c.inside) << c.what;
+    Probe(game).StepBall();
+    EXPECT_EQ(game.ball().Sprite().Left, c.left + c.dx) << c.what;
+    EXPECT_EQ(game.ball().Sprite().Top, c.top + c.dy) << c.what;
+    EXPECT_EQ(game.ball().DX(), c.dx) << c.what;
+    EXPECT_EQ(game.ball().DY(), c.dy) << c.what;
   }
-  EXPECT_TRUE(game.ballTimer.Enabled());
+  EXPECT_TRUE(game.ballTimer().Enabled());
   EXPECT_EQ(s.lives, 6);
   EXPECT_EQ(s.score, 0);
   EXPECT_TRUE(rig.sound.played.empty());
@@ -178,69 +177,66 @@ TEST_F(BricksTest, TheFirstFaceTestThatHoldsDecidesTheRebound) {
     SCOPED_TRACE(c.what);
     Lay(1);
     // A falling power-up keeps the drop from drawing: the one draw is the rebound's.
-    game.powerUpFallTimer.SetEnabled(true);
+    Probe(game).powerUpFallTimer().SetEnabled(true);
     rig.random.ClearQueue();
     rig.random.Push(0.0);
     Aim(c.left, c.top, c.dx, c.dy);
-    ASSERT_TRUE(game.BrickStep());
-    ASSERT_EQ(game.brickIndex, 44);
-    ASSERT_FALSE(BrickAt(4, 4).Visible) << "the brick was hit";
-    ASSERT_EQ(BrickAt(4, 4).Left, L);
-    ASSERT_EQ(BrickAt(4, 4).Top, T);
+    ASSERT_TRUE(Probe(game).BrickStep());
+    ASSERT_EQ(Looked().row, 4);
+    ASSERT_EQ(Looked().col, 4);
+    ASSERT_EQ(BrickAt(4, 4).kind, 0) << "the brick was hit";
+    ASSERT_EQ(BrickField::LeftOf(4), L);
+    ASSERT_EQ(BrickField::TopOf(4), T);
     const int sx = c.dx > 0 ? 1 : -1, sy = c.dy > 0 ? 1 : -1;
     switch (c.face) {
       case kLeft:
-        EXPECT_EQ(s.ballDX, -90);
-        EXPECT_EQ(s.ballDY, 147 * sy);
+        EXPECT_EQ(game.ball().DX(), -90);
+        EXPECT_EQ(game.ball().DY(), 147 * sy);
         break;
       case kRight:
-        EXPECT_EQ(s.ballDX, 90);
-        EXPECT_EQ(s.ballDY, 147 * sy);
+        EXPECT_EQ(game.ball().DX(), 90);
+        EXPECT_EQ(game.ball().DY(), 147 * sy);
         break;
       case kTop:
-        EXPECT_EQ(s.ballDY, -90);
-        EXPECT_EQ(s.ballDX, 147 * sx);
+        EXPECT_EQ(game.ball().DY(), -90);
+        EXPECT_EQ(game.ball().DX(), 147 * sx);
         break;
       case kBottom:
-        EXPECT_EQ(s.ballDY, 90);
-        EXPECT_EQ(s.ballDX, 147 * sx);
+        EXPECT_EQ(game.ball().DY(), 90);
+        EXPECT_EQ(game.ball().DX(), 147 * sx);
         break;
       case kNone:
-        EXPECT_EQ(s.ballDX, c.dx);
-        EXPECT_EQ(s.ballDY, c.dy);
+        EXPECT_EQ(game.ball().DX(), c.dx);
+        EXPECT_EQ(game.ball().DY(), c.dy);
         EXPECT_EQ(rig.random.Queued(), 1u) << "no draw";
         break;
     }
   }
 }
 
-// Bricks hit again and again through BrickStep until they go: the picture at
-// each hit (by identity), the counter text after it, and the sound of each hit.
+// Bricks hit again and again through BrickStep until they go: the kind at
+// each hit, the hit counter after it (0 once the brick is gone: the cell is
+// empty), and the sound of each hit.
 TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
   struct Case {
     int level, row, col;
     std::vector<int> kindAtHit;
-    std::vector<std::string> counterAfter;
+    std::vector<int> counterAfter;
     std::vector<int> sounds;
   } cases[] = {
-      {1, 8, 8, {1}, {""}, {6}},
-      {3, 1, 1, {3, 3}, {"", ""}, {4, 3}},
-      {7, 1, 2, {10, 10, 10, 11, 11, 11}, {"2", "3", "4", "5", "6", "6"}, {4, 4, 4, 4, 4, 9}},
-      {9, 1, 2, {8, 9, 12}, {"2", "3", "3"}, {4, 4, 3}},
-      {10, 2, 2, {8, 9, 12}, {"2", "2", "2"}, {4, 4, 3}},
-      {10,
-       1,
-       4,
-       {14, 14, 14, 14, 14, 14, 14},
-       {"2", "3", "4", "5", "6", "7", "7"},
-       {10, 10, 10, 10, 10, 10, 11}},
-      {12, 1, 1, {15, 16}, {"", ""}, {4, 3}},
-      {14, 5, 1, {18, 19}, {"", ""}, {4, 6}},
-      {14, 6, 4, {18, 19}, {"", ""}, {4, 6}},
-      {14, 7, 8, {18, 19}, {"", ""}, {4, 6}},
-      {14, 9, 3, {18}, {""}, {3}},
-      {15, 1, 1, {18, 18, 18, 19}, {"2", "3", "4", "4"}, {4, 4, 4, 3}},
-      {15, 2, 3, {17, 17, 17, 17, 17}, {"2", "3", "4", "5", "5"}, {4, 4, 4, 4, 3}},
+      {1, 8, 8, {1}, {0}, {6}},
+      {3, 1, 1, {3, 3}, {0, 0}, {4, 3}},
+      {7, 1, 2, {10, 10, 10, 11, 11, 11}, {2, 3, 4, 5, 6, 0}, {4, 4, 4, 4, 4, 9}},
+      {9, 1, 2, {8, 9, 12}, {2, 3, 0}, {4, 4, 3}},
+      {10, 2, 2, {8, 9, 12}, {2, 2, 0}, {4, 4, 3}},
+      {10, 1, 4, {14, 14, 14, 14, 14, 14, 14}, {2, 3, 4, 5, 6, 7, 0}, {10, 10, 10, 10, 10, 10, 11}},
+      {12, 1, 1, {15, 16}, {0, 0}, {4, 3}},
+      {14, 5, 1, {18, 19}, {0, 0}, {4, 6}},
+      {14, 6, 4, {18, 19}, {0, 0}, {4, 6}},
+      {14, 7, 8, {18, 19}, {0, 0}, {4, 6}},
+      {14, 9, 3, {18}, {0}, {3}},
+      {15, 1, 1, {18, 18, 18, 19}, {2, 3, 4, 0}, {4, 4, 4, 3}},
+      {15, 2, 3, {17, 17, 17, 17, 17}, {2, 3, 4, 5, 0}, {4, 4, 4, 4, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -248,54 +244,67 @@ TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
     Lay(c.level);
     s.score = 0;
     rig.sound.played.clear();
-    Image& brick = BrickAt(c.row, c.col);
+    const Brick& brick = BrickAt(c.row, c.col);
     const size_t hits = c.kindAtHit.size();
     for (size_t i = 0; i < hits; ++i) {
-      ASSERT_TRUE(brick.Visible) << "hit " << i + 1;
-      EXPECT_EQ(brick.Picture, Kind(c.kindAtHit[i])) << "hit " << i + 1;
+      ASSERT_NE(brick.kind, 0) << "hit " << i + 1;
+      EXPECT_EQ(brick.kind, c.kindAtHit[i]) << "hit " << i + 1;
       AimAtBrick(c.row, c.col);
-      EXPECT_TRUE(game.BrickStep());
-      EXPECT_EQ(game.brickIndex, c.row * 10 + c.col);
-      EXPECT_EQ(brick.ToolTipText, c.counterAfter[i]) << "hit " << i + 1;
+      EXPECT_TRUE(Probe(game).BrickStep());
+      EXPECT_EQ(Looked().row, c.row);
+      EXPECT_EQ(Looked().col, c.col);
+      EXPECT_EQ(brick.hits, c.counterAfter[i]) << "hit " << i + 1;
       EXPECT_EQ(s.score, 10.0f * static_cast<float>(i + 1));
-      EXPECT_EQ(s.bricksCleared, i + 1 == hits ? 1 : 0) << "hit " << i + 1;
+      EXPECT_EQ(game.bricks().Cleared(), i + 1 == hits ? 1 : 0) << "hit " << i + 1;
     }
-    EXPECT_FALSE(brick.Visible);
-    EXPECT_EQ(brick.Picture, Kind(c.kindAtHit.back())) << "a removal keeps the picture";
+    EXPECT_EQ(brick, Brick{}) << "a removal leaves the cell empty";
     EXPECT_EQ(rig.sound.played, c.sounds);
-    EXPECT_EQ(game.statusBar.Panel(4).Text, "分数: " + std::to_string(10 * hits));
+    EXPECT_EQ(game.Status().Panel(4).Text, "分数: " + std::to_string(10 * hits));
 
     // The removed brick is passed through: no score, no sound, counted once.
     AimAtBrick(c.row, c.col);
-    EXPECT_TRUE(game.BrickStep());
+    EXPECT_TRUE(Probe(game).BrickStep());
     EXPECT_EQ(s.score, 10.0f * static_cast<float>(hits));
-    EXPECT_EQ(s.bricksCleared, 1);
+    EXPECT_EQ(game.bricks().Cleared(), 1);
     EXPECT_EQ(rig.sound.played.size(), hits);
   }
 }
 
-TEST_F(BricksTest, AHitMarksTheDropPlaceOnlyWhileNoPowerUpFalls) {
+// A hit brick lets a power-up drop from its place (350 right of its left
+// edge, at its top) only while no power-up falls: then no drop is drawn.
+TEST_F(BricksTest, AHitDropsFromTheBrickOnlyWhileNoPowerUpFalls) {
   struct Case {
     bool powerUpFalling;
     int level, row, col;  // a removal in level 1, a crack in level 3
-    float dropLeft, dropTop;
+    float brickLeft, brickTop;
   } cases[] = {
       {false, 1, 4, 4, 4160, 1725},
       {false, 3, 1, 1, 80, 735},
-      {true, 1, 4, 4, -7, -9},
-      {true, 3, 1, 1, -7, -9},
+      {true, 1, 4, 4, 4160, 1725},
+      {true, 3, 1, 1, 80, 735},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.powerUpFalling << " level " << c.level);
     Lay(c.level);
-    game.powerUpFallTimer.SetEnabled(c.powerUpFalling);
-    s.dropLeft = -7;
-    s.dropTop = -9;
+    Probe(game).powerUps().Hide();
+    Probe(game).powerUpFallTimer().SetEnabled(c.powerUpFalling);
+    rig.random.ClearQueue();
+    rig.random.Push({0.0, 0.0});  // a drop's draw of 1 (an extra ball), then the rebound's
     AimAtBrick(c.row, c.col);
-    game.BrickStep();
+    Probe(game).BrickStep();
     EXPECT_EQ(s.score, 10) << "the brick was hit";
     s.score = 0;
-    EXPECT_EQ(s.dropLeft, c.dropLeft) << c.powerUpFalling << " level " << c.level;
-    EXPECT_EQ(s.dropTop, c.dropTop) << c.powerUpFalling << " level " << c.level;
+    const Image& drop = game.powerUps().Sprite();
+    if (c.powerUpFalling) {
+      EXPECT_FALSE(drop.Visible);
+      EXPECT_EQ(rig.random.Queued(), 1u) << "only the rebound drew";
+    } else {
+      EXPECT_TRUE(drop.Visible);
+      EXPECT_EQ(game.powerUps().FallingKind(), kExtraBall);
+      EXPECT_EQ(drop.Left, c.brickLeft + 350);
+      EXPECT_EQ(drop.Top, c.brickTop);
+      EXPECT_EQ(rig.random.Queued(), 0u);
+    }
   }
 }
 
@@ -305,31 +314,34 @@ TEST_F(BricksTest, TheLastRemovalEndsTheLevelInsideTheTick) {
   for (int level = 1; level <= kLevelCount; ++level) {
     SCOPED_TRACE(::testing::Message() << "level " << level);
     Lay(level);
-    game.levelPassedTimer.SetEnabled(false);
-    game.ballTimer.SetEnabled(true);
-    const int bricks = s.bricksToClear;
+    Probe(game).levelPassedTimer().SetEnabled(false);
+    Probe(game).ballTimer().SetEnabled(true);
+    const int bricks = game.bricks().ToClear();
     int removed = 0;
-    for (int r = 1; r <= s.rowCount; ++r) {
+    for (int r = 1; r <= game.bricks().RowCount(); ++r) {
       for (int c = 1; c <= kGridColumns; ++c) {
-        for (int hit = 0; hit < 10 && BrickAt(r, c).Visible; ++hit) {
+        const bool laid = BrickAt(r, c).kind != 0;
+        for (int hit = 0; hit < 10 && BrickAt(r, c).kind != 0; ++hit) {
           ASSERT_FALSE(s.levelCleared) << removed << " of " << bricks << " removed";
-          ASSERT_TRUE(game.ballTimer.Enabled());
+          ASSERT_TRUE(game.ballTimer().Enabled());
           AimAtBrick(r, c);
-          const float left = game.ball.Left, top = game.ball.Top;
-          game.StepBall();
-          ASSERT_EQ(game.brickIndex, r * 10 + c);
-          EXPECT_EQ(game.ball.Left, left + s.ballDX) << "the ball makes its step";
-          EXPECT_EQ(game.ball.Top, top + s.ballDY);
+          const float left = game.ball().Sprite().Left, top = game.ball().Sprite().Top;
+          Probe(game).StepBall();
+          ASSERT_EQ(Looked().row, r);
+          ASSERT_EQ(Looked().col, c);
+          EXPECT_EQ(game.ball().Sprite().Left, left + game.ball().DX())
+              << "the ball makes its step";
+          EXPECT_EQ(game.ball().Sprite().Top, top + game.ball().DY());
         }
-        ASSERT_FALSE(BrickAt(r, c).Visible) << "row " << r << " column " << c;
-        removed += game.brickField[r * 10 + c].Picture != game.brickField[0].Picture;
+        ASSERT_EQ(BrickAt(r, c).kind, 0) << "row " << r << " column " << c;
+        removed += laid;
       }
     }
     EXPECT_EQ(removed, bricks);
-    EXPECT_EQ(s.bricksCleared, bricks);
+    EXPECT_EQ(game.bricks().Cleared(), bricks);
     EXPECT_TRUE(s.levelCleared);
-    EXPECT_FALSE(game.ballTimer.Enabled());
-    EXPECT_TRUE(game.levelPassedTimer.Enabled()) << "the level-passed sequence starts";
+    EXPECT_FALSE(game.ballTimer().Enabled());
+    EXPECT_TRUE(game.levelPassedTimer().Enabled()) << "the level-passed sequence starts";
     EXPECT_EQ(s.lives, 6);
   }
 }

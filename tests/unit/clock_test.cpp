@@ -1,6 +1,8 @@
 // The run clock's steps, OVER TIME, and the texts of the status bar.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/text.h"
 #include "player.h"
 
@@ -12,6 +14,12 @@ using testing::Player;
 using testing::RunState;
 
 constexpr const char* kKeyHelp = "F2 开始  F3 暂停  F4 返回  Esc 选项";
+
+// The run clock made to read `text` ("MM:SS").
+void SetClock(Game& game, const std::string& text) {
+  Probe(game).SetClock(text);
+  ASSERT_EQ(game.clock().Text(), text);
+}
 
 // One tick of the clock from each text, in flight with the paddle under the
 // ball; the last row runs out of time.
@@ -28,36 +36,37 @@ TEST(ClockTest, StepsAndOverTime) {
   p.game.Launch();
   for (const Step& step : steps) {
     SCOPED_TRACE(step.from);
-    p.s.clockText = step.from;
-    const int64_t due = p.game.runClockTimer.Due();
+    SetClock(p.game, step.from);
+    ASSERT_FALSE(HasFatalFailure());
+    const int64_t due = p.game.runClockTimer().Due();
     p.Play(
         due - 10 - p.rig.scheduler.Now(), [] { return false; }, &Player::Follow);
     p.rig.scheduler.AdvanceTo(due);
     if (step.to) {
-      EXPECT_EQ(p.s.clockText, step.to);
-      EXPECT_EQ(p.game.statusBar.Panel(5).Text, std::string("时间: ") + step.to);
-      EXPECT_TRUE(p.game.runClockTimer.Enabled());
-      EXPECT_FALSE(p.game.timeOverCaption.Visible);
+      EXPECT_EQ(p.game.clock().Text(), step.to);
+      EXPECT_EQ(p.game.Status().Panel(5).Text, std::string("时间: ") + step.to);
+      EXPECT_TRUE(p.game.runClockTimer().Enabled());
+      EXPECT_FALSE(p.game.Look().timeOverCaption.Visible);
       continue;
     }
-    EXPECT_TRUE(p.game.timeOverCaption.Visible);
+    EXPECT_TRUE(p.game.Look().timeOverCaption.Visible);
     EXPECT_TRUE(p.s.timeOver);
     EXPECT_TRUE(p.s.gameOver);
     EXPECT_FALSE(p.s.paddleLive);
-    EXPECT_FALSE(p.game.ballTimer.Enabled()) << "the ball stops";
-    EXPECT_FALSE(p.game.runClockTimer.Enabled());
-    EXPECT_EQ(p.s.clockText, "59:59");
-    EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: 59:59") << "the last time shown stays";
-    const float ballLeft = p.game.ball.Left, paddleLeft = p.game.paddle.Left;
+    EXPECT_FALSE(p.game.ballTimer().Enabled()) << "the ball stops";
+    EXPECT_FALSE(p.game.runClockTimer().Enabled());
+    EXPECT_EQ(p.game.clock().Text(), "59:59");
+    EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 59:59") << "the last time shown stays";
+    const float ballLeft = p.game.ball().Sprite().Left, paddleLeft = p.game.paddle().Sprite().Left;
     p.game.MouseMove(paddleLeft < 5000 ? 9000 : 1000, 8000);
     p.Wait(1999);
-    EXPECT_EQ(p.game.ball.Left, ballLeft);
-    EXPECT_EQ(p.game.paddle.Left, paddleLeft);
-    EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: 59:59");
+    EXPECT_EQ(p.game.ball().Sprite().Left, ballLeft);
+    EXPECT_EQ(p.game.paddle().Sprite().Left, paddleLeft);
+    EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 59:59");
     p.Wait(1);
-    EXPECT_FALSE(p.game.timeOverCaption.Visible);
-    EXPECT_TRUE(p.game.gameOverCaption.Visible) << "GAME  OVER in its place";
-    EXPECT_EQ(p.game.statusBar.Panel(5).Text, "");
+    EXPECT_FALSE(p.game.Look().timeOverCaption.Visible);
+    EXPECT_TRUE(p.game.Look().gameOverCaption.Visible) << "GAME  OVER in its place";
+    EXPECT_EQ(p.game.Status().Panel(5).Text, "");
   }
 }
 
@@ -67,30 +76,30 @@ TEST(ClockTest, ClockStandsStillInThePauseAndUnderTheMenu) {
     Player p;
     p.ToBallOnPaddle();
     p.Wait(4500);
-    ASSERT_EQ(p.s.clockText, "00:04");
+    ASSERT_EQ(p.game.clock().Text(), "00:04");
     p.game.KeyDown(key);
     p.Wait(10'000);
-    EXPECT_EQ(p.s.clockText, "00:04") << key;
+    EXPECT_EQ(p.game.clock().Text(), "00:04") << key;
     if (key == kKeyF3)
       p.game.KeyDown(kKeyF3);
     else
-      p.Choose(&Game::EscMenu_Cancel);
+      p.Choose(EscMenuChoice::kCancel);
     // A fresh second starts at the resume.
     p.Wait(999);
-    EXPECT_EQ(p.s.clockText, "00:04") << key;
+    EXPECT_EQ(p.game.clock().Text(), "00:04") << key;
     p.Wait(1);
-    EXPECT_EQ(p.s.clockText, "00:05") << key;
+    EXPECT_EQ(p.game.clock().Text(), "00:05") << key;
   }
 }
 
 TEST(ClockTest, NewRunShowsItsStartValues) {
   Player p;
-  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.statusBar.Panel(n).Text, "") << "title screen";
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).Text, "") << "title screen";
   p.StartRun();
-  EXPECT_EQ(p.game.statusBar.Panel(2).Text, "第 1 关");
-  EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: 5");
-  EXPECT_EQ(p.game.statusBar.Panel(4).Text, "分数: 0");
-  EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: 00:00");
+  EXPECT_EQ(p.game.Status().Panel(2).Text, "第 1 关");
+  EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 5");
+  EXPECT_EQ(p.game.Status().Panel(4).Text, "分数: 0");
+  EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 00:00");
 }
 
 TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
@@ -103,12 +112,12 @@ TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
     ASSERT_FALSE(HasFatalFailure());
   }
   ASSERT_EQ(p.s.level, 12);
-  EXPECT_EQ(p.game.statusBar.Panel(2).Text, "第 12 关");
-  EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: 5");
-  EXPECT_EQ(p.game.statusBar.Panel(4).Text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
+  EXPECT_EQ(p.game.Status().Panel(2).Text, "第 12 关");
+  EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 5");
+  EXPECT_EQ(p.game.Status().Panel(4).Text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
   EXPECT_GE(p.s.score, 110);
-  EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: " + p.s.clockText);
-  EXPECT_NE(p.s.clockText, "00:00");
+  EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: " + p.game.clock().Text());
+  EXPECT_NE(p.game.clock().Text(), "00:00");
 }
 
 TEST(ClockTest, KeyHelpStaysInEveryState) {
@@ -118,19 +127,19 @@ TEST(ClockTest, KeyHelpStaysInEveryState) {
         kPause, kLevelPassed, kBallLost, kGameOver, kVictory, kEndPrompt, kEscMenu}) {
     Player p;
     p.Reach(state);
-    EXPECT_EQ(p.game.statusBar.Panel(1).Text, kKeyHelp) << Name(state);
+    EXPECT_EQ(p.game.Status().Panel(1).Text, kKeyHelp) << Name(state);
     const bool runPanels = state != kTitle && state != kTitleAfterFlight &&
                            state != kTitleAfterGameOver && state != kVictory && state != kEndPrompt;
-    EXPECT_EQ(p.game.statusBar.Panel(2).Text.empty(), !runPanels) << Name(state);
+    EXPECT_EQ(p.game.Status().Panel(2).Text.empty(), !runPanels) << Name(state);
   }
 }
 
 TEST(ClockTest, ClearStatusEmptiesTheRunPanels) {
   Player p;
   p.ToBallOnPaddle();
-  p.game.ClearStatus();
-  EXPECT_EQ(p.game.statusBar.Panel(1).Text, kKeyHelp);
-  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.statusBar.Panel(n).Text, "") << n;
+  Probe(p.game).ClearStatus();
+  EXPECT_EQ(p.game.Status().Panel(1).Text, kKeyHelp);
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).Text, "") << n;
 }
 
 // The panels and the victory text show numbers as plain digits, however large
@@ -147,15 +156,15 @@ TEST(ClockTest, NumbersShowAsPlainDigits) {
   p.ToBallOnPaddle();
   for (const Case& c : cases) {
     p.s.score = c.score;
-    p.game.ShowScore();
-    EXPECT_EQ(p.game.statusBar.Panel(4).Text, std::string("分数: ") + c.text);
+    Probe(p.game).ShowScore();
+    EXPECT_EQ(p.game.Status().Panel(4).Text, std::string("分数: ") + c.text);
     EXPECT_EQ(VictoryText(c.score), std::string("OK!  恭喜获胜!\r\n\r\n您的得分: ") + c.text);
   }
   p.s.level = 15;
   p.s.lives = 11;
-  p.game.ShowLevelAndLives();
-  EXPECT_EQ(p.game.statusBar.Panel(2).Text, "第 15 关");
-  EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: 10");
+  Probe(p.game).ShowLevelAndLives();
+  EXPECT_EQ(p.game.Status().Panel(2).Text, "第 15 关");
+  EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 10");
 }
 
 }  // namespace

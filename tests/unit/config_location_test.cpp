@@ -93,8 +93,8 @@ TEST(ConfigLocation, GameLoadsAndSavesInTheSameFile) {
     testing::GameRig rig(programFolder, measurer);
     Game& game = rig.game;
     game.Load();
-    EXPECT_EQ(game.state.ballColor, c.loadedBall);
-    game.state.ballColor = 2;
+    EXPECT_EQ(game.CurrentSettings().ballColor, c.loadedBall);
+    Probe(game).settings().ballColor = 2;
     game.Unload();
 
     const fs::path savedTo = c.savedTo == Saved::kBeside ? beside : inConfig;
@@ -192,8 +192,8 @@ TEST_F(GameFolders, TheFileBesideTheProgramIsReadUntilThePlayerHasTheirOwn) {
     testing::RecordingForms forms;
     Game game{Services{scheduler, random, measurer, cursor, sound, forms, bin}};
     game.Load();
-    EXPECT_EQ(game.state.ballColor, c.loaded);
-    game.state.boardStyle = 9;
+    EXPECT_EQ(game.CurrentSettings().ballColor, c.loaded);
+    Probe(game).settings().boardStyle = 9;
     game.Unload();
 
     const fs::path saved = c.savedToPlayer ? playerFile : besideFile;

@@ -66,8 +66,8 @@ TEST(ConfigLocationReadOnly, GameLoadsAndSavesInTheConfigFolder) {
     testing::DesignMeasurer measurer;
     testing::GameRig rig(programFolder, measurer);
     rig.game.Load();
-    EXPECT_EQ(rig.game.state.ballColor, c.loadedBall);
-    rig.game.state.ballColor = 2;
+    EXPECT_EQ(rig.game.CurrentSettings().ballColor, c.loadedBall);
+    Probe(rig.game).settings().ballColor = 2;
     rig.game.Unload();
 
     EXPECT_EQ(rig.game.ConfigPath(), inConfig);

@@ -204,13 +204,13 @@ TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {
   WriteFile(rig.folder.Path() / "Config.ini",
             "[Config]\r\nballColor=5\r\nboardStyle=10\r\nsoundeffect=0\r\ngamemode=1\r\n");
   rig.game.Load();
-  EXPECT_EQ(rig.game.state.ballColor, 5);
-  EXPECT_EQ(rig.game.state.boardStyle, 10);
-  EXPECT_EQ(rig.game.state.soundEffect, 0);
-  EXPECT_EQ(rig.game.state.gameMode, 1);
-  EXPECT_EQ(rig.game.ball.Picture, rig.game.ballPictures.at(5).Picture);
-  EXPECT_EQ(rig.game.paddle.Picture, rig.game.paddlePictures.at(10).Picture);
-  rig.game.state.ballColor = 2;
+  EXPECT_EQ(rig.game.CurrentSettings().ballColor, 5);
+  EXPECT_EQ(rig.game.CurrentSettings().boardStyle, 10);
+  EXPECT_EQ(rig.game.CurrentSettings().soundEffect, 0);
+  EXPECT_EQ(rig.game.CurrentSettings().gameMode, 1);
+  EXPECT_EQ(rig.game.ball().Sprite().Picture, rig.game.pictures().balls.at(5).Picture);
+  EXPECT_EQ(rig.game.paddle().Sprite().Picture, rig.game.pictures().paddles.at(10).Picture);
+  Probe(rig.game).settings().ballColor = 2;
   rig.game.Unload();
   EXPECT_EQ(ReadFile(rig.folder.Path() / "Config.ini"),
             "[Config]\r\nballColor=2\r\nboardStyle=10\r\nsoundeffect=0\r\ngamemode=1\r\n");

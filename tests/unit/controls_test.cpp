@@ -13,18 +13,19 @@ TEST(Pictures, AKindIsThePictureObjectNotItsLooks) {
   testing::TestRig rig;
   Game& game = rig.game;
   game.Load();
-  for (const auto& [kind, image] : game.brickPictures)
-    EXPECT_EQ(BankIndexOf(game.brickPictures, image.Picture), kind);
-  for (const auto& [kind, image] : game.powerUpPictures)
-    EXPECT_EQ(BankIndexOf(game.powerUpPictures, image.Picture), kind);
-  // The brick template shows the wood picture of kind 1, as its own copy.
-  ASSERT_EQ(game.brickField[0].Picture->bank, game.brickPictures.at(1).Picture->bank);
-  ASSERT_EQ(game.brickField[0].Picture->index, 1);
-  EXPECT_EQ(BankIndexOf(game.brickPictures, game.brickField[0].Picture), 0);
-  EXPECT_EQ(BankIndexOf(game.powerUpPictures, NewPicture("powerup", 3)), 0);
-  EXPECT_EQ(BankIndexOf(game.powerUpPictures, game.brickPictures.at(3).Picture), 0)
+  for (const auto& [kind, image] : game.pictures().bricks)
+    EXPECT_EQ(BankIndexOf(game.pictures().bricks, image.Picture), kind);
+  for (const auto& [kind, image] : game.pictures().powerUps)
+    EXPECT_EQ(BankIndexOf(game.pictures().powerUps, image.Picture), kind);
+  // A copy of the wood picture of kind 1, made apart from the bank's.
+  const PictureRef woodCopy = NewPicture("brick", 1);
+  ASSERT_EQ(woodCopy->bank, game.pictures().bricks.at(1).Picture->bank);
+  ASSERT_EQ(woodCopy->index, game.pictures().bricks.at(1).Picture->index);
+  EXPECT_EQ(BankIndexOf(game.pictures().bricks, woodCopy), 0);
+  EXPECT_EQ(BankIndexOf(game.pictures().powerUps, NewPicture("powerup", 3)), 0);
+  EXPECT_EQ(BankIndexOf(game.pictures().powerUps, game.pictures().bricks.at(3).Picture), 0)
       << "another bank's";
-  EXPECT_EQ(BankIndexOf(game.powerUpPictures, nullptr), 0);
+  EXPECT_EQ(BankIndexOf(game.pictures().powerUps, nullptr), 0);
 }
 
 TEST(ImageArray, LoadedElementIsAHiddenCopyOfTheTemplate) {

@@ -168,7 +168,7 @@ class TracedGame {
   }
 
   Game& game() { return game_; }
-  GameState& s() { return game_.state; }
+  const GameState& s() const { return game_.State(); }
   int64_t Now() const { return scheduler_.Now(); }
   void Comment(const std::string& what) { trace_.Comment(what); }
 
@@ -201,9 +201,9 @@ class TracedGame {
     for (int64_t end = Now() + ms; Now() < end;) Step(std::min<int64_t>(1000, end - Now()));
   }
 
-  float BallCentre() const { return game_.ball.Left + 125; }
+  float BallCentre() const { return game_.ball().Sprite().Left + 125; }
   bool ControlIsOurs() const {
-    const GameState& st = game_.state;
+    const GameState& st = game_.State();
     return st.gameStarted && !st.sequenceRunning && !st.paused && !game_.AnyFormOpen();
   }
   // Plays tick by tick with the paddle steered by `steer` (the place the paddle's
@@ -215,7 +215,7 @@ class TracedGame {
     while (!done()) {
       if (Now() >= end) return false;
       game_.MouseMove(steer(), 8000);
-      if (ControlIsOurs() && !game_.ballTimer.Enabled()) {
+      if (ControlIsOurs() && !game_.ballTimer().Enabled()) {
         trace_.Line("player clicks the field");
         game_.Launch();
       }
@@ -268,41 +268,44 @@ class TracedGame {
   // Once a second, where the moving things stand.
   void Checkpoint() {
     std::string line = "places:";
-    if (game_.ball.Visible) line += " ball " + Place(game_.ball.Left, game_.ball.Top);
-    if (game_.paddle.Visible) line += " paddle " + Place(game_.paddle.Left, game_.paddle.Top);
-    if (game_.fallingPowerUp.Visible)
-      line += " power-up " + Place(game_.fallingPowerUp.Left, game_.fallingPowerUp.Top);
+    if (game_.ball().Sprite().Visible)
+      line += " ball " + Place(game_.ball().Sprite().Left, game_.ball().Sprite().Top);
+    if (game_.paddle().Sprite().Visible)
+      line += " paddle " + Place(game_.paddle().Sprite().Left, game_.paddle().Sprite().Top);
+    if (game_.powerUps().Sprite().Visible)
+      line += " power-up " + Place(game_.powerUps().Sprite().Left, game_.powerUps().Sprite().Top);
     if (line != "places:" && line != lastPlaces_) trace_.Line(line);
     lastPlaces_ = line;
   }
 
   void Observe() {
     const Game& g = game_;
-    const GameState& st = g.state;
+    const GameState& st = g.State();
 
     // The ball: its look at once; its place only where it leaves its straight path.
-    Sprite ball = SpriteOf(g.ball, g.ballPictures);
+    Sprite ball = SpriteOf(g.ball().Sprite(), g.pictures().balls);
     Sprite ballLook = ball;
     ballLook.left = ballLook.top = 0;
     if (!(ballLook == lastBallLook_)) trace_.Line("ball: " + Describe(ball, "ball"));
     lastBallLook_ = ballLook;
-    const bool moving = st.ballLaunched && g.ballTimer.Enabled();
-    const std::pair<int, int> velocity{moving ? st.ballDX : 0, moving ? st.ballDY : 0};
+    const bool moving = st.ballLaunched && g.ballTimer().Enabled();
+    const std::pair<int, int> velocity{moving ? g.ball().DX() : 0, moving ? g.ball().DY() : 0};
     // Standing still between ticks, or one step along its heading.
     const bool onPath = (ball.left == lastBall_.left && ball.top == lastBall_.top) ||
                         (ball.left == lastBall_.left + static_cast<float>(lastVelocity_.first) &&
                          ball.top == lastBall_.top + static_cast<float>(lastVelocity_.second));
     if (velocity != lastVelocity_)
-      trace_.Line("ball at " + Place(ball.left, ball.top) + " heads " +
-                  std::to_string(velocity.first) + "," + std::to_string(velocity.second) +
-                  (g.paddle.Visible ? ", paddle at " + Num(g.paddle.Left) : ""));
+      trace_.Line(
+          "ball at " + Place(ball.left, ball.top) + " heads " + std::to_string(velocity.first) +
+          "," + std::to_string(velocity.second) +
+          (g.paddle().Sprite().Visible ? ", paddle at " + Num(g.paddle().Sprite().Left) : ""));
     else if (moving && !onPath)
       trace_.Line("ball put at " + Place(ball.left, ball.top));
     lastBall_ = ball;
     lastVelocity_ = velocity;
 
     // The paddle: its look and height at once; its sideways place at the checkpoints.
-    Sprite paddle = SpriteOf(g.paddle, g.paddlePictures);
+    Sprite paddle = SpriteOf(g.paddle().Sprite(), g.pictures().paddles);
     Sprite paddleLook = paddle;
     paddleLook.left = 0;
     if (!(paddleLook == lastPaddleLook_))
@@ -310,7 +313,7 @@ class TracedGame {
     lastPaddleLook_ = paddleLook;
 
     // The falling power-up: when it appears and goes.
-    Sprite powerUp = SpriteOf(g.fallingPowerUp, g.powerUpPictures);
+    Sprite powerUp = SpriteOf(g.powerUps().Sprite(), g.pictures().powerUps);
     if (powerUp.shown != lastPowerUp_.shown || powerUp.picture != lastPowerUp_.picture)
       trace_.Line("power-up: " + Describe(powerUp, "power-up") +
                   (powerUp.shown ? " at " + Place(powerUp.left, powerUp.top) : ""));
@@ -318,14 +321,14 @@ class TracedGame {
 
     // The captions over the field.
     const std::array<std::pair<const char*, const Label*>, 8> captions{{
-        {"start caption", &g.startCaption},
-        {"time-over caption", &g.timeOverCaption},
-        {"extra-ball notice", &g.extraBallNotice},
-        {"title caption", &g.titleCaption},
-        {"pause caption", &g.pauseCaption},
-        {"game-over caption", &g.gameOverCaption},
-        {"level-passed caption", &g.levelPassedCaption},
-        {"victory caption", &g.victoryCaption},
+        {"start caption", &g.Look().startCaption},
+        {"time-over caption", &g.Look().timeOverCaption},
+        {"extra-ball notice", &g.Look().extraBallNotice},
+        {"title caption", &g.Look().titleCaption},
+        {"pause caption", &g.Look().pauseCaption},
+        {"game-over caption", &g.Look().gameOverCaption},
+        {"level-passed caption", &g.Look().levelPassedCaption},
+        {"victory caption", &g.Look().victoryCaption},
     }};
     for (size_t i = 0; i < captions.size(); ++i) {
       const Label& label = *captions[i].second;
@@ -338,16 +341,18 @@ class TracedGame {
     }
 
     // The title screen: its picture, its buttons and whether they take clicks.
-    std::string title = std::string(g.titleFrame.Visible ? "picture shown" : "picture hidden") +
-                        (g.titleButtons.Visible ? ", buttons shown" : ", buttons hidden");
-    for (const Button* b : {&g.startButton, &g.settingsButton, &g.aboutButton, &g.exitButton})
+    std::string title =
+        std::string(g.Look().titleFrame.Visible ? "picture shown" : "picture hidden") +
+        (g.Look().titleButtons.Visible ? ", buttons shown" : ", buttons hidden");
+    for (const Button* b : {&g.Look().startButton, &g.Look().settingsButton, &g.Look().aboutButton,
+                            &g.Look().exitButton})
       title += ", " + b->Caption + (b->Enabled ? " on" : " off");
     if (title != lastTitle_) trace_.Line("title screen: " + title);
     lastTitle_ = title;
 
     // The status bar's panels.
-    for (int n = 1; n <= g.statusBar.Count(); ++n) {
-      const std::string& text = g.statusBar.Panel(n).Text;
+    for (int n = 1; n <= g.Status().Count(); ++n) {
+      const std::string& text = g.Status().Panel(n).Text;
       if (lastPanels_[n] == text) continue;
       lastPanels_[n] = text;
       trace_.Line("status panel " + std::to_string(n) + ": \"" + text + "\"");
@@ -355,10 +360,14 @@ class TracedGame {
 
     // The bricks, cell by cell.
     std::map<int, BrickLook> bricks;
-    for (const auto& [index, image] : g.brickField.Elements()) {
-      if (index == 0 || !image.Visible) continue;
-      bricks[index] = BrickLook{BankIndexOf(g.brickPictures, image.Picture), !image.Enabled,
-                                image.ToolTipText, image.Left, image.Top};
+    for (int r = 1; r <= kGridMaxRows; ++r) {
+      for (int c = 1; c <= kGridColumns; ++c) {
+        const Brick& brick = g.bricks().At(r, c);
+        if (brick.kind == 0) continue;
+        bricks[r * 10 + c] = BrickLook{brick.kind, brick.armoured,
+                                       brick.hits == 0 ? std::string() : std::to_string(brick.hits),
+                                       BrickField::LeftOf(c), BrickField::TopOf(r)};
+      }
     }
     if (bricks != lastBricks_) {
       for (const auto& [index, look] : bricks) {
@@ -449,8 +458,8 @@ TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
   TracedGame t(2024);
   t.Comment("fifteen levels broken by the ball, power-ups falling as drawn, the victory,");
   t.Comment("then \"继续\" and back to the title with F4");
-  t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
-  t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+  t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
+  t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
   for (int level = 1; level <= 15; ++level) {
     t.Wait(2000);
     ASSERT_EQ(t.s().level, level);
@@ -461,7 +470,7 @@ TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
   }
   t.Wait(6500);
   ASSERT_TRUE(t.game().EndPromptOpen());
-  t.Do("clicks \"继续\"", [](Game& g) { g.EndPrompt_Continue(); });
+  t.Do("clicks \"继续\"", [](Game& g) { g.Choose(EndPromptChoice::kContinue); });
   t.Wait(2500);
   t.Key(kKeyF4, "F4");
   ExpectGolden("victory", t.Finish());
@@ -470,8 +479,8 @@ TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
 TEST(GoldenTraceTest, GameOverWithBothPromptButtons) {
   TracedGame t(77);
   t.Comment("six balls lost to the game over, \"继续\"; six more lost, \"返回\"");
-  t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
-  t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+  t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
+  t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
   for (const char* button : {"继续", "返回"}) {
     t.Wait(2000);
     while (!t.s().gameOver) {
@@ -485,9 +494,9 @@ TEST(GoldenTraceTest, GameOverWithBothPromptButtons) {
     t.Wait(4000);
     ASSERT_TRUE(t.game().EndPromptOpen());
     if (std::string(button) == "继续")
-      t.Do("clicks \"继续\"", [](Game& g) { g.EndPrompt_Continue(); });
+      t.Do("clicks \"继续\"", [](Game& g) { g.Choose(EndPromptChoice::kContinue); });
     else
-      t.Do("clicks \"返回\"", [](Game& g) { g.EndPrompt_Return(); });
+      t.Do("clicks \"返回\"", [](Game& g) { g.Choose(EndPromptChoice::kReturn); });
   }
   t.Idle(10'000);
   ExpectGolden("game_over", t.Finish());
@@ -498,7 +507,7 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   t.Comment("F2, the arrows, Space, F3 twice, every button of the game menu, the settings");
   t.Comment(
       "dialog over the menu and from the title, the about box, F4 in flight and in the blink");
-  t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
+  t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
   t.Key(kKeyF2, "F2");
   t.Wait(2000);
   t.MouseTo(3000);
@@ -521,12 +530,12 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   // The game menu: "取消".
   t.Key(kKeyEscape, "Esc");
   t.Wait(1500);
-  t.Do("clicks \"取消\"", [](Game& g) { g.EscMenu_Cancel(); });
+  t.Do("clicks \"取消\"", [](Game& g) { g.Choose(EscMenuChoice::kCancel); });
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // "设置" over the menu, a new colour, paddle and sound off, then "取消" on the menu.
   t.Key(kKeyEscape, "Esc");
-  t.Do("clicks \"设置\"", [](Game& g) { g.EscMenu_Settings(); });
+  t.Do("clicks \"设置\"", [](Game& g) { g.Choose(EscMenuChoice::kSettings); });
   t.Do("chooses colour 4, paddle 7, sound off and \"确定\"", [](Game& g) {
     SettingsChoice c = PresetFrom(g);
     c.chosenColor = 4;
@@ -536,26 +545,26 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
     g.SettingsClosed();
   });
   t.Do("clicks \"设置\" again and \"取消\"", [](Game& g) {
-    g.EscMenu_Settings();
+    g.Choose(EscMenuChoice::kSettings);
     g.SettingsClosed();
   });
-  t.Do("clicks \"取消\"", [](Game& g) { g.EscMenu_Cancel(); });
+  t.Do("clicks \"取消\"", [](Game& g) { g.Choose(EscMenuChoice::kCancel); });
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // "重新开始" from the pause.
   t.Key(kKeyF3, "F3");
   t.Key(kKeyEscape, "Esc");
-  t.Do("clicks \"重新开始\"", [](Game& g) { g.EscMenu_Restart(); });
+  t.Do("clicks \"重新开始\"", [](Game& g) { g.Choose(EscMenuChoice::kRestart); });
   t.Wait(2500);
   t.Key(kKeySpace, "Space");
   t.Play(
       1000, [] { return false; }, t.FollowBall());
   // "返回" to the title.
   t.Key(kKeyEscape, "Esc");
-  t.Do("clicks \"返回\"", [](Game& g) { g.EscMenu_Return(); });
+  t.Do("clicks \"返回\"", [](Game& g) { g.Choose(EscMenuChoice::kReturn); });
   t.Idle(2000);
   // The settings dialog and the about box from the title screen.
-  t.Do("clicks \"游戏设置\"", [](Game& g) { g.SettingsButton_Click(); });
+  t.Do("clicks \"游戏设置\"", [](Game& g) { g.Click(TitleButton::kSettings); });
   t.Do("chooses hard mode, sound on and \"确定\"", [](Game& g) {
     SettingsChoice c = PresetFrom(g);
     c.hardMode = true;
@@ -563,10 +572,10 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
     ApplySettings(g, c);
     g.SettingsClosed();
   });
-  t.Do("clicks \"关于游戏\"", [](Game& g) { g.AboutButton_Click(); });
+  t.Do("clicks \"关于游戏\"", [](Game& g) { g.Click(TitleButton::kAbout); });
   t.Do("clicks \"关闭\"", [](Game& g) { g.AboutClosed(); });
   // F4 in flight and in the start blink.
-  t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+  t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
   t.Wait(2000);
   t.Play(
       2000, [] { return false; }, t.FollowBall());
@@ -587,8 +596,8 @@ TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
     const bool ballLost = std::string(sequence) == "ball lost";
     TracedGame t(31);
     t.Comment(std::string("the run clock runs out while the ") + sequence + " sequence runs");
-    t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
-    t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+    t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
+    t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
     t.Wait(2000);
     t.MouseTo(5500);
     // The ball rests on the paddle while the clock runs to its last seconds.
@@ -596,7 +605,7 @@ TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
     // The clock shows 60:00 at 3 602 000 ms: the ball is lost, or the last
     // brick broken, within the two seconds before.
     t.Idle(12'000 - 2000);
-    ASSERT_EQ(t.s().clockText, "59:56");
+    ASSERT_EQ(t.game().clock().Text(), "59:56");
     t.Wait(ballLost ? 2000 : 1000);
     if (ballLost) {
       const int16_t lives = t.s().lives;
@@ -604,7 +613,7 @@ TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
           10'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
     } else {
       t.Do("is one brick from the end of the level", [](Game& g) {
-        g.state.bricksToClear = static_cast<int16_t>(g.state.bricksCleared + 1);
+        Probe(g).bricks().SetToClear(static_cast<int16_t>(g.bricks().Cleared() + 1));
       });
       ASSERT_TRUE(t.Play(
           10'000, [&] { return t.s().levelCleared; }, t.FollowBall()));
@@ -612,7 +621,7 @@ TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
     ASSERT_TRUE(t.s().sequenceRunning);
     ASSERT_FALSE(t.s().timeOver);
     t.Wait(3000);
-    ASSERT_TRUE(t.s().timeOver) << t.s().clockText;
+    ASSERT_TRUE(t.s().timeOver) << t.game().clock().Text();
     t.Wait(8000);
     ExpectGolden(ballLost ? "over_time_ball_lost" : "over_time_level_passed", t.Finish());
   }
@@ -622,21 +631,17 @@ TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
   TracedGame t(11);
   t.Comment("each of the six power-ups let fall while the ball rests on the paddle: caught,");
   t.Comment("then missed; then a few seconds of play");
-  t.Do("turns sound on", [](Game& g) { g.state.soundEffect = 1; });
-  t.Do("clicks \"开始游戏\"", [](Game& g) { g.StartButton_Click(); });
+  t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
+  t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
   t.Wait(2000);
   for (int kind = 1; kind <= 6; ++kind) {
     for (bool catchIt : {true, false}) {
-      const Image& paddle = t.game().paddle;
-      const Image& powerUp = t.game().fallingPowerUp;
+      const Image& paddle = t.game().paddle().Sprite();
+      const Image& powerUp = t.game().powerUps().Sprite();
       const float middle = paddle.Left + paddle.Width / 2;
       const float x = catchIt ? middle : (middle < kFormWidth / 2 ? 9500.0f : 1200.0f);
-      t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks", [&](Game& g) {
-        g.fallingPowerUp.Picture = g.powerUpPictures.at(kind).Picture;
-        g.fallingPowerUp.Move(x - 240, 4000);
-        g.fallingPowerUp.Visible = true;
-        g.powerUpFallTimer.SetEnabled(true);
-      });
+      t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks",
+           [&](Game& g) { Probe(g).DropPowerUp(kind, x - 240, 4000); });
       // The paddle waits under it, or stands where it is.
       for (int step = 0; powerUp.Visible; ++step) {
         ASSERT_LT(step, 2000);

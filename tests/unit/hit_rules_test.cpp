@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "levels/layouts.h"
@@ -15,16 +14,11 @@ namespace {
 struct LiveBrick {
   int kind;
   bool armoured;
-  std::string counter;
+  int hits;  // the hit counter; 0 = none
 };
 
 LiveBrick Lay(const LaidBrick& laid) {
-  return {laid.kind, laid.armoured, laid.counter ? "1" : ""};
-}
-
-// The counter step: the counter text n becomes the text of n + 1.
-std::string StepCounter(const std::string& counter) {
-  return std::to_string((counter.empty() ? 0 : std::stoi(counter)) + 1);
+  return {laid.kind, laid.armoured, laid.counter ? 1 : 0};
 }
 
 struct Life {
@@ -38,8 +32,7 @@ Life HitUntilRemoved(int level, int row, int col, LiveBrick brick, int maxHits =
   Life life;
   for (int hit = 0; hit < maxHits; ++hit) {
     life.kindAtHit.push_back(brick.kind);
-    const HitOutcome out =
-        ApplyHitRule({level, row, col, brick.kind, brick.armoured, brick.counter});
+    const HitOutcome out = ApplyHitRule({level, row, col, brick.kind, brick.armoured, brick.hits});
     life.sounds.push_back(static_cast<int>(out.sound));
     if (out.action == HitAction::kRemove) {
       life.removed = true;
@@ -47,7 +40,7 @@ Life HitUntilRemoved(int level, int row, int col, LiveBrick brick, int maxHits =
     }
     if (out.newKind != 0) brick.kind = out.newKind;
     if (out.action == HitAction::kCrack) brick.armoured = false;
-    if (out.action == HitAction::kCount) brick.counter = StepCounter(brick.counter);
+    if (out.action == HitAction::kCount) ++brick.hits;  // the counter goes from n to n + 1
   }
   return life;
 }
@@ -149,54 +142,55 @@ TEST(HitRules, DecideSingleHits) {
   using enum HitAction;
   const RuleCase cases[] = {
       // Levels of 1 or less play by level 1's rules.
-      {{0, 1, 1, 1, false, ""}, kRemove, 0, 6},
-      {{-3, 1, 1, 3, true, ""}, kCrack, 0, 4},
+      {{0, 1, 1, 1, false, 0}, kRemove, 0, 6},
+      {{-3, 1, 1, 3, true, 0}, kCrack, 0, 4},
       // The removal sound goes by the kind at the hit.
-      {{2, 1, 1, 5, false, ""}, kRemove, 0, 6},
-      {{5, 1, 1, 9, false, ""}, kRemove, 0, 3},
-      {{12, 1, 1, 15, true, ""}, kCrack, 16, 4},
-      {{11, 1, 1, 16, true, ""}, kCrack, 0, 4},
+      {{2, 1, 1, 5, false, 0}, kRemove, 0, 6},
+      {{5, 1, 1, 9, false, 0}, kRemove, 0, 3},
+      {{12, 1, 1, 15, true, 0}, kCrack, 16, 4},
+      {{11, 1, 1, 16, true, 0}, kCrack, 0, 4},
       // Levels 1 to 5 do not look at the counter.
-      {{4, 1, 1, 1, false, "3"}, kRemove, 0, 6},
-      // Counter bricks of levels 6 to 9 ignore armour; the counter is compared as text.
-      {{6, 1, 1, 8, true, "3"}, kRemove, 0, 3},
-      {{6, 1, 1, 6, false, "03"}, kCount, 0, 4},
-      {{6, 1, 1, 6, false, "4"}, kCount, 0, 4},
-      {{7, 1, 2, 10, false, "3"}, kCount, 11, 4},
-      {{7, 1, 2, 10, false, "6"}, kRemove, 0, 3},
-      {{8, 1, 1, 9, false, "4"}, kRemove, 0, 3},
-      {{9, 1, 1, 13, false, "6"}, kRemove, 0, 9},
-      {{9, 1, 1, 13, false, "3"}, kCount, 0, 4},
-      {{9, 1, 2, 8, false, "3"}, kRemove, 0, 3},
-      {{9, 1, 2, 12, false, "2"}, kCount, 0, 4},
-      {{9, 1, 3, 9, true, ""}, kCrack, 12, 4},
-      {{8, 1, 3, 8, true, ""}, kCrack, 9, 4},
+      {{4, 1, 1, 1, false, 3}, kRemove, 0, 6},
+      // Counter bricks of levels 6 to 9 ignore armour; the counter must stand
+      // exactly at the mark, neither below nor above it.
+      {{6, 1, 1, 8, true, 3}, kRemove, 0, 3},
+      {{6, 1, 1, 6, false, 2}, kCount, 0, 4},
+      {{6, 1, 1, 6, false, 4}, kCount, 0, 4},
+      {{7, 1, 2, 10, false, 3}, kCount, 11, 4},
+      {{7, 1, 2, 10, false, 6}, kRemove, 0, 3},
+      {{8, 1, 1, 9, false, 4}, kRemove, 0, 3},
+      {{9, 1, 1, 13, false, 6}, kRemove, 0, 9},
+      {{9, 1, 1, 13, false, 3}, kCount, 0, 4},
+      {{9, 1, 2, 8, false, 3}, kRemove, 0, 3},
+      {{9, 1, 2, 12, false, 2}, kCount, 0, 4},
+      {{9, 1, 3, 9, true, 0}, kCrack, 12, 4},
+      {{8, 1, 3, 8, true, 0}, kCrack, 9, 4},
       // Level 10 looks at the kind before the counter or the armour.
-      {{10, 2, 2, 8, true, ""}, kCount, 0, 4},
-      {{10, 2, 2, 8, true, "2"}, kCount, 0, 4},
-      {{10, 1, 4, 14, false, "6"}, kCount, 0, 10},
-      {{10, 1, 4, 14, false, "7"}, kRemove, 0, 11},
-      {{10, 1, 2, 12, false, "2"}, kRemove, 0, 3},
+      {{10, 2, 2, 8, true, 0}, kCount, 0, 4},
+      {{10, 2, 2, 8, true, 2}, kCount, 0, 4},
+      {{10, 1, 4, 14, false, 6}, kCount, 0, 10},
+      {{10, 1, 4, 14, false, 7}, kRemove, 0, 11},
+      {{10, 1, 2, 12, false, 2}, kRemove, 0, 3},
       // Levels 13 to 15: the counter needed depends on the level and the column.
-      {{13, 10, 2, 17, false, "4"}, kRemove, 0, 3},
-      {{15, 2, 3, 17, false, "4"}, kCount, 0, 4},
-      {{15, 2, 3, 17, false, "5"}, kRemove, 0, 3},
-      {{15, 1, 8, 18, false, "4"}, kRemove, 0, 3},
-      {{13, 10, 1, 18, true, "3"}, kCount, 19, 4},
+      {{13, 10, 2, 17, false, 4}, kRemove, 0, 3},
+      {{15, 2, 3, 17, false, 4}, kCount, 0, 4},
+      {{15, 2, 3, 17, false, 5}, kRemove, 0, 3},
+      {{15, 1, 8, 18, false, 4}, kRemove, 0, 3},
+      {{13, 10, 1, 18, true, 3}, kCount, 19, 4},
       // Armour counts only outside the top rows (and level 14's rows 9 to 11).
-      {{14, 9, 1, 18, true, ""}, kRemove, 0, 3},
-      {{14, 9, 1, 19, true, ""}, kRemove, 0, 6},
-      {{14, 12, 1, 18, true, ""}, kCrack, 19, 4},
-      {{14, 8, 1, 18, true, ""}, kCrack, 19, 4},
-      {{13, 9, 1, 15, true, ""}, kCrack, 16, 4},
-      {{15, 3, 1, 15, true, ""}, kRemove, 0, 3},
-      {{15, 4, 2, 15, true, ""}, kCrack, 16, 4},
+      {{14, 9, 1, 18, true, 0}, kRemove, 0, 3},
+      {{14, 9, 1, 19, true, 0}, kRemove, 0, 6},
+      {{14, 12, 1, 18, true, 0}, kCrack, 19, 4},
+      {{14, 8, 1, 18, true, 0}, kCrack, 19, 4},
+      {{13, 9, 1, 15, true, 0}, kCrack, 16, 4},
+      {{15, 3, 1, 15, true, 0}, kRemove, 0, 3},
+      {{15, 4, 2, 15, true, 0}, kCrack, 16, 4},
   };
   for (const RuleCase& c : cases) {
     const BrickHit& h = c.hit;
     SCOPED_TRACE(testing::Message()
                  << "level " << h.level << " row " << h.row << " column " << h.col << " kind "
-                 << h.kind << " armoured " << h.armoured << " counter \"" << h.counter << "\"");
+                 << h.kind << " armoured " << h.armoured << " counter " << h.hits);
     const HitOutcome out = ApplyHitRule(h);
     EXPECT_EQ(out.action, c.action);
     EXPECT_EQ(out.newKind, c.newKind);
@@ -205,11 +199,11 @@ TEST(HitRules, DecideSingleHits) {
 }
 
 TEST(HitRules, RequiredHitsAreFourInLevelThirteenAndTheEdgeColumns) {
-  EXPECT_EQ(RequiredHits(13, 4), "4");
-  EXPECT_EQ(RequiredHits(14, 1), "4");
-  EXPECT_EQ(RequiredHits(15, 8), "4");
-  EXPECT_EQ(RequiredHits(14, 7), "5");
-  EXPECT_EQ(RequiredHits(15, 2), "5");
+  EXPECT_EQ(RequiredHits(13, 4), 4);
+  EXPECT_EQ(RequiredHits(14, 1), 4);
+  EXPECT_EQ(RequiredHits(15, 8), 4);
+  EXPECT_EQ(RequiredHits(14, 7), 5);
+  EXPECT_EQ(RequiredHits(15, 2), 5);
 }
 
 }  // namespace

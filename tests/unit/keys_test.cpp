@@ -3,18 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "player.h"
 
 namespace vorlen {
 namespace {
 
+using testing::BricksLeft;
 using testing::Classify;
 using testing::Differences;
 using testing::Name;
 using testing::Player;
 using testing::RunState;
 using testing::Snapshot;
+
+// The run clock made to read `text` ("MM:SS").
+void SetClock(Game& game, const std::string& text) {
+  Probe(game).SetClock(text);
+  ASSERT_EQ(game.clock().Text(), text);
+}
 
 enum class Input { kEsc, kF2, kF3, kF4, kSpace, kClick, kUp, kDown, kLeft, kRight, kOther };
 constexpr Input kInputs[] = {Input::kEsc,   Input::kF2,    Input::kF3,   Input::kF4,
@@ -82,10 +90,10 @@ TEST(KeysTest, EveryInputInEveryState) {
       SCOPED_TRACE(std::string(Name(row.state)) + ", " + kInputNames[static_cast<int>(input)]);
       Player p;
       // Middle settings, so that every arrow has room to step.
-      p.s.ballColor = 3;
-      p.s.boardStyle = 5;
-      p.game.ball.Picture = p.game.ballPictures.at(3).Picture;
-      p.game.paddle.Picture = p.game.paddlePictures.at(5).Picture;
+      Probe(p.game).settings().ballColor = 3;
+      Probe(p.game).settings().boardStyle = 5;
+      Probe(p.game).ball().SetPicture(p.game.pictures().balls.at(3).Picture);
+      Probe(p.game).paddle().SetPicture(p.game.pictures().paddles.at(5).Picture);
       p.Reach(row.state);
       ASSERT_FALSE(HasFatalFailure());
 
@@ -93,7 +101,7 @@ TEST(KeysTest, EveryInputInEveryState) {
       Apply(p.game, input);
       Snapshot after = p.Take();
 
-      EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+      EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
       if (effect.to) {
         EXPECT_EQ(Classify(p.game), *effect.to) << Differences(before, after);
       } else if (effect.setting) {
@@ -121,8 +129,8 @@ TEST(KeysTest, ArrowsStopAtTheEndsOfTheirRanges) {
   for (const Case& c : cases) {
     Player p;
     p.Reach(RunState::kBallOnPaddle);
-    p.s.ballColor = c.colour;
-    p.s.boardStyle = c.style;
+    Probe(p.game).settings().ballColor = c.colour;
+    Probe(p.game).settings().boardStyle = c.style;
     const Snapshot before = p.Take();
     p.game.KeyDown(c.key);
     EXPECT_EQ(Differences(before, p.Take()), "") << c.key;
@@ -143,15 +151,18 @@ TEST(KeysTest, ArrowsStepTheLookUpToTheEnds) {
   for (const Case& c : cases) {
     Player p;
     p.Reach(RunState::kBallOnPaddle);
-    p.s.ballColor = c.colour;
-    p.s.boardStyle = c.style;
+    Probe(p.game).settings().ballColor = c.colour;
+    Probe(p.game).settings().boardStyle = c.style;
     p.game.KeyDown(c.key);
-    EXPECT_EQ(p.s.ballColor, c.colourAfter) << c.key;
-    EXPECT_EQ(p.s.boardStyle, c.styleAfter) << c.key;
+    EXPECT_EQ(p.game.CurrentSettings().ballColor, c.colourAfter) << c.key;
+    EXPECT_EQ(p.game.CurrentSettings().boardStyle, c.styleAfter) << c.key;
     if (c.key == kKeyUp || c.key == kKeyDown)
-      EXPECT_EQ(p.game.ball.Picture, p.game.ballPictures.at(c.colourAfter).Picture) << c.key;
+      EXPECT_EQ(p.game.ball().Sprite().Picture, p.game.pictures().balls.at(c.colourAfter).Picture)
+          << c.key;
     else
-      EXPECT_EQ(p.game.paddle.Picture, p.game.paddlePictures.at(c.styleAfter).Picture) << c.key;
+      EXPECT_EQ(p.game.paddle().Sprite().Picture,
+                p.game.pictures().paddles.at(c.styleAfter).Picture)
+          << c.key;
   }
 }
 
@@ -177,7 +188,7 @@ void MenuAndCancel(Player& p) {
   ASSERT_TRUE(p.game.EscMenuOpen());
   p.Wait(5000);
   p.game.MouseMove(0, 8000);
-  p.Choose(&Game::EscMenu_Cancel);
+  p.Choose(EscMenuChoice::kCancel);
 }
 
 TEST(KeysTest, PauseAndMenuComeBackExactly) {
@@ -193,7 +204,7 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
     Player p;
     p.Reach(trip.from);
     Snapshot before = p.Take();
-    const int64_t due = p.game.ballTimer.Due() - p.rig.scheduler.Now();
+    const int64_t due = p.game.ballTimer().Due() - p.rig.scheduler.Now();
     trip.go(p);
     Snapshot after = p.Take();
     after.erase("forms shown");
@@ -203,21 +214,22 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
 
     if (trip.from == RunState::kInFlight) {
       // The flight goes on one full tick later, with the same step.
-      const float left = p.game.ball.Left, top = p.game.ball.Top;
+      const float left = p.game.ball().Sprite().Left, top = p.game.ball().Sprite().Top;
       p.Wait(9);
-      EXPECT_EQ(p.game.ball.Left, left) << "a fresh interval, not the " << due << " ms left";
+      EXPECT_EQ(p.game.ball().Sprite().Left, left)
+          << "a fresh interval, not the " << due << " ms left";
       p.Wait(1);
-      EXPECT_EQ(p.game.ball.Left, left + p.s.ballDX);
-      EXPECT_EQ(p.game.ball.Top, top + p.s.ballDY);
+      EXPECT_EQ(p.game.ball().Sprite().Left, left + p.game.ball().DX());
+      EXPECT_EQ(p.game.ball().Sprite().Top, top + p.game.ball().DY());
     }
     if (trip.from == RunState::kPause) {
-      const std::string clock = p.s.clockText;
-      const float paddle = p.game.paddle.Left;
+      const std::string clock = p.game.clock().Text();
+      const float paddle = p.game.paddle().Sprite().Left;
       p.Wait(3000);
       p.game.MouseMove(0, 8000);
-      EXPECT_EQ(p.s.clockText, clock) << "the clock stays stopped";
-      EXPECT_EQ(p.game.paddle.Left, paddle) << "the paddle stays frozen";
-      EXPECT_TRUE(p.game.pauseCaption.Visible);
+      EXPECT_EQ(p.game.clock().Text(), clock) << "the clock stays stopped";
+      EXPECT_EQ(p.game.paddle().Sprite().Left, paddle) << "the paddle stays frozen";
+      EXPECT_TRUE(p.game.Look().pauseCaption.Visible);
       p.game.KeyDown(kKeyF3);
       EXPECT_EQ(Classify(p.game), RunState::kInFlight);
     }
@@ -229,13 +241,13 @@ TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
   p.Reach(RunState::kPause);
   p.game.KeyDown(kKeyF4);
   EXPECT_EQ(Classify(p.game), RunState::kTitle);
-  EXPECT_FALSE(p.game.pauseCaption.Visible);
+  EXPECT_FALSE(p.game.Look().pauseCaption.Visible);
   EXPECT_FALSE(p.s.paused);
-  EXPECT_FALSE(p.game.BricksOnField());
-  EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+  EXPECT_FALSE(p.game.bricks().OnField());
+  EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
 
-  p.game.StartButton_Click();
-  EXPECT_FALSE(p.game.pauseCaption.Visible);
+  p.game.Click(TitleButton::kStart);
+  EXPECT_FALSE(p.game.Look().pauseCaption.Visible);
   p.Wait(2000);
   EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
   EXPECT_TRUE(p.s.paddleLive);
@@ -247,13 +259,13 @@ TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
 TEST(KeysTest, EscMenuButtons) {
   struct Case {
     const char* name;
-    void (Game::*button)();
+    EscMenuChoice button;
     RunState to;
   } cases[] = {
-      {"重新开始", &Game::EscMenu_Restart, RunState::kStartBlink},
-      {"返回", &Game::EscMenu_Return, RunState::kTitle},
-      {"取消", &Game::EscMenu_Cancel, RunState::kInFlight},
-      {"设置", &Game::EscMenu_Settings, RunState::kEscMenu},
+      {"重新开始", EscMenuChoice::kRestart, RunState::kStartBlink},
+      {"返回", EscMenuChoice::kReturn, RunState::kTitle},
+      {"取消", EscMenuChoice::kCancel, RunState::kInFlight},
+      {"设置", EscMenuChoice::kSettings, RunState::kEscMenu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +274,8 @@ TEST(KeysTest, EscMenuButtons) {
     p.Fly(100);
     p.s.score = 120;  // as if bricks had gone
     p.s.lives = 3;
-    p.s.clockText = "04:31";
+    SetClock(p.game, "04:31");
+    ASSERT_FALSE(HasFatalFailure());
     p.game.KeyDown(kKeyEscape);
     EXPECT_FALSE(p.rig.cursor.Held()) << "the pointer is free while the menu is open";
     p.Choose(c.button);
@@ -270,15 +283,16 @@ TEST(KeysTest, EscMenuButtons) {
     // Play goes on under the band from the moment the game window is back in
     // front, though the band was asked for while the menu was still in front.
     EXPECT_EQ(p.rig.cursor.Held(), c.to == RunState::kStartBlink || c.to == RunState::kInFlight);
-    EXPECT_EQ(p.game.EmptyFieldClears(), 0);
-    EXPECT_EQ(p.game.BricksOnField(), c.to != RunState::kTitle);
+    EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
+    EXPECT_EQ(p.game.bricks().OnField(), c.to != RunState::kTitle);
     if (c.to == RunState::kStartBlink) {
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.lives, 6);
       EXPECT_EQ(p.s.score, 0);
-      EXPECT_EQ(p.s.clockText, "00:00");
-      EXPECT_EQ(p.s.bricksCleared, 0);
-      EXPECT_EQ(p.game.brickField.Count(), 65u) << "one level of bricks and the template";
+      EXPECT_EQ(p.game.clock().Text(), "00:00");
+      EXPECT_EQ(p.game.bricks().Cleared(), 0);
+      EXPECT_EQ(p.game.bricks().RowCount(), 8) << "one level of bricks";
+      EXPECT_EQ(BricksLeft(p.game), 64) << "one level of bricks";
     }
     if (c.to == RunState::kEscMenu) {
       EXPECT_TRUE(p.game.SettingsOpen());
@@ -297,14 +311,16 @@ TEST(KeysTest, RestartFromALongerLevelLeavesOnlyLevelOne) {
   p.PassLevel();
   p.Wait(3000 + 2000);  // level passed, then level 2's start blink
   ASSERT_EQ(p.s.level, 2);
-  ASSERT_TRUE(p.game.brickField.Exists(111));
+  ASSERT_EQ(p.game.bricks().RowCount(), 11);
   p.Fly(100);
   p.game.KeyDown(kKeyEscape);
-  p.Choose(&Game::EscMenu_Restart);
+  p.Choose(EscMenuChoice::kRestart);
   EXPECT_EQ(p.s.level, 1);
-  EXPECT_EQ(p.game.brickField.Count(), 65u) << "level 1's 64 bricks and the template";
+  EXPECT_EQ(p.game.bricks().RowCount(), 8);
+  EXPECT_EQ(BricksLeft(p.game), 64) << "level 1's 64 bricks";
   for (int row = 9; row <= 11; ++row)
-    for (int col = 1; col <= 8; ++col) EXPECT_FALSE(p.game.brickField.Exists(row * 10 + col));
+    for (int col = 1; col <= 8; ++col)
+      EXPECT_TRUE(p.game.bricks().At(row, col) == Brick{}) << row << "," << col;
 }
 
 // While a pop-up window stands over the main window, the main window takes no
@@ -314,23 +330,23 @@ TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
     const char* name;
     void (*open)(Player&);
   } popUps[] = {
-      {"settings from the title", [](Player& p) { p.game.SettingsButton_Click(); }},
-      {"About from the title", [](Player& p) { p.game.AboutButton_Click(); }},
+      {"settings from the title", [](Player& p) { p.game.Click(TitleButton::kSettings); }},
+      {"About from the title", [](Player& p) { p.game.Click(TitleButton::kAbout); }},
       {"settings over the Esc menu",
        [](Player& p) {
          p.Reach(RunState::kBallOnPaddle);
          p.game.KeyDown(kKeyEscape);
-         p.game.EscMenu_Settings();
+         p.game.Choose(EscMenuChoice::kSettings);
        }},
   };
   struct Click {
     const char* name;
     void (*click)(Game&);
   } clicks[] = {
-      {"开始游戏", [](Game& g) { g.StartButton_Click(); }},
-      {"游戏设置", [](Game& g) { g.SettingsButton_Click(); }},
-      {"关于游戏", [](Game& g) { g.AboutButton_Click(); }},
-      {"退出游戏", [](Game& g) { g.ExitButton_Click(); }},
+      {"开始游戏", [](Game& g) { g.Click(TitleButton::kStart); }},
+      {"游戏设置", [](Game& g) { g.Click(TitleButton::kSettings); }},
+      {"关于游戏", [](Game& g) { g.Click(TitleButton::kAbout); }},
+      {"退出游戏", [](Game& g) { g.Click(TitleButton::kExit); }},
       {"F2 on the title picture", [](Game& g) { g.TitlePictureKeyDown(kKeyF2); }},
       {"F2", [](Game& g) { g.KeyDown(kKeyF2); }},
       {"Esc", [](Game& g) { g.KeyDown(kKeyEscape); }},

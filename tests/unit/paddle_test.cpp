@@ -12,11 +12,16 @@ using testing::TestRig;
 struct PaddleTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
-  GameState& s = game.state;
+  GameState& s = Probe(game).state();
   void SetUp() override {
     game.Load();
-    game.paddle.Move(4850, 7500);
-    game.ball.Move(3000, 3000);
+    Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
+    Probe(game).ball().PlaceAt(3000, 3000);
+  }
+  // The window's outer left and top in twips; its client area stays as it was.
+  void PlaceWindow(float left, float top) {
+    const WindowPlace& w = Probe(game).place();
+    Probe(game).SetPlace(left, top, w.clientTop, w.clientHeight);
   }
 };
 
@@ -35,18 +40,17 @@ TEST_F(PaddleTest, FollowsTheMouseWithinTheWindowWithTheBallOnItUntilLaunched) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message()
                    << "width " << c.width << " x " << c.x << " launched " << launched);
-      game.paddle.Width = c.width;
-      game.paddle.Left = 1234;
-      game.ball.Move(3000, 3000);
+      Probe(game).paddle().SetPlace(1234, c.width);
+      Probe(game).ball().PlaceAt(3000, 3000);
       game.MouseMove(c.x, 123);
-      EXPECT_EQ(game.paddle.Left, c.left);
-      EXPECT_EQ(game.paddle.Top, 7500);
+      EXPECT_EQ(game.paddle().Sprite().Left, c.left);
+      EXPECT_EQ(game.paddle().Sprite().Top, 7500);
       if (launched) {
-        EXPECT_EQ(game.ball.Left, 3000);
-        EXPECT_EQ(game.ball.Top, 3000);
+        EXPECT_EQ(game.ball().Sprite().Left, 3000);
+        EXPECT_EQ(game.ball().Sprite().Top, 3000);
       } else {
-        EXPECT_EQ(game.ball.Left, c.left + (c.width - 250) / 2);
-        EXPECT_EQ(game.ball.Top, 7250);
+        EXPECT_EQ(game.ball().Sprite().Left, c.left + (c.width - 250) / 2);
+        EXPECT_EQ(game.ball().Sprite().Top, 7250);
       }
     }
   }
@@ -57,9 +61,9 @@ TEST_F(PaddleTest, NothingMovesWhileThePaddleIsFrozen) {
   for (bool launched : {true, false}) {
     s.ballLaunched = launched;
     for (float x : {0.0f, 5000.0f, 11000.0f}) game.MouseMove(x, 7000);
-    EXPECT_EQ(game.paddle.Left, 4850);
-    EXPECT_EQ(game.ball.Left, 3000);
-    EXPECT_EQ(game.ball.Top, 3000);
+    EXPECT_EQ(game.paddle().Sprite().Left, 4850);
+    EXPECT_EQ(game.ball().Sprite().Left, 3000);
+    EXPECT_EQ(game.ball().Sprite().Top, 3000);
   }
 }
 
@@ -90,19 +94,18 @@ TEST_F(PaddleTest, ThePointerBandLiesBetweenThePaddleAndTheStatusBar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    game.Left = c.left;
-    game.Top = c.top;
-    game.ClientTop = c.top + 15.0f * static_cast<float>(c.caption);
-    game.ClientHeight = 9000 - 15.0f * static_cast<float>(c.caption + c.bottomFrame);
-    game.ClipCursorToPaddleBand();
-    EXPECT_EQ(s.clipRect, c.band);
+    const float clientTop = c.top + 15.0f * static_cast<float>(c.caption);
+    const float clientHeight = 9000 - 15.0f * static_cast<float>(c.caption + c.bottomFrame);
+    Probe(game).SetPlace(c.left, c.top, clientTop, clientHeight);
+    Probe(game).ClipCursorToPaddleBand();
+    EXPECT_EQ(game.PointerBand(), c.band);
     EXPECT_EQ(rig.cursor.Band(), c.band);
     EXPECT_TRUE(rig.cursor.Held());
     // Checked against the client area as well: below the paddle's lower edge
     // (client 7725), above the status bar (the client's last 300 twips).
-    EXPECT_GE(15.0f * static_cast<float>(s.clipRect.top), game.ClientTop + 7725);
-    EXPECT_LE(15.0f * static_cast<float>(s.clipRect.bottom),
-              game.ClientTop + game.ClientHeight - game.statusBar.Height);
+    EXPECT_GE(15.0f * static_cast<float>(game.PointerBand().top), clientTop + 7725);
+    EXPECT_LE(15.0f * static_cast<float>(game.PointerBand().bottom),
+              clientTop + clientHeight - game.Status().Height);
   }
 }
 
@@ -116,9 +119,8 @@ TEST_F(PaddleTest, CenterCursorPutsThePointerAtTheWindowsMiddle) {
       {7.5f, 22.5f, 370, 302},  // 370.5 and 301.5, halves to even
   };
   for (const Case& c : cases) {
-    game.Left = c.left;
-    game.Top = c.top;
-    game.CenterCursor();
+    PlaceWindow(c.left, c.top);
+    Probe(game).CenterCursor();
     ASSERT_FALSE(rig.cursor.positions.empty());
     EXPECT_EQ(rig.cursor.positions.back(), (testing::PixelPoint{c.x, c.y}))
         << c.left << "," << c.top;
@@ -126,8 +128,8 @@ TEST_F(PaddleTest, CenterCursorPutsThePointerAtTheWindowsMiddle) {
 }
 
 TEST_F(PaddleTest, TheBandIsRenewedOnlyWhileTheGameWindowIsInFront) {
-  game.Left = game.Top = game.ClientTop = 1500;
-  game.pointerBandTimer.SetEnabled(true);
+  Probe(game).SetPlace(1500, 1500, 1500, Probe(game).place().clientHeight);
+  Probe(game).pointerBandTimer().SetEnabled(true);
   rig.cursor.SendBehind();
   rig.scheduler.AdvanceBy(3000);
   EXPECT_EQ(rig.cursor.confineCalls, 0);
@@ -135,8 +137,7 @@ TEST_F(PaddleTest, TheBandIsRenewedOnlyWhileTheGameWindowIsInFront) {
   // Back in front, and the window has moved: the next tick puts the band there.
   rig.cursor.BringToFront();
   EXPECT_FALSE(rig.cursor.Held());
-  game.Left = 3000;
-  game.Top = game.ClientTop = 750;
+  Probe(game).SetPlace(3000, 750, 750, Probe(game).place().clientHeight);
   rig.scheduler.AdvanceBy(999);
   EXPECT_EQ(rig.cursor.confineCalls, 0);
   rig.scheduler.AdvanceBy(1);
@@ -146,19 +147,15 @@ TEST_F(PaddleTest, TheBandIsRenewedOnlyWhileTheGameWindowIsInFront) {
 
   rig.scheduler.AdvanceBy(2000);
   EXPECT_EQ(rig.cursor.confineCalls, 3);
-  game.pointerBandTimer.SetEnabled(false);
+  Probe(game).pointerBandTimer().SetEnabled(false);
   rig.scheduler.AdvanceBy(5000);
   EXPECT_EQ(rig.cursor.confineCalls, 3);
 }
 
 TEST_F(PaddleTest, SetGameCursorPicksThePointer) {
-  struct Case {
-    int16_t mode;
-    bool game;
-  } cases[] = {{0, true}, {-1, false}, {1, true}, {-1, false}, {-2, true}};
-  for (const Case& c : cases) {
-    game.SetGameCursor(c.mode);
-    EXPECT_EQ(rig.cursor.gamePointer, c.game) << c.mode;
+  for (bool gamePointer : {true, false, true, false, true}) {
+    Probe(game).SetGameCursor(gamePointer);
+    EXPECT_EQ(rig.cursor.gamePointer, gamePointer);
   }
 }
 

@@ -64,18 +64,32 @@ inline const char* Name(RunState s) {
   return "?";
 }
 
-// The state the game stands in, read from its flags, timers and pop-ups.
-// The three title states read alike.
+// The state the game stands in: the game's own phase, with play told apart by
+// whether the ball flies. The three title states read alike.
 inline RunState Classify(const Game& g) {
-  const GameState& s = g.state;
-  if (g.EscMenuOpen()) return RunState::kEscMenu;
-  if (g.EndPromptOpen()) return RunState::kEndPrompt;
-  if (!s.gameStarted) return RunState::kTitle;
-  if (g.startBlinkTimer.Enabled()) return RunState::kStartBlink;
-  if (g.levelPassedTimer.Enabled()) return s.gameWon ? RunState::kVictory : RunState::kLevelPassed;
-  if (g.ballLostTimer.Enabled()) return s.gameOver ? RunState::kGameOver : RunState::kBallLost;
-  if (s.paused) return RunState::kPause;
-  return g.ballTimer.Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
+  switch (g.CurrentPhase()) {
+    case Phase::kEscMenu:
+      return RunState::kEscMenu;
+    case Phase::kEndPrompt:
+      return RunState::kEndPrompt;
+    case Phase::kTitle:
+      return RunState::kTitle;
+    case Phase::kStartBlink:
+      return RunState::kStartBlink;
+    case Phase::kVictory:
+      return RunState::kVictory;
+    case Phase::kLevelPassed:
+      return RunState::kLevelPassed;
+    case Phase::kGameOver:
+      return RunState::kGameOver;
+    case Phase::kBallLost:
+      return RunState::kBallLost;
+    case Phase::kPause:
+      return RunState::kPause;
+    case Phase::kPlay:
+      break;
+  }
+  return g.ballTimer().Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
 }
 
 // Everything of the game a player could see change, as name → value.
@@ -84,27 +98,28 @@ using Snapshot = std::map<std::string, std::string>;
 struct Player {
   TestRig rig;
   Game& game = rig.game;
-  GameState& s = game.state;
+  GameState& s = Probe(game).state();
 
   Player() { game.Load(); }
 
   void Wait(int64_t ms) { rig.scheduler.AdvanceBy(ms); }
-  float BallCentre() const { return game.ball.Left + 125; }
+  float BallCentre() const { return game.ball().Sprite().Left + 125; }
   // The paddle under the ball, or as far from it as the field allows.
   void Follow() { game.MouseMove(BallCentre(), 8000); }
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
   // The kind (1..6) of the power-up shown falling, 0 when none is shown.
   int FallingKind() const {
-    return game.fallingPowerUp.Visible
-               ? BankIndexOf(game.powerUpPictures, game.fallingPowerUp.Picture)
+    return game.powerUps().Sprite().Visible
+               ? BankIndexOf(game.pictures().powerUps, game.powerUps().Sprite().Picture)
                : 0;
   }
   // The paddle under the falling power-up's centre.
-  void CatchPowerUp() { game.MouseMove(game.fallingPowerUp.Left + 240, 8000); }
+  void CatchPowerUp() { game.MouseMove(game.powerUps().Sprite().Left + 240, 8000); }
   // A button of a pop-up: the game's handler runs, and once no pop-up is left
   // the desktop brings the game window back in front.
-  void Choose(void (Game::*button)()) {
-    (game.*button)();
+  template <typename Choice>
+  void Choose(Choice choice) {
+    game.Choose(choice);
     if (!game.AnyFormOpen()) rig.cursor.BringToFront();
   }
   bool ControlIsOurs() const {
@@ -119,14 +134,14 @@ struct Player {
     while (!done()) {
       if (rig.scheduler.Now() >= end) return false;
       (this->*steer)();
-      if (ControlIsOurs() && !game.ballTimer.Enabled()) game.Launch();
+      if (ControlIsOurs() && !game.ballTimer().Enabled()) game.Launch();
       Wait(10);
     }
     return true;
   }
 
   // From the title screen: Start, then the 2 s blink.
-  void StartRun() { game.StartButton_Click(); }
+  void StartRun() { game.Click(TitleButton::kStart); }
   void ToBallOnPaddle() {
     StartRun();
     Wait(2000);
@@ -142,7 +157,7 @@ struct Player {
   // the paddle keeps the ball in play until then.
   void PassLevel() {
     ASSERT_FALSE(s.sequenceRunning);
-    s.bricksToClear = static_cast<int16_t>(s.bricksCleared + 1);
+    Probe(game).bricks().SetToClear(static_cast<int16_t>(game.bricks().Cleared() + 1));
     ASSERT_TRUE(Play(
         120'000, [this] { return s.levelCleared; }, &Player::Follow))
         << "level " << s.level;
@@ -180,7 +195,7 @@ struct Player {
         break;
       case RunState::kTitleAfterGameOver:
         Reach(RunState::kEndPrompt);
-        Choose(&Game::EndPrompt_Return);
+        Choose(EndPromptChoice::kReturn);
         break;
       case RunState::kStartBlink:
         StartRun();
@@ -255,42 +270,55 @@ struct Player {
     m["level"] = std::to_string(s.level);
     m["lives"] = std::to_string(s.lives);
     m["score"] = std::to_string(s.score);
-    m["clockText"] = s.clockText;
-    m["ballColor"] = std::to_string(s.ballColor);
-    m["boardStyle"] = std::to_string(s.boardStyle);
-    m["ball"] = std::to_string(s.ballDX) + "," + std::to_string(s.ballDY) + " at " +
-                std::to_string(g.ball.Left) + "," + std::to_string(g.ball.Top) + " shown " +
-                b(g.ball.Visible);
-    m["paddle"] = std::to_string(g.paddle.Left) + "," + std::to_string(g.paddle.Top) + " shown " +
-                  b(g.paddle.Visible);
-    m["ballPicture"] = g.ball.Picture ? std::to_string(g.ball.Picture->index) : "-";
-    m["paddlePicture"] = g.paddle.Picture ? std::to_string(g.paddle.Picture->index) : "-";
-    m["paddleWidth"] = std::to_string(g.paddle.Width);
-    m["settings"] = std::to_string(s.soundEffect) + " " + std::to_string(s.gameMode);
-    m["effect"] = std::to_string(s.activeEffect) + " sticky " + b(s.stickyPaddle) + " speed " +
-                  std::to_string(s.speedSquared) + "/" + std::to_string(s.angleSpread);
-    m["power-up"] = std::to_string(FallingKind()) + " at " + std::to_string(g.fallingPowerUp.Left) +
-                    "," + std::to_string(g.fallingPowerUp.Top) + " notice " +
-                    b(g.extraBallNotice.Visible);
-    for (const Timer* t : {&g.ballTimer, &g.startBlinkTimer, &g.levelPassedTimer, &g.ballLostTimer,
-                           &g.pointerBandTimer, &g.runClockTimer, &g.powerUpFallTimer,
-                           &g.paddleGrowTimer, &g.paddleShrinkTimer, &g.extraBallNoticeTimer})
+    m["clockText"] = game.clock().Text();
+    m["ballColor"] = std::to_string(game.CurrentSettings().ballColor);
+    m["boardStyle"] = std::to_string(game.CurrentSettings().boardStyle);
+    m["ball"] = std::to_string(game.ball().DX()) + "," + std::to_string(game.ball().DY()) + " at " +
+                std::to_string(g.ball().Sprite().Left) + "," +
+                std::to_string(g.ball().Sprite().Top) + " shown " + b(g.ball().Sprite().Visible);
+    m["paddle"] = std::to_string(g.paddle().Sprite().Left) + "," +
+                  std::to_string(g.paddle().Sprite().Top) + " shown " +
+                  b(g.paddle().Sprite().Visible);
+    m["ballPicture"] =
+        g.ball().Sprite().Picture ? std::to_string(g.ball().Sprite().Picture->index) : "-";
+    m["paddlePicture"] =
+        g.paddle().Sprite().Picture ? std::to_string(g.paddle().Sprite().Picture->index) : "-";
+    m["paddleWidth"] = std::to_string(g.paddle().Sprite().Width);
+    m["settings"] = std::to_string(game.CurrentSettings().soundEffect) + " " +
+                    std::to_string(game.CurrentSettings().gameMode);
+    m["effect"] = std::to_string(game.powerUps().Effect()) + " sticky " +
+                  b(game.powerUps().Sticky()) + " speed " +
+                  std::to_string(game.ball().SpeedSquared()) + "/" +
+                  std::to_string(game.ball().Spread());
+    m["power-up"] = std::to_string(FallingKind()) + " at " +
+                    std::to_string(g.powerUps().Sprite().Left) + "," +
+                    std::to_string(g.powerUps().Sprite().Top) + " notice " +
+                    b(g.Look().extraBallNotice.Visible);
+    for (const Timer* t :
+         {&g.ballTimer(), &g.startBlinkTimer(), &g.levelPassedTimer(), &g.ballLostTimer(),
+          &g.pointerBandTimer(), &g.runClockTimer(), &g.powerUpFallTimer(), &g.paddleGrowTimer(),
+          &g.paddleShrinkTimer(), &g.extraBallNoticeTimer()})
       m["timer " + t->Name()] = b(t->Enabled());
     const std::pair<const char*, const Label*> labels[] = {
-        {"startCaption", &g.startCaption},       {"timeOverCaption", &g.timeOverCaption},
-        {"titleCaption", &g.titleCaption},       {"pauseCaption", &g.pauseCaption},
-        {"gameOverCaption", &g.gameOverCaption}, {"levelPassedCaption", &g.levelPassedCaption},
-        {"victoryCaption", &g.victoryCaption}};
+        {"startCaption", &g.Look().startCaption},
+        {"timeOverCaption", &g.Look().timeOverCaption},
+        {"titleCaption", &g.Look().titleCaption},
+        {"pauseCaption", &g.Look().pauseCaption},
+        {"gameOverCaption", &g.Look().gameOverCaption},
+        {"levelPassedCaption", &g.Look().levelPassedCaption},
+        {"victoryCaption", &g.Look().victoryCaption}};
     for (const auto& [name, label] : labels) m[name] = b(label->Visible);
-    m["title"] = b(g.titleFrame.Visible) + b(g.titleButtons.Visible) + b(g.startButton.Enabled);
+    m["title"] = b(g.Look().titleFrame.Visible) + b(g.Look().titleButtons.Visible) +
+                 b(g.Look().startButton.Enabled);
     std::string shown;
     for (const auto& f : rig.forms.shown) shown += f + " ";
     m["forms shown"] = shown;
     m["forms open"] =
         b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(g.AboutOpen());
-    m["bricks"] = b(g.BricksOnField()) + " " + std::to_string(g.brickField.Count()) + " cleared " +
-                  std::to_string(s.bricksCleared) + " empty-field clears " +
-                  std::to_string(g.EmptyFieldClears());
+    m["bricks"] = b(g.bricks().OnField()) + " " + std::to_string(BricksLeft(g)) + " rows " +
+                  std::to_string(g.bricks().RowCount()) + " cleared " +
+                  std::to_string(game.bricks().Cleared()) + " empty-field clears " +
+                  std::to_string(g.bricks().EmptyFieldClears());
     m["sounds"] = std::to_string(rig.sound.played.size());
     m["draws"] = std::to_string(rig.random.Draws());
     const RecordingCursor& c = rig.cursor;
@@ -301,8 +329,8 @@ struct Player {
                                std::to_string(band.right) + "," + std::to_string(band.bottom)
                          : "free";
     m["game window in front"] = b(c.GameWindowInFront());
-    for (int n = 1; n <= g.statusBar.Count(); ++n)
-      m["panel " + std::to_string(n)] = g.statusBar.Panel(n).Text;
+    for (int n = 1; n <= g.Status().Count(); ++n)
+      m["panel " + std::to_string(n)] = g.Status().Panel(n).Text;
     return m;
   }
 };

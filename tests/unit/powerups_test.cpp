@@ -17,44 +17,46 @@ using testing::TestRig;
 struct PowerUpTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
-  GameState& s = game.state;
+  GameState& s = Probe(game).state();
 
   void SetUp() override {
     game.Load();
-    s.soundEffect = 1;
+    Probe(game).settings().soundEffect = 1;
     rig.StartAndWaitOutTheBlink();
     ASSERT_TRUE(s.paddleLive);
-    ASSERT_FALSE(game.fallingPowerUp.Visible);
+    ASSERT_FALSE(game.powerUps().Sprite().Visible);
     rig.sound.played.clear();
   }
 
   // Queues the draw that makes the next drop roll `draw` (1..50).
   void PushDraw(int draw) { rig.random.Push((draw - 0.5) / 50); }
 
-  float PaddleCentre() const { return game.paddle.Left + game.paddle.Width / 2; }
+  float PaddleCentre() const {
+    return game.paddle().Sprite().Left + game.paddle().Sprite().Width / 2;
+  }
 
   // A power-up of `kind` falling with its centre at x and its bottom edge at y.
-  void Hover(int kind, float x, float y) {
-    game.fallingPowerUp.Picture = game.powerUpPictures.at(kind).Picture;
-    game.fallingPowerUp.Move(x - 240, y - 480);
-    game.fallingPowerUp.Visible = true;
-    game.powerUpFallTimer.SetEnabled(true);
-  }
+  void Hover(int kind, float x, float y) { Probe(game).DropPowerUp(kind, x - 240, y - 480); }
 
   // A power-up over the paddle's middle, caught at the next fall tick.
   void Catch(int kind) {
-    Hover(kind, PaddleCentre(), game.paddle.Top);
+    Hover(kind, PaddleCentre(), game.paddle().Sprite().Top);
     rig.scheduler.AdvanceBy(10);
-    ASSERT_FALSE(game.fallingPowerUp.Visible) << "caught";
+    ASSERT_FALSE(game.powerUps().Sprite().Visible) << "caught";
   }
 
   // The ball in flight at a place in the open field, below the bricks.
   void Fly(float left, float top, int dx, int dy) {
-    game.ball.Move(left, top);
-    s.ballDX = static_cast<int16_t>(dx);
-    s.ballDY = static_cast<int16_t>(dy);
+    Probe(game).ball().PlaceAt(left, top);
+    Probe(game).ball().SetStep(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
     s.ballLaunched = true;
-    game.ballTimer.SetEnabled(true);
+    Probe(game).ballTimer().SetEnabled(true);
+  }
+
+  // Whether the drop's sound is due with the next fall step. The step is
+  // taken here, on the power-ups alone: no sound plays and no catch takes effect.
+  bool DropSoundDue() {
+    return Probe(game).powerUps().StepFall(game.paddle().Sprite(), kFormHeight).dropSound;
   }
 };
 
@@ -65,74 +67,67 @@ TEST_F(PowerUpTest, EveryDrawDropsItsKindOrNothing) {
   for (int level : {1, 14, 15}) {
     for (int draw = 1; draw <= 50; ++draw) {
       s.level = static_cast<int16_t>(level);
-      game.fallingPowerUp.Visible = false;
-      game.powerUpFallTimer.SetEnabled(false);
-      s.dropSoundPending = false;
-      s.dropLeft = 1440;
-      s.dropTop = 1065;
+      Probe(game).powerUps().Hide();
+      Probe(game).powerUpFallTimer().SetEnabled(false);
       PushDraw(draw);
-      game.MaybeDropPowerUp();
+      Probe(game).MaybeDropPowerUp(1440, 1065);
       ASSERT_EQ(rig.random.Queued(), 0u) << "one draw per hit";
 
       const int kind = draw <= 12 ? kindOfDraw[draw] : 0;
       const bool drops = kind != 0 && !(kind == 2 && level == 15);
       const std::string what = "level " + std::to_string(level) + " draw " + std::to_string(draw);
-      EXPECT_EQ(s.dropKind, kind != 0 ? kind : draw) << what;
-      EXPECT_EQ(game.fallingPowerUp.Visible, drops) << what;
-      EXPECT_EQ(game.powerUpFallTimer.Enabled(), drops) << what;
-      EXPECT_EQ(s.dropSoundPending, drops) << what;
-      if (!drops) continue;
-      EXPECT_EQ(game.fallingPowerUp.Picture, game.powerUpPictures.at(kind).Picture) << what;
-      EXPECT_EQ(game.fallingPowerUp.Left, 1440 + 350) << what;
-      EXPECT_EQ(game.fallingPowerUp.Top, 1065) << what;
+      EXPECT_EQ(game.powerUps().LastDraw(), kind != 0 ? kind : draw) << what;
+      EXPECT_EQ(game.powerUps().Sprite().Visible, drops) << what;
+      EXPECT_EQ(game.powerUpFallTimer().Enabled(), drops) << what;
+      if (drops) {
+        EXPECT_EQ(game.powerUps().Sprite().Picture, game.pictures().powerUps.at(kind).Picture)
+            << what;
+        EXPECT_EQ(game.powerUps().Sprite().Left, 1440 + 350) << what;
+        EXPECT_EQ(game.powerUps().Sprite().Top, 1065) << what;
+      }
+      EXPECT_EQ(DropSoundDue(), drops) << what;
     }
   }
   EXPECT_TRUE(rig.sound.played.empty()) << "the drop sounds with the first fall tick";
 }
 
 TEST_F(PowerUpTest, NothingDropsWhileOneFalls) {
-  s.dropLeft = 1440;
-  s.dropTop = 1065;
   PushDraw(3);
-  game.MaybeDropPowerUp();
+  Probe(game).MaybeDropPowerUp(1440, 1065);
   rig.scheduler.AdvanceBy(30);
-  const float top = game.fallingPowerUp.Top;
+  const float top = game.powerUps().Sprite().Top;
   ASSERT_EQ(top, 1065 + 3 * 70);
 
   for (int draw : {1, 4, 11}) {
-    s.dropLeft = 8160;
-    s.dropTop = 2385;
     PushDraw(draw);
-    game.MaybeDropPowerUp();
+    Probe(game).MaybeDropPowerUp(8160, 2385);
     EXPECT_EQ(rig.random.Queued(), 0u) << "the draw is still made";
-    EXPECT_EQ(game.fallingPowerUp.Picture, game.powerUpPictures.at(3).Picture) << draw;
-    EXPECT_EQ(game.fallingPowerUp.Left, 1790) << draw;
-    EXPECT_EQ(game.fallingPowerUp.Top, top) << draw;
+    EXPECT_EQ(game.powerUps().Sprite().Picture, game.pictures().powerUps.at(3).Picture) << draw;
+    EXPECT_EQ(game.powerUps().Sprite().Left, 1790) << draw;
+    EXPECT_EQ(game.powerUps().Sprite().Top, top) << draw;
   }
 }
 
 TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
-  s.dropLeft = 80;  // far left of the paddle
-  s.dropTop = 735;
   PushDraw(1);
-  game.MaybeDropPowerUp();
+  Probe(game).MaybeDropPowerUp(80, 735);  // far left of the paddle
   float top = 735;
-  while (game.powerUpFallTimer.Enabled()) {
+  while (game.powerUpFallTimer().Enabled()) {
     rig.scheduler.AdvanceBy(10);
     top += 70;
-    ASSERT_EQ(game.fallingPowerUp.Top, top);
-    ASSERT_EQ(game.fallingPowerUp.Visible, game.powerUpFallTimer.Enabled());
+    ASSERT_EQ(game.powerUps().Sprite().Top, top);
+    ASSERT_EQ(game.powerUps().Sprite().Visible, game.powerUpFallTimer().Enabled());
     ASSERT_EQ(rig.sound.played, std::vector<int>{5});
     ASSERT_LE(top, 9000 + 140) << "gone once its Top passes the window's height";
   }
   EXPECT_GT(top - 70, 9000) << "shown until its Top passed 9000";
   EXPECT_LE(top - 140, 9000);
-  EXPECT_FALSE(s.dropSoundPending);
+  EXPECT_FALSE(DropSoundDue());
   EXPECT_EQ(s.lives, 6);
 
   PushDraw(4);
-  game.MaybeDropPowerUp();
-  EXPECT_TRUE(game.fallingPowerUp.Visible) << "drops are possible again";
+  Probe(game).MaybeDropPowerUp(80, 735);
+  EXPECT_TRUE(game.powerUps().Sprite().Visible) << "drops are possible again";
 }
 
 TEST_F(PowerUpTest, CatchBandEdges) {
@@ -152,33 +147,33 @@ TEST_F(PowerUpTest, CatchBandEdges) {
       {"centre one right of the paddle", 6151, 7530, false},
   };
   for (const auto& c : cases) {
-    s.stickyPaddle = false;
-    s.activeEffect = 0;
+    Probe(game).powerUps().SetSticky(false);
+    Probe(game).powerUps().SetEffect(kNoEffect);
     rig.sound.played.clear();
     Hover(4, c.centre, c.bottom);
-    game.StepPowerUpFall();
-    EXPECT_EQ(game.fallingPowerUp.Visible, !c.caught) << c.what;
-    EXPECT_EQ(game.powerUpFallTimer.Enabled(), !c.caught) << c.what;
-    EXPECT_EQ(s.stickyPaddle, c.caught) << c.what;
+    Probe(game).StepPowerUpFall();
+    EXPECT_EQ(game.powerUps().Sprite().Visible, !c.caught) << c.what;
+    EXPECT_EQ(game.powerUpFallTimer().Enabled(), !c.caught) << c.what;
+    EXPECT_EQ(game.powerUps().Sticky(), c.caught) << c.what;
     EXPECT_EQ(rig.sound.played, c.caught ? std::vector<int>{7} : std::vector<int>{}) << c.what;
-    EXPECT_EQ(game.fallingPowerUp.Top + 480, c.bottom + 70) << c.what << ": it steps on regardless";
+    EXPECT_EQ(game.powerUps().Sprite().Top + 480, c.bottom + 70)
+        << c.what << ": it steps on regardless";
   }
 }
 
 TEST_F(PowerUpTest, APowerUpOverThePaddleIsCaughtFromEveryRow) {
   for (int row = 1; row <= 12; ++row) {
     const int16_t lives = s.lives;
-    s.dropLeft = 5500 - 240 - 350;  // centre over the paddle's middle
-    s.dropTop = static_cast<float>(735 + (row - 1) * 330);
     PushDraw(1);
-    game.MaybeDropPowerUp();
+    // Centre over the paddle's middle.
+    Probe(game).MaybeDropPowerUp(5500 - 240 - 350, static_cast<float>(735 + (row - 1) * 330));
     int ticks = 0;
-    while (game.powerUpFallTimer.Enabled() && ticks < 200) {
+    while (game.powerUpFallTimer().Enabled() && ticks < 200) {
       rig.scheduler.AdvanceBy(10);
       ++ticks;
     }
     EXPECT_EQ(s.lives, lives + 1) << "row " << row;
-    const float bottomWhenCaught = game.fallingPowerUp.Top - 70 + 480;
+    const float bottomWhenCaught = game.powerUps().Sprite().Top - 70 + 480;
     EXPECT_GE(bottomWhenCaught, 7500) << "row " << row;
     EXPECT_LE(bottomWhenCaught, 7570) << "row " << row;
     if (row == 1) {
@@ -239,14 +234,12 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     TestRig r;
     Game& g = r.game;
     g.Load();
-    g.state.soundEffect = 1;
+    Probe(g).settings().soundEffect = 1;
     r.StartAndWaitOutTheBlink();
-    const float centre = g.paddle.Left + g.paddle.Width / 2;
+    const float centre = g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2;
     auto catchKind = [&](int kind) {
-      g.fallingPowerUp.Picture = g.powerUpPictures.at(kind).Picture;
-      g.fallingPowerUp.Move(g.paddle.Left + g.paddle.Width / 2 - 240, g.paddle.Top - 480);
-      g.fallingPowerUp.Visible = true;
-      g.powerUpFallTimer.SetEnabled(true);
+      Probe(g).DropPowerUp(kind, g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2 - 240,
+                           g.paddle().Sprite().Top - 480);
       r.scheduler.AdvanceBy(10);
     };
     const std::string what = "kind " + std::to_string(c.kind) + " over " + std::to_string(c.before);
@@ -254,8 +247,8 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
       catchKind(c.before);
       r.scheduler.AdvanceBy(100);
     }
-    ASSERT_EQ(g.state.activeEffect, c.before) << what;
-    ASSERT_EQ(g.paddle.Width, c.before == 3 ? 2100 : 1300) << what;
+    ASSERT_EQ(g.powerUps().Effect(), c.before) << what;
+    ASSERT_EQ(g.paddle().Sprite().Width, c.before == 3 ? 2100 : 1300) << what;
     r.sound.played.clear();
 
     catchKind(c.kind);
@@ -263,22 +256,25 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     Widths widths;
     for (int tick = 0; tick < 4; ++tick) {
       r.scheduler.AdvanceBy(10);
-      widths.push_back(g.paddle.Width);
-      EXPECT_EQ(g.paddle.Left + g.paddle.Width / 2, centre) << what << ": the centre is kept";
+      widths.push_back(g.paddle().Sprite().Width);
+      EXPECT_EQ(g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2, centre)
+          << what << ": the centre is kept";
     }
     r.scheduler.AdvanceBy(50);
     EXPECT_EQ(widths, c.widths) << what;
-    EXPECT_EQ(g.paddle.Width, c.widths.back()) << what << ": no further change";
-    EXPECT_FALSE(g.paddleGrowTimer.Enabled()) << what;
-    EXPECT_FALSE(g.paddleShrinkTimer.Enabled()) << what;
-    EXPECT_EQ(g.state.activeEffect, c.after) << what;
-    EXPECT_EQ(g.state.stickyPaddle, c.sticky) << what;
-    EXPECT_EQ(g.state.speedSquared, c.slow ? 15000 : 30000) << what;
-    EXPECT_EQ(g.state.angleSpread, c.slow ? 40 : 60) << what;
-    EXPECT_EQ(g.state.lives, c.lives) << what;
-    EXPECT_EQ(g.state.levelCleared, c.cleared) << what;
-    EXPECT_EQ(g.ball.Top, c.kind == 6 ? 9101 : 7250) << what;
-    EXPECT_EQ(g.paddle.Picture, g.paddlePictures.at(g.state.boardStyle).Picture) << what;
+    EXPECT_EQ(g.paddle().Sprite().Width, c.widths.back()) << what << ": no further change";
+    EXPECT_FALSE(g.paddleGrowTimer().Enabled()) << what;
+    EXPECT_FALSE(g.paddleShrinkTimer().Enabled()) << what;
+    EXPECT_EQ(g.powerUps().Effect(), c.after) << what;
+    EXPECT_EQ(g.powerUps().Sticky(), c.sticky) << what;
+    EXPECT_EQ(g.ball().SpeedSquared(), c.slow ? 15000 : 30000) << what;
+    EXPECT_EQ(g.ball().Spread(), c.slow ? 40 : 60) << what;
+    EXPECT_EQ(g.State().lives, c.lives) << what;
+    EXPECT_EQ(g.State().levelCleared, c.cleared) << what;
+    EXPECT_EQ(g.ball().Sprite().Top, c.kind == 6 ? 9101 : 7250) << what;
+    EXPECT_EQ(g.paddle().Sprite().Picture,
+              g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture)
+        << what;
   }
 }
 
@@ -307,55 +303,48 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
     Game& g = r.game;
     g.Load();
     r.StartAndWaitOutTheBlink();
-    const float centre = g.paddle.Left + g.paddle.Width / 2;
-    g.fallingPowerUp.Picture = g.powerUpPictures.at(3).Picture;
-    g.fallingPowerUp.Move(centre - 240, g.paddle.Top - 480);
-    g.fallingPowerUp.Visible = true;
-    g.powerUpFallTimer.SetEnabled(true);
+    const float centre = g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2;
+    Probe(g).DropPowerUp(3, centre - 240, g.paddle().Sprite().Top - 480);
     r.scheduler.AdvanceBy(10);
     const int64_t caughtAt = r.scheduler.Now();
-    ASSERT_EQ(g.state.activeEffect, 3) << c.what;
-    ASSERT_TRUE(g.paddleGrowTimer.Enabled()) << c.what;
+    ASSERT_EQ(g.powerUps().Effect(), 3) << c.what;
+    ASSERT_TRUE(g.paddleGrowTimer().Enabled()) << c.what;
 
     switch (c.how) {
       case kReset:  // after the ticks of that instant
         r.scheduler.AdvanceTo(caughtAt + c.at);
-        g.ResetEffects();
+        Probe(g).ResetEffects();
         break;
       case kBallLost:  // ballTimer ticks before paddleGrowTimer in the same instant
         r.scheduler.AdvanceTo(caughtAt + c.at - 10);
-        g.ball.Move(3000, 9101);
-        g.state.ballDX = 50;
-        g.state.ballDY = 100;
-        g.ballTimer.SetEnabled(true);
+        Probe(g).ball().PlaceAt(3000, 9101);
+        Probe(g).ball().SetStep(50, 100);
+        Probe(g).ballTimer().SetEnabled(true);
         r.scheduler.AdvanceBy(10);
-        ASSERT_EQ(g.state.lives, 5) << c.what;
+        ASSERT_EQ(g.State().lives, 5) << c.what;
         break;
       case kLevelPassed:
         r.scheduler.AdvanceTo(caughtAt + c.at);
-        g.BeginLevelPassed();
+        Probe(g).BeginLevelPassed();
         break;
       case kCatchSticky:  // powerUpFallTimer ticks before paddleGrowTimer in the same instant
         r.scheduler.AdvanceTo(caughtAt + c.at - 10);
-        g.fallingPowerUp.Picture = g.powerUpPictures.at(4).Picture;
-        g.fallingPowerUp.Move(centre - 240, g.paddle.Top - 480);
-        g.fallingPowerUp.Visible = true;
-        g.powerUpFallTimer.SetEnabled(true);
+        Probe(g).DropPowerUp(4, centre - 240, g.paddle().Sprite().Top - 480);
         r.scheduler.AdvanceBy(10);
-        ASSERT_FALSE(g.fallingPowerUp.Visible) << c.what;
+        ASSERT_FALSE(g.powerUps().Sprite().Visible) << c.what;
         break;
     }
-    float width = g.paddle.Width;
+    float width = g.paddle().Sprite().Width;
     for (int tick = 0; tick < 20; ++tick) {
       r.scheduler.AdvanceBy(5);
-      EXPECT_LE(g.paddle.Width, width) << c.what << ": the paddle no longer grows";
-      width = g.paddle.Width;
+      EXPECT_LE(g.paddle().Sprite().Width, width) << c.what << ": the paddle no longer grows";
+      width = g.paddle().Sprite().Width;
     }
-    EXPECT_EQ(g.paddle.Width, 1300) << c.what;
-    EXPECT_EQ(g.paddle.Left + g.paddle.Width / 2, centre) << c.what;
-    EXPECT_EQ(g.state.activeEffect, c.effect) << c.what;
-    EXPECT_FALSE(g.paddleGrowTimer.Enabled()) << c.what;
-    EXPECT_FALSE(g.paddleShrinkTimer.Enabled()) << c.what;
+    EXPECT_EQ(g.paddle().Sprite().Width, 1300) << c.what;
+    EXPECT_EQ(g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2, centre) << c.what;
+    EXPECT_EQ(g.powerUps().Effect(), c.effect) << c.what;
+    EXPECT_FALSE(g.paddleGrowTimer().Enabled()) << c.what;
+    EXPECT_FALSE(g.paddleShrinkTimer().Enabled()) << c.what;
   }
 }
 
@@ -363,29 +352,30 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   Catch(1);
   const int64_t first = rig.scheduler.Now();
   EXPECT_EQ(s.lives, 7);
-  EXPECT_EQ(game.statusBar.Panel(3).Text, "生命: 6");
-  EXPECT_TRUE(game.extraBallNotice.Visible);
-  EXPECT_TRUE(game.extraBallNoticeTimer.Enabled());
+  EXPECT_EQ(game.Status().Panel(3).Text, "生命: 6");
+  EXPECT_TRUE(game.Look().extraBallNotice.Visible);
+  EXPECT_TRUE(game.extraBallNoticeTimer().Enabled());
 
   rig.scheduler.AdvanceTo(first + 500);
-  EXPECT_TRUE(game.extraBallNotice.Visible) << "after one tick";
+  EXPECT_TRUE(game.Look().extraBallNotice.Visible) << "after one tick";
   rig.scheduler.AdvanceTo(first + 690);
   Catch(1);  // a second catch while the notice shows
   EXPECT_EQ(s.lives, 8);
-  EXPECT_EQ(game.statusBar.Panel(3).Text, "生命: 7");
+  EXPECT_EQ(game.Status().Panel(3).Text, "生命: 7");
   rig.scheduler.AdvanceTo(first + 999);
-  EXPECT_TRUE(game.extraBallNotice.Visible);
+  EXPECT_TRUE(game.Look().extraBallNotice.Visible);
   rig.scheduler.AdvanceTo(first + 1000);
-  EXPECT_FALSE(game.extraBallNotice.Visible) << "hidden at the second tick of the first count";
-  EXPECT_FALSE(game.extraBallNoticeTimer.Enabled());
-  EXPECT_EQ(game.lifeLabelTicks, 0);
+  EXPECT_FALSE(game.Look().extraBallNotice.Visible)
+      << "hidden at the second tick of the first count";
+  EXPECT_FALSE(game.extraBallNoticeTimer().Enabled());
+  EXPECT_EQ(Probe(game).extraBallShown().Ticks(), 0);
 
   Catch(1);  // a fresh notice counts from the start
   const int64_t third = rig.scheduler.Now();
   rig.scheduler.AdvanceTo(third + 999);
-  EXPECT_TRUE(game.extraBallNotice.Visible);
+  EXPECT_TRUE(game.Look().extraBallNotice.Visible);
   rig.scheduler.AdvanceTo(third + 1000);
-  EXPECT_FALSE(game.extraBallNotice.Visible);
+  EXPECT_FALSE(game.Look().extraBallNotice.Visible);
 }
 
 TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
@@ -393,49 +383,55 @@ TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
   Fly(3000, 5000, 100, -100);
   rig.scheduler.AdvanceBy(10);
   Catch(6);
-  EXPECT_EQ(game.ball.Top, 9101);
+  EXPECT_EQ(game.ball().Sprite().Top, 9101);
   EXPECT_EQ(s.lives, 6);
   rig.sound.played.clear();
   rig.scheduler.AdvanceBy(10);
   EXPECT_EQ(s.lives, 5);
   EXPECT_EQ(rig.sound.played, std::vector<int>{8});
-  EXPECT_FALSE(game.ballTimer.Enabled());
-  EXPECT_TRUE(game.ballLostTimer.Enabled());
+  EXPECT_FALSE(game.ballTimer().Enabled());
+  EXPECT_TRUE(game.ballLostTimer().Enabled());
 }
 
 TEST_F(PowerUpTest, TheBallLossWhileTheStickyPaddleHoldsTheBall) {
   Catch(4);
-  Fly(game.paddle.Left + 525, game.paddle.Top - 250, 60, 130);
+  Fly(game.paddle().Sprite().Left + 525, game.paddle().Sprite().Top - 250, 60, 130);
   rig.scheduler.AdvanceBy(10);  // the paddle holds the ball
-  ASSERT_FALSE(game.ballTimer.Enabled());
+  ASSERT_FALSE(game.ballTimer().Enabled());
   ASSERT_FALSE(s.ballLaunched);
 
   Catch(6);
-  EXPECT_EQ(game.ball.Top, 9101) << "below the field";
-  EXPECT_FALSE(s.stickyPaddle);
-  EXPECT_EQ(s.activeEffect, 0);
-  EXPECT_FALSE(game.ballTimer.Enabled());
+  EXPECT_EQ(game.ball().Sprite().Top, 9101) << "below the field";
+  EXPECT_FALSE(game.powerUps().Sticky());
+  EXPECT_EQ(game.powerUps().Effect(), 0);
+  EXPECT_FALSE(game.ballTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
   EXPECT_EQ(s.lives, 6) << "a ball at rest is not lost";
   game.MouseMove(5000, 8000);
-  EXPECT_EQ(game.ball.Top, 7250) << "the next mouse move puts it back on the paddle";
+  EXPECT_EQ(game.ball().Sprite().Top, 7250) << "the next mouse move puts it back on the paddle";
 }
 
 TEST_F(PowerUpTest, TheLevelSkipPassesTheLevelAtOnce) {
-  s.bricksCleared = 5;
+  // Five bricks broken before the catch.
+  BrickField& bricks = Probe(game).bricks();
+  for (int16_t c = 1; c <= kGridColumns && bricks.Cleared() < 5; ++c) {
+    const Cell cell{1, c};
+    for (int hit = 0; hit < 2 && bricks.At(cell).kind != 0; ++hit) bricks.Hit(1, cell);
+  }
+  ASSERT_EQ(bricks.Cleared(), 5);
   Fly(3000, 5000, 100, -100);
   Catch(2);
-  const float left = game.ball.Left, top = game.ball.Top;
+  const float left = game.ball().Sprite().Left, top = game.ball().Sprite().Top;
   EXPECT_TRUE(s.levelCleared);
-  EXPECT_EQ(s.bricksCleared, 5);
-  EXPECT_FALSE(game.ballTimer.Enabled());
+  EXPECT_EQ(game.bricks().Cleared(), 5);
+  EXPECT_FALSE(game.ballTimer().Enabled());
   EXPECT_FALSE(s.paddleLive);
   EXPECT_TRUE(s.sequenceRunning);
-  EXPECT_TRUE(game.levelPassedTimer.Enabled());
+  EXPECT_TRUE(game.levelPassedTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
-  EXPECT_EQ(game.ball.Left, left) << "the ball stops where it is";
-  EXPECT_EQ(game.ball.Top, top);
-  EXPECT_TRUE(game.BricksOnField()) << "the bricks go with the sequence";
+  EXPECT_EQ(game.ball().Sprite().Left, left) << "the ball stops where it is";
+  EXPECT_EQ(game.ball().Sprite().Top, top);
+  EXPECT_TRUE(game.bricks().OnField()) << "the bricks go with the sequence";
   rig.scheduler.AdvanceBy(3000);
   EXPECT_EQ(s.level, 2);
 }
@@ -446,59 +442,57 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
     std::function<void()> freeze, thaw;
   } freezes[] = {
       {"F3", [&] { game.KeyDown(kKeyF3); }, [&] { game.KeyDown(kKeyF3); }},
-      {"Esc menu", [&] { game.KeyDown(kKeyEscape); }, [&] { game.EscMenu_Cancel(); }},
+      {"Esc menu", [&] { game.KeyDown(kKeyEscape); }, [&] { game.Choose(EscMenuChoice::kCancel); }},
   };
   for (const auto& f : freezes) {
     // Nothing in the air: the fall stays stopped.
     f.freeze();
     f.thaw();
-    EXPECT_FALSE(game.powerUpFallTimer.Enabled()) << f.what;
+    EXPECT_FALSE(game.powerUpFallTimer().Enabled()) << f.what;
 
-    s.dropLeft = 1440;
-    s.dropTop = 1065;
     PushDraw(4);
-    game.MaybeDropPowerUp();
+    Probe(game).MaybeDropPowerUp(1440, 1065);
     rig.scheduler.AdvanceBy(30);
     f.freeze();
-    EXPECT_FALSE(game.powerUpFallTimer.Enabled()) << f.what;
+    EXPECT_FALSE(game.powerUpFallTimer().Enabled()) << f.what;
     rig.scheduler.AdvanceBy(1000);
-    EXPECT_TRUE(game.fallingPowerUp.Visible) << f.what;
-    EXPECT_EQ(game.fallingPowerUp.Top, 1065 + 3 * 70) << f.what << ": frozen where it was";
+    EXPECT_TRUE(game.powerUps().Sprite().Visible) << f.what;
+    EXPECT_EQ(game.powerUps().Sprite().Top, 1065 + 3 * 70) << f.what << ": frozen where it was";
     f.thaw();
-    EXPECT_TRUE(game.powerUpFallTimer.Enabled()) << f.what;
+    EXPECT_TRUE(game.powerUpFallTimer().Enabled()) << f.what;
     rig.scheduler.AdvanceBy(50);
-    EXPECT_EQ(game.fallingPowerUp.Top, 1065 + 8 * 70) << f.what << ": one step per tick";
-    game.fallingPowerUp.Visible = false;
-    game.powerUpFallTimer.SetEnabled(false);
+    EXPECT_EQ(game.powerUps().Sprite().Top, 1065 + 8 * 70) << f.what << ": one step per tick";
+    Probe(game).powerUps().Hide();
+    Probe(game).powerUpFallTimer().SetEnabled(false);
   }
 }
 
 TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
   // A level-1 brick that goes in one hit.
   int row = 0, col = 0;
-  for (const auto& [n, brick] : game.brickField.Elements()) {
-    if (n == 0 || !brick.Visible) continue;
-    const HitOutcome o =
-        ApplyHitRule({1, n / 10, n % 10, BankIndexOf(game.brickPictures, brick.Picture),
-                      !brick.Enabled, brick.ToolTipText});
-    if (o.action == HitAction::kRemove) {
-      row = n / 10;
-      col = n % 10;
-      break;
+  for (int r = 1; r <= game.bricks().RowCount() && row == 0; ++r) {
+    for (int c = 1; c <= kGridColumns; ++c) {
+      const Brick& brick = game.bricks().At(r, c);
+      if (brick.kind == 0) continue;
+      const HitOutcome o = ApplyHitRule({1, r, c, brick.kind, brick.armoured, brick.hits});
+      if (o.action == HitAction::kRemove) {
+        row = r;
+        col = c;
+        break;
+      }
     }
   }
   ASSERT_NE(row, 0);
-  const Image& brick = game.brickField[row * 10 + col];
-  s.bricksToClear = static_cast<int16_t>(s.bricksCleared + 1);
-  Fly(brick.Left + 200, brick.Top + 100, 50, -100);
+  Probe(game).bricks().SetToClear(static_cast<int16_t>(game.bricks().Cleared() + 1));
+  Fly(BrickField::LeftOf(col) + 200, BrickField::TopOf(row) + 100, 50, -100);
   PushDraw(1);
-  game.StepBall();
-  ASSERT_FALSE(brick.Visible);
-  EXPECT_EQ(s.dropKind, 1) << "the hit dropped a power-up";
+  Probe(game).StepBall();
+  ASSERT_EQ(game.bricks().At(row, col).kind, 0);
+  EXPECT_EQ(game.powerUps().LastDraw(), 1) << "the hit dropped a power-up";
   EXPECT_TRUE(s.levelCleared);
-  EXPECT_FALSE(game.fallingPowerUp.Visible);
-  EXPECT_FALSE(game.powerUpFallTimer.Enabled());
-  EXPECT_TRUE(game.levelPassedTimer.Enabled());
+  EXPECT_FALSE(game.powerUps().Sprite().Visible);
+  EXPECT_FALSE(game.powerUpFallTimer().Enabled());
+  EXPECT_TRUE(game.levelPassedTimer().Enabled());
 }
 
 }  // namespace

@@ -12,16 +12,17 @@ using testing::TestRig;
 struct SettingsDialogTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
-  GameState& s = game.state;
+  GameState& s = Probe(game).state();
   void SetUp() override { game.Load(); }
 
   void Set(int16_t colour, int16_t style, int16_t sound, int16_t mode) {
-    s.ballColor = colour;
-    s.boardStyle = style;
-    s.soundEffect = sound;
-    s.gameMode = mode;
-    game.ball.Picture = game.ballPictures.at(colour).Picture;
-    game.paddle.Picture = game.paddlePictures.at(style).Picture;
+    Settings& settings = Probe(game).settings();
+    settings.ballColor = colour;
+    settings.boardStyle = style;
+    settings.soundEffect = sound;
+    settings.gameMode = mode;
+    Probe(game).ball().SetPicture(game.pictures().balls.at(colour).Picture);
+    Probe(game).paddle().SetPicture(game.pictures().paddles.at(style).Picture);
   }
 };
 
@@ -52,12 +53,12 @@ TEST_F(SettingsDialogTest, ConfirmingThePresetChangesNothing) {
       Set(v.colour, v.style, v.sound, v.mode);
       s.gameStarted = started;
       ApplySettings(game, PresetFrom(game));
-      EXPECT_EQ(s.ballColor, v.colour);
-      EXPECT_EQ(s.boardStyle, v.style);
-      EXPECT_EQ(s.soundEffect, v.sound);
-      EXPECT_EQ(s.gameMode, v.mode);
-      EXPECT_EQ(game.ball.Picture, game.ballPictures.at(v.colour).Picture);
-      EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(v.style).Picture);
+      EXPECT_EQ(game.CurrentSettings().ballColor, v.colour);
+      EXPECT_EQ(game.CurrentSettings().boardStyle, v.style);
+      EXPECT_EQ(game.CurrentSettings().soundEffect, v.sound);
+      EXPECT_EQ(game.CurrentSettings().gameMode, v.mode);
+      EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(v.colour).Picture);
+      EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(v.style).Picture);
     }
   }
 }
@@ -69,24 +70,24 @@ TEST_F(SettingsDialogTest, EachChoiceBecomesItsSettingAndPicture) {
       const bool hard = index % 3 == 0;
       Set(1, 1, 1, 0);
       ApplySettings(game, {static_cast<int16_t>(colour), index, sound, hard, true});
-      EXPECT_EQ(s.ballColor, colour);
-      EXPECT_EQ(s.boardStyle, index + 1);
-      EXPECT_EQ(s.soundEffect, sound ? 1 : 0);
-      EXPECT_EQ(s.gameMode, hard ? 1 : 0);
+      EXPECT_EQ(game.CurrentSettings().ballColor, colour);
+      EXPECT_EQ(game.CurrentSettings().boardStyle, index + 1);
+      EXPECT_EQ(game.CurrentSettings().soundEffect, sound ? 1 : 0);
+      EXPECT_EQ(game.CurrentSettings().gameMode, hard ? 1 : 0);
       // The ball and the paddle show the bank's own pictures, not look-alikes.
-      EXPECT_EQ(game.ball.Picture, game.ballPictures.at(colour).Picture);
-      EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(index + 1).Picture);
+      EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
+      EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(index + 1).Picture);
     }
   }
 }
 
 TEST_F(SettingsDialogTest, NoColourChosenKeepsTheColourAndShowsItsPicture) {
   Set(5, 1, 1, 0);
-  game.ball.Picture = nullptr;
+  Probe(game).ball().SetPicture(nullptr);
   ApplySettings(game, {0, 3, true, false, true});
-  EXPECT_EQ(s.ballColor, 5);
-  EXPECT_EQ(game.ball.Picture, game.ballPictures.at(5).Picture);
-  EXPECT_EQ(s.boardStyle, 4);
+  EXPECT_EQ(game.CurrentSettings().ballColor, 5);
+  EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(5).Picture);
+  EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
 }
 
 TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
@@ -100,12 +101,12 @@ TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
     c.listIndex = 7;
     c.soundOn = false;
     ApplySettings(game, c);
-    EXPECT_EQ(s.gameMode, mode);
-    EXPECT_EQ(s.ballColor, 4);
-    EXPECT_EQ(s.boardStyle, 8);
-    EXPECT_EQ(s.soundEffect, 0);
-    EXPECT_EQ(game.ball.Picture, game.ballPictures.at(4).Picture);
-    EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(8).Picture);
+    EXPECT_EQ(game.CurrentSettings().gameMode, mode);
+    EXPECT_EQ(game.CurrentSettings().ballColor, 4);
+    EXPECT_EQ(game.CurrentSettings().boardStyle, 8);
+    EXPECT_EQ(game.CurrentSettings().soundEffect, 0);
+    EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(4).Picture);
+    EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
   }
 }
 
@@ -115,24 +116,25 @@ TEST_F(SettingsDialogTest, OnTheTitleScreenTheModeChanges) {
   SettingsChoice c = PresetFrom(game);
   c.hardMode = true;
   ApplySettings(game, c);
-  EXPECT_EQ(s.gameMode, 1);
+  EXPECT_EQ(game.CurrentSettings().gameMode, 1);
   c.hardMode = false;
   ApplySettings(game, c);
-  EXPECT_EQ(s.gameMode, 0);
+  EXPECT_EQ(game.CurrentSettings().gameMode, 0);
 }
 
 TEST_F(SettingsDialogTest, ANewStyleOnALongPaddleChangesOnlyItsPicture) {
   Set(2, 3, 1, 0);
-  game.paddle.Width = 2100;
-  game.paddle.Move(4000, 6930);
+  // A long paddle at (4000, 6930): the paddle stands at the top it starts with.
+  Probe(game).paddle().SetPlace(4000, 2100);
+  ASSERT_EQ(game.paddle().Sprite().Top, 6930);
   SettingsChoice c = PresetFrom(game);
   c.listIndex = 9;
   ApplySettings(game, c);
-  EXPECT_EQ(game.paddle.Picture, game.paddlePictures.at(10).Picture);
-  EXPECT_EQ(game.paddle.Width, 2100);
-  EXPECT_EQ(game.paddle.Height, 225);
-  EXPECT_EQ(game.paddle.Left, 4000);
-  EXPECT_EQ(game.paddle.Top, 6930);
+  EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(10).Picture);
+  EXPECT_EQ(game.paddle().Sprite().Width, 2100);
+  EXPECT_EQ(game.paddle().Sprite().Height, 225);
+  EXPECT_EQ(game.paddle().Sprite().Left, 4000);
+  EXPECT_EQ(game.paddle().Sprite().Top, 6930);
 }
 
 }  // namespace

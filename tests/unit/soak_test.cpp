@@ -128,19 +128,19 @@ class Soak {
       }
       case Event::kTitle:
         // The title's buttons and picture are there to click only on the title screen.
-        if (!g.titleButtons.Visible) return "no title";
+        if (!g.Look().titleButtons.Visible) return "no title";
         switch (Uniform(0, 4)) {
           case 0:
-            g.StartButton_Click();
+            g.Click(TitleButton::kStart);
             return "开始游戏";
           case 1:
-            g.SettingsButton_Click();
+            g.Click(TitleButton::kSettings);
             return "游戏设置";
           case 2:
-            g.AboutButton_Click();
+            g.Click(TitleButton::kAbout);
             return "关于游戏";
           case 3:
-            g.ExitButton_Click();
+            g.Click(TitleButton::kExit);
             return "退出游戏";
           default:
             g.TitlePictureKeyDown(kKeyF2);
@@ -150,25 +150,25 @@ class Soak {
         if (menuOnTop) {
           switch (Uniform(0, 3)) {
             case 0:
-              g.EscMenu_Restart();
+              g.Choose(EscMenuChoice::kRestart);
               return "menu 重新开始";
             case 1:
-              g.EscMenu_Return();
+              g.Choose(EscMenuChoice::kReturn);
               return "menu 返回";
             case 2:
-              g.EscMenu_Cancel();
+              g.Choose(EscMenuChoice::kCancel);
               return "menu 取消";
             default:
-              g.EscMenu_Settings();
+              g.Choose(EscMenuChoice::kSettings);
               return "menu 设置";
           }
         }
         if (g.EndPromptOpen()) {
           if (Uniform(0, 1)) {
-            g.EndPrompt_Continue();
+            g.Choose(EndPromptChoice::kContinue);
             return "prompt 继续";
           }
-          g.EndPrompt_Return();
+          g.Choose(EndPromptChoice::kReturn);
           return "prompt 返回";
         }
         if (g.SettingsOpen()) return UseSettingsDialog();
@@ -181,26 +181,27 @@ class Soak {
         // Shortcuts to the rarer endings: one brick more passes the level; a
         // passed level leads to level 15; the clock stands a few seconds before
         // the hour, or one second before it inside a sequence.
-        if (g.levelPassedTimer.Enabled() && !s.gameWon && s.level < 14 && Uniform(0, 1) == 0) {
+        if (g.levelPassedTimer().Enabled() && !s.gameWon && s.level < 14 && Uniform(0, 1) == 0) {
           s.level = 14;
           return "on to level 15";
         }
-        if (s.sequenceRunning && g.runClockTimer.Enabled() && s.level < 14 && Uniform(0, 3) == 0) {
-          s.clockText = "59:59";
+        if (s.sequenceRunning && g.runClockTimer().Enabled() && s.level < 14 &&
+            Uniform(0, 3) == 0) {
+          Probe(g).SetClock(59 * 60 + 59);
           return "clock to 59:59 inside a sequence";
         }
-        if (Uniform(0, 3) == 0 && g.BricksOnField() && !s.levelCleared) {
-          s.bricksToClear = static_cast<int16_t>(s.bricksCleared + 1);
+        if (Uniform(0, 3) == 0 && g.bricks().OnField() && !s.levelCleared) {
+          Probe(g).bricks().SetToClear(static_cast<int16_t>(g.bricks().Cleared() + 1));
           return "one brick left";
         }
         if (Uniform(0, 63) == 0 && s.gameStarted) {
-          s.clockText = "59:5" + std::to_string(Uniform(0, 9));
-          return "clock to " + s.clockText;
+          Probe(g).SetClock(59 * 60 + 50 + Uniform(0, 9));
+          return "clock to " + g.clock().Text();
         }
         return "no shortcut";
       case Event::kWait: {
         // Often the player goes after a power-up that is falling.
-        if (g.powerUpFallTimer.Enabled() && Uniform(0, 1) == 0) return GoAfterPowerUp();
+        if (g.powerUpFallTimer().Enabled() && Uniform(0, 1) == 0) return GoAfterPowerUp();
         const int ms = Uniform(0, 9) < 8 ? Uniform(1, 50) : Uniform(51, 3000);
         p_.Wait(ms);
         return "wait " + std::to_string(ms) + " ms";
@@ -214,14 +215,14 @@ class Soak {
   std::string GoAfterPowerUp() {
     Game& g = p_.game;
     const GameState& s = p_.s;
-    if (!g.powerUpFallTimer.Enabled()) {
+    if (!g.powerUpFallTimer().Enabled()) {
       p_.Follow();
       return "mouse under the ball (no power-up falling)";
     }
     const int kind = p_.FallingKind();
-    for (int ms = 0; ms < 2000 && g.powerUpFallTimer.Enabled(); ++ms) {
-      const Before before{s.lives, s.activeEffect, s.bricksCleared,
-                          s.level, g.paddle.Width, p_.rig.sound.played.size()};
+    for (int ms = 0; ms < 2000 && g.powerUpFallTimer().Enabled(); ++ms) {
+      const Before before{s.lives, g.powerUps().Effect(),     g.bricks().Cleared(),
+                          s.level, g.paddle().Sprite().Width, p_.rig.sound.played.size()};
       p_.CatchPowerUp();
       p_.Wait(1);
       const auto& played = p_.rig.sound.played;
@@ -243,11 +244,12 @@ class Soak {
   std::string Rally(int ms) {
     Game& g = p_.game;
     for (int t = 0; t < ms; t += 10) {
-      if (g.fallingPowerUp.Visible && g.powerUpFallTimer.Enabled() && p_.game.ball.Top < 4500)
+      if (g.powerUps().Sprite().Visible && g.powerUpFallTimer().Enabled() &&
+          p_.game.ball().Sprite().Top < 4500)
         p_.CatchPowerUp();
       else
         p_.Follow();
-      if (p_.ControlIsOurs() && !g.ballTimer.Enabled()) g.Launch();
+      if (p_.ControlIsOurs() && !g.ballTimer().Enabled()) g.Launch();
       p_.Wait(10);
       Check();
       if (::testing::Test::HasFailure()) break;
@@ -268,47 +270,47 @@ class Soak {
     SCOPED_TRACE("catch of kind " + std::to_string(kind) + " with effect " +
                  std::to_string(before.activeEffect) + " and width " +
                  std::to_string(before.width));
-    EXPECT_FALSE(g.fallingPowerUp.Visible);
-    EXPECT_FALSE(g.powerUpFallTimer.Enabled());
-    EXPECT_EQ(s.dropKind, kind);
+    EXPECT_FALSE(g.powerUps().Sprite().Visible);
+    EXPECT_FALSE(g.powerUpFallTimer().Enabled());
+    EXPECT_EQ(g.powerUps().LastDraw(), kind);
     // Every kind but the extra ball ends the effect in force, except that a
     // long paddle outlasts the level skip and the long paddle.
     const int16_t afterReset = before.activeEffect == 3 ? 3 : 0;
     switch (kind) {
       case 1:
         EXPECT_EQ(s.lives, before.lives + 1);
-        EXPECT_TRUE(g.extraBallNotice.Visible);
-        EXPECT_TRUE(g.extraBallNoticeTimer.Enabled());
-        EXPECT_EQ(s.activeEffect, before.activeEffect);
+        EXPECT_TRUE(g.Look().extraBallNotice.Visible);
+        EXPECT_TRUE(g.extraBallNoticeTimer().Enabled());
+        EXPECT_EQ(g.powerUps().Effect(), before.activeEffect);
         break;
       case 2:
         EXPECT_NE(before.level, 15) << "no level skip on the last level";
         EXPECT_TRUE(s.levelCleared);
-        EXPECT_TRUE(g.levelPassedTimer.Enabled());
-        EXPECT_FALSE(g.ballTimer.Enabled());
+        EXPECT_TRUE(g.levelPassedTimer().Enabled());
+        EXPECT_FALSE(g.ballTimer().Enabled());
         // The bricks left stay; the ball may have broken one in the same instant.
-        EXPECT_LT(s.bricksCleared, s.bricksToClear);
-        EXPECT_LE(s.bricksCleared, before.bricksCleared + 1);
-        EXPECT_EQ(s.activeEffect, 0);
+        EXPECT_LT(g.bricks().Cleared(), g.bricks().ToClear());
+        EXPECT_LE(g.bricks().Cleared(), before.bricksCleared + 1);
+        EXPECT_EQ(g.powerUps().Effect(), 0);
         break;
       case 3:
         if (before.width == kNormalWidth) {
-          EXPECT_EQ(s.activeEffect, 3);
-          EXPECT_TRUE(g.paddleGrowTimer.Enabled());
+          EXPECT_EQ(g.powerUps().Effect(), 3);
+          EXPECT_TRUE(g.paddleGrowTimer().Enabled());
         } else {
-          EXPECT_EQ(s.activeEffect, afterReset);
+          EXPECT_EQ(g.powerUps().Effect(), afterReset);
         }
         break;
       case 4:
       case 5:
-        EXPECT_EQ(s.activeEffect, kind);
+        EXPECT_EQ(g.powerUps().Effect(), kind);
         if (before.activeEffect == 3 && before.width > kNormalWidth) {
-          EXPECT_TRUE(g.paddleShrinkTimer.Enabled()) << "the long paddle shrinks";
+          EXPECT_TRUE(g.paddleShrinkTimer().Enabled()) << "the long paddle shrinks";
         }
         break;
       case 6:
-        EXPECT_EQ(g.ball.Top, g.Height + 101);
-        EXPECT_EQ(s.activeEffect, afterReset);
+        EXPECT_EQ(g.ball().Sprite().Top, kFormHeight + 101);
+        EXPECT_EQ(g.powerUps().Effect(), afterReset);
         break;
       default:
         ADD_FAILURE() << "a power-up of no kind";
@@ -321,10 +323,10 @@ class Soak {
     Game& g = p_.game;
     const GameState& s = p_.s;
     const SettingsChoice preset = PresetFrom(g);
-    EXPECT_EQ(preset.chosenColor, s.ballColor);
-    EXPECT_EQ(preset.listIndex, s.boardStyle - 1);
-    EXPECT_EQ(preset.soundOn, s.soundEffect == 1);
-    EXPECT_EQ(preset.hardMode, s.gameMode == 1);
+    EXPECT_EQ(preset.chosenColor, g.CurrentSettings().ballColor);
+    EXPECT_EQ(preset.listIndex, g.CurrentSettings().boardStyle - 1);
+    EXPECT_EQ(preset.soundOn, g.CurrentSettings().soundEffect == 1);
+    EXPECT_EQ(preset.hardMode, g.CurrentSettings().gameMode == 1);
     EXPECT_EQ(preset.modeEnabled, !s.gameStarted);
     std::string what;
     switch (Uniform(0, 3)) {
@@ -344,16 +346,17 @@ class Soak {
         c.listIndex = Uniform(0, kPaddleStyles - 1);
         c.soundOn = Uniform(0, 1) == 1;
         c.hardMode = Uniform(0, 1) == 1;  // the locked options cannot change the mode
-        const int16_t colour = s.ballColor, mode = s.gameMode, effect = s.activeEffect;
-        const float width = g.paddle.Width;
+        const int16_t colour = g.CurrentSettings().ballColor, mode = g.CurrentSettings().gameMode,
+                      effect = g.powerUps().Effect();
+        const float width = g.paddle().Sprite().Width;
         ApplySettings(g, c);
         ++settingsConfirmed_;
-        EXPECT_EQ(s.ballColor, c.chosenColor != 0 ? c.chosenColor : colour);
-        EXPECT_EQ(s.boardStyle, c.listIndex + 1);
-        EXPECT_EQ(s.soundEffect, c.soundOn ? 1 : 0);
-        EXPECT_EQ(s.gameMode, s.gameStarted ? mode : (c.hardMode ? 1 : 0));
-        EXPECT_EQ(s.activeEffect, effect);
-        EXPECT_EQ(g.paddle.Width, width) << "the paddle keeps its width";
+        EXPECT_EQ(g.CurrentSettings().ballColor, c.chosenColor != 0 ? c.chosenColor : colour);
+        EXPECT_EQ(g.CurrentSettings().boardStyle, c.listIndex + 1);
+        EXPECT_EQ(g.CurrentSettings().soundEffect, c.soundOn ? 1 : 0);
+        EXPECT_EQ(g.CurrentSettings().gameMode, s.gameStarted ? mode : (c.hardMode ? 1 : 0));
+        EXPECT_EQ(g.powerUps().Effect(), effect);
+        EXPECT_EQ(g.paddle().Sprite().Width, width) << "the paddle keeps its width";
         what = "settings confirmed: colour " + std::to_string(c.chosenColor) + ", style " +
                std::to_string(c.listIndex + 1) + ", sound " + std::to_string(c.soundOn) +
                ", hard " + std::to_string(c.hardMode);
@@ -368,34 +371,36 @@ class Soak {
     const GameState& s = p_.s;
     // The bricks are on the field exactly while a level is in play.
     const bool levelInPlay =
-        s.gameStarted && !s.runEnded && !s.gameWon && !g.gameOverCaption.Visible;
-    EXPECT_EQ(g.BricksOnField(), levelInPlay);
-    EXPECT_EQ(g.brickField.Count() > 1, levelInPlay);
-    EXPECT_EQ(g.EmptyFieldClears(), 0);
+        s.gameStarted && !s.runEnded && !s.gameWon && !g.Look().gameOverCaption.Visible;
+    EXPECT_EQ(g.bricks().OnField(), levelInPlay);
+    if (!levelInPlay) {
+      EXPECT_EQ(testing::BricksLeft(g), 0) << "bricks left standing off the field";
+    }
+    EXPECT_EQ(g.bricks().EmptyFieldClears(), 0);
 
-    const int sequences =
-        g.startBlinkTimer.Enabled() + g.levelPassedTimer.Enabled() + g.ballLostTimer.Enabled();
+    const int sequences = g.startBlinkTimer().Enabled() + g.levelPassedTimer().Enabled() +
+                          g.ballLostTimer().Enabled();
     EXPECT_LE(sequences, 1);
     EXPECT_EQ(sequences == 1, s.sequenceRunning);
 
-    if (g.ballTimer.Enabled()) {
+    if (g.ballTimer().Enabled()) {
       EXPECT_TRUE(s.gameStarted);
-      EXPECT_TRUE(g.ball.Visible);
+      EXPECT_TRUE(g.ball().Sprite().Visible);
       EXPECT_FALSE(g.AnyFormOpen());
       EXPECT_FALSE(s.paused);
     }
-    if (g.runClockTimer.Enabled()) {
+    if (g.runClockTimer().Enabled()) {
       EXPECT_FALSE(s.paused);
       EXPECT_FALSE(g.EscMenuOpen());
       EXPECT_FALSE(g.EndPromptOpen());
     }
     if (!s.gameStarted) {
       for (const Timer* t :
-           {&g.ballTimer, &g.startBlinkTimer, &g.levelPassedTimer, &g.ballLostTimer,
-            &g.pointerBandTimer, &g.runClockTimer, &g.powerUpFallTimer})
+           {&g.ballTimer(), &g.startBlinkTimer(), &g.levelPassedTimer(), &g.ballLostTimer(),
+            &g.pointerBandTimer(), &g.runClockTimer(), &g.powerUpFallTimer()})
         EXPECT_FALSE(t->Enabled()) << t->Name() << " on the title screen";
-      EXPECT_TRUE(g.titleButtons.Visible);
-      EXPECT_FALSE(g.ball.Visible);
+      EXPECT_TRUE(g.Look().titleButtons.Visible);
+      EXPECT_FALSE(g.ball().Sprite().Visible);
     }
     EXPECT_FALSE(g.EscMenuOpen() && g.EndPromptOpen());
     // The settings dialog opens from the title or over the Esc menu, the About box from the title.
@@ -409,10 +414,10 @@ class Soak {
 
     // When control is the player's, the spare balls shown are the lives less the ball in play.
     if (s.gameStarted && !s.sequenceRunning && !s.runEnded) {
-      EXPECT_EQ(g.statusBar.Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
+      EXPECT_EQ(g.Status().Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
     }
-    if (!s.clockText.empty() || s.gameStarted) {
-      EXPECT_TRUE(IsClock(s.clockText)) << s.clockText;
+    if (!g.clock().Text().empty() || s.gameStarted) {
+      EXPECT_TRUE(IsClock(g.clock().Text())) << g.clock().Text();
     }
 
     CheckSettings();
@@ -445,35 +450,37 @@ class Soak {
   void CheckSettings() {
     const Game& g = p_.game;
     const GameState& s = p_.s;
-    EXPECT_TRUE(InRange(s.ballColor, 1, 6)) << s.ballColor;
-    EXPECT_TRUE(InRange(s.boardStyle, 1, 10)) << s.boardStyle;
-    EXPECT_TRUE(InRange(s.soundEffect, 0, 1)) << s.soundEffect;
-    EXPECT_TRUE(InRange(s.gameMode, 0, 1)) << s.gameMode;
-    EXPECT_EQ(g.ball.Picture, g.ballPictures.at(s.ballColor).Picture);
-    EXPECT_EQ(g.paddle.Picture, g.paddlePictures.at(s.boardStyle).Picture);
+    EXPECT_TRUE(InRange(g.CurrentSettings().ballColor, 1, 6)) << g.CurrentSettings().ballColor;
+    EXPECT_TRUE(InRange(g.CurrentSettings().boardStyle, 1, 10)) << g.CurrentSettings().boardStyle;
+    EXPECT_TRUE(InRange(g.CurrentSettings().soundEffect, 0, 1)) << g.CurrentSettings().soundEffect;
+    EXPECT_TRUE(InRange(g.CurrentSettings().gameMode, 0, 1)) << g.CurrentSettings().gameMode;
+    EXPECT_EQ(g.ball().Sprite().Picture,
+              g.pictures().balls.at(g.CurrentSettings().ballColor).Picture);
+    EXPECT_EQ(g.paddle().Sprite().Picture,
+              g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture);
     if (s.gameStarted && wasStarted_) {
-      EXPECT_EQ(s.gameMode, modeInRun_) << "mode changed in a run";
+      EXPECT_EQ(g.CurrentSettings().gameMode, modeInRun_) << "mode changed in a run";
     }
     wasStarted_ = s.gameStarted;
     wasEverStarted_ = wasEverStarted_ || s.gameStarted;
-    modeInRun_ = s.gameMode;
+    modeInRun_ = g.CurrentSettings().gameMode;
   }
 
   void CheckPowerUps() {
     const Game& g = p_.game;
     const GameState& s = p_.s;
-    const float width = g.paddle.Width;
-    const int16_t effect = s.activeEffect;
+    const float width = g.paddle().Sprite().Width;
+    const int16_t effect = g.powerUps().Effect();
     EXPECT_TRUE(effect == 0 || effect == 3 || effect == 4 || effect == 5) << effect;
-    EXPECT_EQ(s.stickyPaddle, effect == 4);
-    EXPECT_EQ(s.speedSquared, effect == 5 ? 15000 : 30000);
-    EXPECT_EQ(s.angleSpread, effect == 5 ? 40 : 60);
+    EXPECT_EQ(g.powerUps().Sticky(), effect == 4);
+    EXPECT_EQ(g.ball().SpeedSquared(), effect == 5 ? 15000 : 30000);
+    EXPECT_EQ(g.ball().Spread(), effect == 5 ? 40 : 60);
 
     // The paddle is 1300 wide, long at 2100, or on a 200 step in between while it
     // grows or shrinks; it never does both at once.
     EXPECT_TRUE(width == 1300 || width == 1500 || width == 1700 || width == 1900 || width == 2100)
         << width;
-    const bool growing = g.paddleGrowTimer.Enabled(), shrinking = g.paddleShrinkTimer.Enabled();
+    const bool growing = g.paddleGrowTimer().Enabled(), shrinking = g.paddleShrinkTimer().Enabled();
     EXPECT_FALSE(growing && shrinking);
     if (growing) {
       EXPECT_LT(width, kLongWidth);
@@ -485,7 +492,7 @@ class Soak {
       if (effect == 3) {
         // Long; or back to normal after a ball loss caught on the long paddle,
         // until the ball below the field is lost.
-        EXPECT_TRUE(width == kLongWidth || g.ball.Top > g.Height + 100) << width;
+        EXPECT_TRUE(width == kLongWidth || g.ball().Sprite().Top > kFormHeight + 100) << width;
       } else {
         EXPECT_EQ(width, kNormalWidth);
       }
@@ -493,23 +500,23 @@ class Soak {
 
     // powerUpFallTimer runs exactly while a power-up is shown and falling; a frozen game
     // (the pause, the Esc menu) keeps it shown where it stopped.
-    if (g.powerUpFallTimer.Enabled()) {
-      EXPECT_TRUE(g.fallingPowerUp.Visible);
+    if (g.powerUpFallTimer().Enabled()) {
+      EXPECT_TRUE(g.powerUps().Sprite().Visible);
     }
     // Before the first run the image is shown with no picture: nothing falls.
-    if (g.fallingPowerUp.Visible && !g.fallingPowerUp.Picture) {
+    if (g.powerUps().Sprite().Visible && !g.powerUps().Sprite().Picture) {
       EXPECT_FALSE(wasEverStarted_);
     }
-    if (g.fallingPowerUp.Visible && g.fallingPowerUp.Picture) {
-      EXPECT_TRUE(g.powerUpFallTimer.Enabled() || s.paused || g.EscMenuOpen());
+    if (g.powerUps().Sprite().Visible && g.powerUps().Sprite().Picture) {
+      EXPECT_TRUE(g.powerUpFallTimer().Enabled() || s.paused || g.EscMenuOpen());
       EXPECT_TRUE(s.gameStarted && !s.sequenceRunning && !s.levelCleared && !s.gameOver);
-      EXPECT_EQ(p_.FallingKind(), s.dropKind);
+      EXPECT_EQ(p_.FallingKind(), g.powerUps().LastDraw());
       if (s.level == 15) {
-        EXPECT_NE(s.dropKind, 2) << "level skip on the last level";
+        EXPECT_NE(g.powerUps().LastDraw(), 2) << "level skip on the last level";
       }
     }
     // The "生命+1" notice shows exactly while its timer counts.
-    EXPECT_EQ(g.extraBallNotice.Visible, g.extraBallNoticeTimer.Enabled());
+    EXPECT_EQ(g.Look().extraBallNotice.Visible, g.extraBallNoticeTimer().Enabled());
   }
 
   Player p_;

@@ -15,21 +15,20 @@ using testing::TestRig;
 struct Field {
   TestRig rig;
   Game& game = rig.game;
-  GameState& s = game.state;
+  GameState& s = Probe(game).state();
 
   explicit Field(int16_t soundEffect) {
     game.Load();
     rig.StartAndWaitOutTheBlink();
-    s.soundEffect = soundEffect;
+    Probe(game).settings().soundEffect = soundEffect;
     rig.sound.played.clear();
   }
 
   void Fly(float left, float top, int dx, int dy) {
-    game.ball.Move(left, top);
-    s.ballDX = static_cast<int16_t>(dx);
-    s.ballDY = static_cast<int16_t>(dy);
+    Probe(game).ball().PlaceAt(left, top);
+    Probe(game).ball().SetStep(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
     s.ballLaunched = true;
-    game.ballTimer.SetEnabled(true);
+    Probe(game).ballTimer().SetEnabled(true);
   }
   // No power-up drops from the next hit (a draw above 12).
   void NoDrop() { rig.random.Push(0.9); }
@@ -64,7 +63,7 @@ struct Field {
          {1}},
         {"the sticky paddle holds the ball, then the launch",
          [](Field& t) {
-           t.s.stickyPaddle = true;
+           Probe(t.game).powerUps().SetSticky(true);
            t.Fly(5300, 7300, 60, 120);
            t.rig.scheduler.AdvanceBy(10);
            t.game.Launch();
@@ -86,10 +85,8 @@ struct Field {
          {6, 5}},
         {"a caught power-up",
          [](Field& t) {
-           t.game.fallingPowerUp.Picture = t.game.powerUpPictures.at(4).Picture;
-           t.game.fallingPowerUp.Move(t.game.paddle.Left + 400, t.game.paddle.Top - 480);
-           t.game.fallingPowerUp.Visible = true;
-           t.game.powerUpFallTimer.SetEnabled(true);
+           Probe(t.game).DropPowerUp(4, t.game.paddle().Sprite().Left + 400,
+                                     t.game.paddle().Sprite().Top - 480);
            t.rig.scheduler.AdvanceBy(10);
          },
          {7}},
@@ -103,9 +100,9 @@ struct Field {
          [](Field& t) {
            t.game.KeyDown(kKeyF3);
            t.game.KeyDown(kKeyEscape);
-           t.game.EscMenu_Cancel();
+           t.game.Choose(EscMenuChoice::kCancel);
            t.game.KeyDown(kKeyF3);
-           t.game.BeginLevelPassed();
+           Probe(t.game).BeginLevelPassed();
            t.rig.scheduler.AdvanceBy(3000);
          },
          {}},
@@ -131,8 +128,8 @@ TEST(SoundEvents, WithSoundOffNoEventCallsThePlayer) {
 
 TEST(SoundEvents, ANumberOutsideTheTableStopsTheSound) {
   Field t(1);
-  for (int16_t n : {0, 12, -1}) t.game.PlaySound(n);
-  t.game.PlaySound(11);
+  for (int16_t n : {0, 12, -1}) Probe(t.game).PlaySound(n);
+  Probe(t.game).PlaySound(11);
   EXPECT_EQ(t.rig.sound.played, (std::vector<int>{0, 0, 0, 11}));
 }
 

@@ -34,7 +34,7 @@ void PlayToTheVictory(uint64_t seed) {
   const auto realStart = std::chrono::steady_clock::now();
   Player p;
   p.rig.random = SeededRandom(seed);
-  p.game.StartButton_Click();
+  p.game.Click(TitleButton::kStart);
   const int64_t runStart = p.rig.scheduler.Now();
   std::string report;
   for (int level = 1; level <= 15; ++level) {
@@ -46,25 +46,25 @@ void PlayToTheVictory(uint64_t seed) {
     // The paddle stays under the ball, so only a caught ball loss loses one.
     ASSERT_TRUE(p.Play(
         kLevelLimitMs, [&] { return p.s.levelCleared; }, &Player::Follow))
-        << p.s.bricksCleared << " of " << p.s.bricksToClear << " bricks after "
+        << p.game.bricks().Cleared() << " of " << p.game.bricks().ToClear() << " bricks after "
         << Clock(kLevelLimitMs);
     ASSERT_FALSE(p.s.gameOver);
-    EXPECT_LE(p.s.bricksCleared, p.s.bricksToClear);
+    EXPECT_LE(p.game.bricks().Cleared(), p.game.bricks().ToClear());
     report += " " + std::to_string(level) + ":" + Clock(p.rig.scheduler.Now() - start);
     if (level < 15) p.Wait(3000);
   }
   ASSERT_FALSE(p.s.timeOver) << "the run took over 60 minutes:" << report;
-  const std::string clock = p.s.clockText;
+  const std::string clock = p.game.clock().Text();
   p.Wait(3000);
   EXPECT_EQ(Classify(p.game), RunState::kVictory);
-  EXPECT_TRUE(p.game.victoryCaption.Visible);
-  EXPECT_EQ(p.game.victoryCaption.Caption(),
+  EXPECT_TRUE(p.game.Look().victoryCaption.Visible);
+  EXPECT_EQ(p.game.Look().victoryCaption.Caption(),
             "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(p.s.score));
   EXPECT_GT(p.s.score, 0);
   p.Wait(3000);
   EXPECT_EQ(Classify(p.game), RunState::kEndPrompt);
   EXPECT_EQ(p.Shown("prompt"), 1);
-  EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+  EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
 
   const double real =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
@@ -73,12 +73,12 @@ void PlayToTheVictory(uint64_t seed) {
               Clock(p.rig.scheduler.Now() - runStart).c_str(), clock.c_str(), real, report.c_str());
 
   // "继续" after the victory: a new run at level 1.
-  p.game.EndPrompt_Continue();
+  p.game.Choose(EndPromptChoice::kContinue);
   EXPECT_EQ(Classify(p.game), RunState::kStartBlink);
   EXPECT_EQ(p.s.level, 1);
   EXPECT_EQ(p.s.lives, 6);
   EXPECT_EQ(p.s.score, 0);
-  EXPECT_EQ(p.s.clockText, "00:00");
+  EXPECT_EQ(p.game.clock().Text(), "00:00");
   EXPECT_FALSE(p.s.gameWon);
 }
 
@@ -94,11 +94,11 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
     SCOPED_TRACE(carryOn ? "继续" : "返回");
     Player p;
     p.rig.random = SeededRandom(77);
-    p.game.StartButton_Click();
+    p.game.Click(TitleButton::kStart);
     p.Wait(2000);
     for (int lost = 1; lost <= 6; ++lost) {
       ASSERT_EQ(Classify(p.game), RunState::kBallOnPaddle);
-      EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: " + std::to_string(6 - lost));
+      EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: " + std::to_string(6 - lost));
       // A few seconds in play, then the paddle runs from the ball.
       p.Fly(3000);
       p.LoseBall();
@@ -107,46 +107,46 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_EQ(p.s.gameOver, lost == 6);
       p.Wait(2000);
     }
-    EXPECT_TRUE(p.game.gameOverCaption.Visible);
+    EXPECT_TRUE(p.game.Look().gameOverCaption.Visible);
     EXPECT_GT(p.s.score, 0) << "the ball broke bricks on its way";
     p.Wait(4000);
     ASSERT_EQ(Classify(p.game), RunState::kEndPrompt);
     EXPECT_EQ(p.Shown("prompt"), 1);
 
     if (carryOn) {
-      p.Choose(&Game::EndPrompt_Continue);
+      p.Choose(EndPromptChoice::kContinue);
       EXPECT_EQ(Classify(p.game), RunState::kStartBlink);
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.lives, 6);
       EXPECT_EQ(p.s.score, 0);
-      EXPECT_EQ(p.s.clockText, "00:00");
-      EXPECT_EQ(p.s.bricksCleared, 0);
-      EXPECT_TRUE(p.game.BricksOnField());
-      EXPECT_EQ(p.game.statusBar.Panel(3).Text, "生命: 5");
-      EXPECT_EQ(p.game.statusBar.Panel(4).Text, "分数: 0");
-      EXPECT_EQ(p.game.statusBar.Panel(5).Text, "时间: 00:00");
+      EXPECT_EQ(p.game.clock().Text(), "00:00");
+      EXPECT_EQ(p.game.bricks().Cleared(), 0);
+      EXPECT_TRUE(p.game.bricks().OnField());
+      EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 5");
+      EXPECT_EQ(p.game.Status().Panel(4).Text, "分数: 0");
+      EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 00:00");
       EXPECT_TRUE(p.rig.cursor.Held());
       p.Wait(2000);
       EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
     } else {
-      p.Choose(&Game::EndPrompt_Return);
+      p.Choose(EndPromptChoice::kReturn);
       EXPECT_EQ(Classify(p.game), RunState::kTitle);
-      EXPECT_TRUE(p.game.titleFrame.Visible);
-      EXPECT_TRUE(p.game.titleCaption.Visible);
-      EXPECT_TRUE(p.game.titleButtons.Visible);
-      EXPECT_TRUE(p.game.startButton.Enabled);
-      EXPECT_FALSE(p.game.paddle.Visible);
-      EXPECT_FALSE(p.game.ball.Visible);
-      EXPECT_FALSE(p.game.BricksOnField());
+      EXPECT_TRUE(p.game.Look().titleFrame.Visible);
+      EXPECT_TRUE(p.game.Look().titleCaption.Visible);
+      EXPECT_TRUE(p.game.Look().titleButtons.Visible);
+      EXPECT_TRUE(p.game.Look().startButton.Enabled);
+      EXPECT_FALSE(p.game.paddle().Sprite().Visible);
+      EXPECT_FALSE(p.game.ball().Sprite().Visible);
+      EXPECT_FALSE(p.game.bricks().OnField());
       EXPECT_FALSE(p.rig.cursor.Held());
       EXPECT_FALSE(p.rig.cursor.gamePointer);
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.score, 0);
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.statusBar.Panel(n).Text, "");
+      for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).Text, "");
       p.Wait(60'000);
       EXPECT_EQ(Classify(p.game), RunState::kTitle) << "nothing stirs on the title screen";
     }
-    EXPECT_EQ(p.game.EmptyFieldClears(), 0);
+    EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
   }
 }
 

@@ -1,0 +1,49 @@
+// The paddle: where it stands, following the pointer across the field, and
+// its width growing to the long paddle and shrinking back, a step per tick of
+// its own two timers.
+#pragma once
+
+#include "core/constants.h"
+#include "platform/controls.h"
+#include "platform/scheduler.h"
+
+namespace vorlen {
+
+class Paddle {
+ public:
+  Paddle(Timer& growTimer, Timer& shrinkTimer);
+  Paddle(const Paddle&) = delete;
+  Paddle& operator=(const Paddle&) = delete;
+
+  const Image& Sprite() const { return sprite_; }
+  float Width() const { return sprite_.Width; }
+  bool Growing() const { return grow_.Enabled(); }
+
+  // Its middle under the pointer's x, kept inside the window's outer width
+  // (also for the long paddle).
+  void Follow(float x, float fieldWidth);
+  // Where a level starts: a little left of the middle, 1500 above the window's bottom.
+  void PlaceForStart(float fieldWidth, float fieldHeight);
+  void CentreIn(float fieldWidth) { sprite_.Left = (fieldWidth - sprite_.Width) / 2; }
+  void SetVisible(bool visible) { sprite_.Visible = visible; }
+  void SetPicture(PictureRef picture) { sprite_.Picture = std::move(picture); }
+  void ResetWidth() { sprite_.Width = kPaddleWidth; }
+  void SetPlace(float left, float width) {
+    sprite_.Left = left;
+    sprite_.Width = width;
+  }
+
+  void StartGrowing();
+  // Only a long or growing paddle shrinks; `longInForce` tells whether the
+  // long paddle is the effect in force.
+  void StartShrinking(bool longInForce);
+  void StepGrow();
+  void StepShrink();
+
+ private:
+  Image sprite_;
+  Timer& grow_;
+  Timer& shrink_;
+};
+
+}  // namespace vorlen

@@ -1,0 +1,33 @@
+// The game's pictures by kind: every picture a sprite or a brick shows is
+// taken from one of these banks, made once when the game starts.
+#pragma once
+
+#include <map>
+
+#include "platform/controls.h"
+
+namespace vorlen {
+
+// A bank of pictures by number: hidden images whose pictures are handed to the sprites.
+using PictureBank = std::map<int, Image>;
+
+// The element of `bank` whose picture is `picture` itself (by identity), 0 for none.
+int BankIndexOf(const PictureBank& bank, const PictureRef& picture);
+
+struct Pictures {
+  Pictures();
+  PictureBank bricks;    // 1..6 and 8..19
+  PictureBank balls;     // 1..6
+  PictureBank paddles;   // 1..10
+  PictureBank powerUps;  // 1..6
+  PictureRef title;
+
+  // The picture of `kind` in `bank`, none for a number it does not hold.
+  static const PictureRef& Of(const PictureBank& bank, int kind) {
+    static const PictureRef none;
+    const auto it = bank.find(kind);
+    return it != bank.end() ? it->second.Picture : none;
+  }
+};
+
+}  // namespace vorlen

@@ -1,0 +1,72 @@
+// The power-ups: the random drop from a hit brick, the fall, the catch, and
+// which lasting effect is in force. What a caught power-up does to the ball,
+// the paddle and the run is the game's to carry out.
+#pragma once
+
+#include <cstdint>
+
+#include "core/pictures.h"
+#include "platform/random.h"
+#include "platform/scheduler.h"
+
+namespace vorlen {
+
+// The six kinds, numbered as their pictures.
+enum PowerUpKind : int16_t {
+  kExtraBall = 1,
+  kLevelSkip = 2,
+  kLongPaddle = 3,
+  kStickyPaddle = 4,
+  kSlowBall = 5,
+  kBallLoss = 6,
+};
+
+// The lasting effects; kNoEffect when none is in force.
+inline constexpr int16_t kNoEffect = 0;
+
+class PowerUps {
+ public:
+  PowerUps(Timer& fallTimer, const PictureBank& pictures);
+  PowerUps(const PowerUps&) = delete;
+  PowerUps& operator=(const PowerUps&) = delete;
+
+  // The falling power-up.
+  const Image& Sprite() const { return sprite_; }
+  // The kind shown falling, 0 when none is shown.
+  int FallingKind() const;
+  bool Falling() const { return fall_.Enabled(); }
+  // The last draw made for a drop (1..50), or the kind it gave.
+  int16_t LastDraw() const { return lastDraw_; }
+  // The lasting effect in force: kLongPaddle, kStickyPaddle, kSlowBall or kNoEffect.
+  int16_t Effect() const { return effect_; }
+  bool Sticky() const { return sticky_; }
+
+  // A brick at (left, top) was hit in `level`: a draw decides whether a power-up falls from it.
+  void MaybeDrop(Random& random, float brickLeft, float brickTop, int16_t level);
+
+  struct FallStep {
+    bool dropSound = false;  // the drop's sound is due now
+    int caught = 0;          // the kind the paddle caught; 0 for none
+  };
+  // One step of the fall: caught by the paddle, or gone past `floor`, or one step lower.
+  FallStep StepFall(const Image& paddle, float floor);
+
+  // The falling power-up is taken off the field (its fall timer is the caller's).
+  void Hide() { sprite_.Visible = false; }
+  void ResetSize();
+  // Shows a power-up of `kind` at (left, top); its fall starts with the timer.
+  void Show(int kind, float left, float top);
+  void SetEffect(int16_t effect) { effect_ = effect; }
+  void SetSticky(bool sticky) { sticky_ = sticky; }
+
+ private:
+  Timer& fall_;
+  const PictureBank& pictures_;
+  Image sprite_;
+  int16_t lastDraw_ = 0;
+  int16_t effect_ = kNoEffect;
+  bool sticky_ = false;
+  bool dropSoundPending_ = false;
+};
+
+}  // namespace vorlen

@@ -1,0 +1,94 @@
+// The tests' way into a game's parts: a scenario that is slow or chancy to
+// reach through the player's input alone (a ball placed just so, a power-up
+// let fall on a given frame) is set up here, and single steps of the game's
+// own procedures are run one at a time.
+#pragma once
+
+#include <string>
+
+#include "core/game.h"
+
+namespace vorlen::testing {
+
+struct GameProbe {
+  Game& g;
+
+  GameState& state() { return g.state_; }
+  Settings& settings() { return g.settings_; }
+  WindowLook& look() { return g.look_; }
+  Ball& ball() { return g.ball_; }
+  Paddle& paddle() { return g.paddle_; }
+  BrickField& bricks() { return g.bricks_; }
+  PowerUps& powerUps() { return g.powerUps_; }
+  RunClock& clock() { return g.clock_; }
+  Timer& ballTimer() { return g.ballTimer_; }
+  Timer& powerUpFallTimer() { return g.powerUpFallTimer_; }
+  Timer& levelPassedTimer() { return g.levelPassedTimer_; }
+  Timer& pointerBandTimer() { return g.pointerBandTimer_; }
+  // The run clock made to stand `seconds` into a run, counted up from 00:00.
+  void SetClock(int seconds) {
+    g.clock_.Restart();
+    while (g.clock_.Seconds() < seconds) g.clock_.Tick();
+  }
+  // The same from its text, "MM:SS".
+  void SetClock(const std::string& text) {
+    SetClock(std::stoi(text.substr(0, 2)) * 60 + std::stoi(text.substr(3, 2)));
+  }
+  const Sequence& startBlink() const { return g.startBlink_; }
+  const Sequence& levelPassed() const { return g.levelPassed_; }
+  const Sequence& ballLost() const { return g.ballLost_; }
+  const Sequence& extraBallShown() const { return g.extraBallShown_; }
+
+  // The window's place, as the desktop reports it.
+  void SetPlace(float left, float top, float clientTop, float clientHeight) {
+    g.SetWindowPlace({left, top, clientTop, clientHeight});
+  }
+  const WindowPlace& place() const { return g.window_; }
+
+  // The game's own procedures, one step at a time.
+  void StartLevel(int16_t level) { g.StartLevel(level); }
+  void StepBall() { g.StepBall(); }
+  bool BrickStep() { return g.BrickStep(); }
+  void StepPowerUpFall() { g.StepPowerUpFall(); }
+  void BuildLevel(int16_t level) { g.bricks_.Build(level); }
+  void ClearBricks() { g.ClearBricks(); }
+  void BeginLevelPassed() { g.BeginLevelPassed(); }
+  void ReturnToTitle() { g.ReturnToTitle(); }
+  void ResetEffects() { g.ResetEffects(); }
+  void ShowScore() { g.status_.ShowScore(g.state_.score); }
+  void ShowLevelAndLives() { g.ShowLevelAndLives(); }
+  void ClearStatus() { g.status_.Clear(); }
+  void ClipCursorToPaddleBand() { g.ClipCursorToPaddleBand(); }
+  void CenterCursor() { g.CenterCursor(); }
+  void SetGameCursor(bool game) { g.SetGameCursor(game); }
+  void PlaySound(int16_t n) { g.sound_.Play(n); }
+  void ServeBall() { g.ball_.Serve(g.services_.random); }
+  void ReAim(Axis axis, int direction) { g.ball_.ReAim(axis, direction, g.services_.random); }
+  void MaybeDropPowerUp(float brickLeft, float brickTop) {
+    g.powerUps_.MaybeDrop(g.services_.random, brickLeft, brickTop, g.state_.level);
+  }
+  // A power-up of `kind` shown falling from (left, top), its fall timer running.
+  void DropPowerUp(int kind, float left, float top) {
+    g.powerUps_.Show(kind, left, top);
+    g.powerUpFallTimer_.SetEnabled(true);
+  }
+};
+
+inline GameProbe Probe(Game& game) {
+  return GameProbe{game};
+}
+
+// The number of bricks standing on the field.
+inline int BricksLeft(const Game& game) {
+  int n = 0;
+  for (int r = 1; r <= kGridMaxRows; ++r)
+    for (int c = 1; c <= kGridColumns; ++c) n += game.bricks().At(r, c).kind != 0;
+  return n;
+}
+
+}  // namespace vorlen::testing
+
+namespace vorlen {
+using testing::GameProbe;
+using testing::Probe;
+}  // namespace vorlen
