@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/game_probe.h"
+#include "common/rig.h"
 #include "core/game.h"
 
 namespace vorlen {
@@ -17,19 +17,19 @@ class FixedMeasurer final : public TextMeasurer {
   TextSize Measure(const Font&, const std::string& text) const override {
     return {200.0f * static_cast<float>(text.size()), 600};
   }
+  static const FixedMeasurer& Instance() {
+    static const FixedMeasurer measurer;
+    return measurer;
+  }
 };
 
-struct ModelRig {
-  Scheduler scheduler;
-  SeededRandom random{2024};
-  FixedMeasurer measurer;
-  NullCursor cursor;
-  NullSound sound;
-  NullForms forms;
-  Game game{Services{scheduler, random, measurer, cursor, sound, forms,
-                     std::filesystem::temp_directory_path() / "vorlen-bench-no-config"}};
-
-  ModelRig() { game.Load(); }
+// The tests' rig with services that do nothing, loaded.
+struct ModelRig : testing::QuietRig {
+  explicit ModelRig(const TextMeasurer& measurer = FixedMeasurer::Instance(), uint64_t seed = 2024)
+      : testing::QuietRig(std::filesystem::temp_directory_path() / "vorlen-bench-no-config",
+                          measurer, seed) {
+    game.Load();
+  }
 };
 
 }  // namespace vorlen

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "common/game_probe.h"
 #include "core/game.h"
+#include "model_rig.h"
 #include "platform/qt/qt_fonts.h"
 #include "ui/artwork.h"
 #include "ui/field_snapshot.h"
@@ -20,15 +20,13 @@ namespace {
 
 using namespace vorlen;
 
-struct Rig {
-  Scheduler scheduler;
-  SeededRandom random{1};
-  QtTextMeasurer measurer;
-  NullCursor cursor;
-  NullSound sound;
-  NullForms forms;
-  Game game{Services{scheduler, random, measurer, cursor, sound, forms, "/nonexistent"}};
-  Rig() { game.Load(); }
+// The model's benchmark rig measuring text with the real fonts; no settings file.
+const TextMeasurer& RealFonts() {
+  static const QtTextMeasurer measurer;  // made once the application exists
+  return measurer;
+}
+struct Rig : ModelRig {
+  Rig() : ModelRig(RealFonts(), 1) {}
 };
 
 void PaintFrames(benchmark::State& st, bool inPlay, qreal dpr) {

@@ -177,7 +177,7 @@ void GameWindow::FitClientToOuterSize() {
   QSize clientSize(kOuterWidthPx - extraW, kOuterHeightPx - extraH);
   if (clientSize != size()) setFixedSize(clientSize);
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
-  int barHeight = static_cast<int>(Px(game_->Status().Height));
+  int barHeight = static_cast<int>(Px(scene_.status->Height));
   status_->setGeometry(0, clientSize.height() - barHeight, clientSize.width(), barHeight);
 }
 

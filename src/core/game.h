@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "audio/sound_player.h"
 #include "core/ball.h"
@@ -152,6 +153,7 @@ class Game {
   void PutSpritesAway();
   void CentreLabel(Label& label, float top);
   void ShowSettingsPictures();
+  void FillBricks(std::vector<SceneItem>& items) const;  // scene.cpp
 
   // The main tick and the bricks (play.cpp)
   void StepBall();

@@ -15,7 +15,9 @@ Image BankImage(std::string bank, int index, float width, float height) {
 
 Pictures::Pictures() : title(NewPicture("title", 1)) {
   for (int k = 1; k <= 19; ++k)
-    if (k != 7) bricks.emplace(k, BankImage("brick", k, 1485, 330));
+    if (k != 7)
+      brickByKind[k] =
+          bricks.emplace(k, BankImage("brick", k, 1485, 330)).first->second.Picture.get();
   for (int k = 1; k <= 6; ++k) balls.emplace(k, BankImage("ball", k, 255, 255));
   for (int k = 1; k <= 10; ++k) paddles.emplace(k, BankImage("paddle", k, 1695, 225));
   for (int k = 1; k <= 6; ++k) powerUps.emplace(k, BankImage("powerup", k, 480, 480));

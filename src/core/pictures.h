@@ -2,6 +2,7 @@
 // taken from one of these banks, made once when the game starts.
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "platform/controls.h"
@@ -21,6 +22,12 @@ struct Pictures {
   PictureBank paddles;   // 1..10
   PictureBank powerUps;  // 1..6
   PictureRef title;
+
+  // The brick picture of `kind` (1..19), without a search; none for a kind without one.
+  const Picture* Brick(int kind) const {
+    return kind >= 0 && kind < static_cast<int>(brickByKind.size()) ? brickByKind[kind] : nullptr;
+  }
+  std::array<const Picture*, 20> brickByKind{};
 
   // The picture of `kind` in `bank`, none for a number it does not hold.
   static const PictureRef& Of(const PictureBank& bank, int kind) {

@@ -17,7 +17,6 @@ constexpr int kFirstCaptionId = 2000;
 SceneItem Box(int id, const Frame& frame) {
   SceneItem item;
   item.id = id;
-  item.ground = true;
   item.left = frame.Left;
   item.top = frame.Top;
   item.width = frame.Width;
@@ -26,12 +25,11 @@ SceneItem Box(int id, const Frame& frame) {
   return item;
 }
 
-SceneItem PictureItem(int id, bool ground, float left, float top, float width, float height,
+SceneItem PictureItem(int id, float left, float top, float width, float height,
                       const Picture* picture) {
   SceneItem item;
   item.id = id;
   item.kind = SceneItem::Kind::kPicture;
-  item.ground = ground;
   item.left = left;
   item.top = top;
   item.width = width;
@@ -43,17 +41,29 @@ SceneItem PictureItem(int id, bool ground, float left, float top, float width, f
 // A sprite shows when it is visible, has a picture and an area.
 void AddSprite(std::vector<SceneItem>& items, int id, const Image& image) {
   if (!image.Visible || !image.Picture || image.Width <= 0 || image.Height <= 0) return;
-  items.push_back(PictureItem(id, false, image.Left, image.Top, image.Width, image.Height,
-                              image.Picture.get()));
+  items.push_back(
+      PictureItem(id, image.Left, image.Top, image.Width, image.Height, image.Picture.get()));
 }
 }  // namespace
+
+void Game::FillBricks(std::vector<SceneItem>& items) const {
+  for (int r = 1; r <= kGridMaxRows; ++r) {
+    for (int c = 1; c <= kGridColumns; ++c) {
+      const Picture* picture = pictures_.Brick(bricks_.At(r, c).kind);
+      if (!picture) continue;
+      items.push_back(PictureItem(kFirstBrickId + r * 10 + c, BrickField::LeftOf(c),
+                                  BrickField::TopOf(r), BrickField::kBrickWidth,
+                                  BrickField::kBrickHeight, picture));
+    }
+  }
+}
 
 void Game::FillScene(Scene& scene) const {
   const WindowLook& w = look_;
   scene.back = w.back;
   scene.width = kFormWidth;
   scene.height = kFormHeight;
-  std::vector<SceneItem>& items = scene.items;
+  std::vector<SceneItem>& items = scene.ground;
   items.clear();
 
   if (w.titleFrame.Visible) {
@@ -62,7 +72,7 @@ void Game::FillScene(Scene& scene) const {
     const Image& picture = w.titlePicture;
     if (picture.Visible && picture.Picture && picture.Width > 0 && picture.Height > 0) {
       SceneItem item =
-          PictureItem(kTitlePictureId, true, frame.Left + picture.Left, frame.Top + picture.Top,
+          PictureItem(kTitlePictureId, frame.Left + picture.Left, frame.Top + picture.Top,
                       picture.Width, picture.Height, picture.Picture.get());
       item.clipLeft = frame.Left;
       item.clipTop = frame.Top;
@@ -73,21 +83,17 @@ void Game::FillScene(Scene& scene) const {
   }
   if (w.titleButtons.Visible) items.push_back(Box(kTitleButtonsId, w.titleButtons));
 
-  for (int r = 1; r <= kGridMaxRows; ++r) {
-    for (int c = 1; c <= kGridColumns; ++c) {
-      const Brick& brick = bricks_.At(r, c);
-      if (brick.kind == 0) continue;
-      const PictureRef& picture = Pictures::Of(pictures_.bricks, brick.kind);
-      if (!picture) continue;
-      items.push_back(PictureItem(kFirstBrickId + r * 10 + c, true, BrickField::LeftOf(c),
-                                  BrickField::TopOf(r), BrickField::kBrickWidth,
-                                  BrickField::kBrickHeight, picture.get()));
-    }
+  if (scene.brickRevision != bricks_.Revision()) {
+    scene.brickRevision = bricks_.Revision();
+    scene.bricks.clear();
+    FillBricks(scene.bricks);
   }
 
-  AddSprite(items, kPowerUpId, powerUps_.Sprite());
-  AddSprite(items, kPaddleId, paddle_.Sprite());
-  AddSprite(items, kBallId, ball_.Sprite());
+  std::vector<SceneItem>& over = scene.over;
+  over.clear();
+  AddSprite(over, kPowerUpId, powerUps_.Sprite());
+  AddSprite(over, kPaddleId, paddle_.Sprite());
+  AddSprite(over, kBallId, ball_.Sprite());
 
   const std::array<const Label*, 8> captions{
       &w.titleCaption,       &w.startCaption,   &w.pauseCaption,    &w.gameOverCaption,
@@ -104,7 +110,7 @@ void Game::FillScene(Scene& scene) const {
     item.height = label.Height();
     item.colour = label.ForeColor;
     item.caption = &label;
-    items.push_back(item);
+    over.push_back(item);
   }
 
   const std::array<std::pair<TitleButton, const Button*>, 4> buttons{{

@@ -7,11 +7,19 @@
 
 namespace vorlen {
 
+void BrickField::Touch() {
+  // One count for every field of the program, so that no two fields, nor two
+  // states of one field, share a revision.
+  static uint64_t last = 0;
+  revision_ = ++last;
+}
+
 void BrickField::Build(int16_t level) {
   const LevelLayout* layout = LayoutFor(level);
   if (!layout) return;  // no such level: nothing is laid out
   rowCount_ = layout->rowCount;
   toClear_ = layout->bricksToClear;
+  Touch();
   for (int r = 1; r <= rowCount_; ++r) {
     for (int c = 1; c <= kGridColumns; ++c) {
       const LaidBrick& laid = layout->At(r, c);
@@ -24,26 +32,14 @@ void BrickField::Build(int16_t level) {
 
 void BrickField::Clear() {
   if (!onField_) ++emptyFieldClears_;
+  Touch();
   for (int r = 1; r <= rowCount_; ++r)
     for (int c = 1; c <= kGridColumns; ++c) cells_[r - 1][c - 1] = Brick{};
   onField_ = false;
 }
 
-bool BrickField::Reach(float ballLeft, float ballTop, int16_t dx, int16_t dy, Cell& cell) {
-  if (dy > 0)
-    last_.row = static_cast<int16_t>(
-        RoundHalfEven(Floor(ballTop + kBallSize - kFirstTop) / kBrickHeight + 1));
-  else if (dy < 0)
-    last_.row = static_cast<int16_t>(RoundHalfEven(Floor(ballTop - kFirstTop) / kBrickHeight + 1));
-  if (dx > 0)
-    last_.col = static_cast<int16_t>(Floor((ballLeft + kBallSize) / kBrickWidth) + 1);
-  else if (dx < 0)
-    last_.col = static_cast<int16_t>(Floor(ballLeft / kBrickWidth) + 1);
-  cell = last_;
-  return last_.row >= 1 && last_.row <= rowCount_ && last_.col >= 1 && last_.col <= kGridColumns;
-}
-
 HitOutcome BrickField::Hit(int16_t level, Cell cell) {
+  Touch();
   Brick& brick = Mutable(cell);
   const HitOutcome outcome =
       ApplyHitRule({level, cell.row, cell.col, brick.kind, brick.armoured, brick.hits});

@@ -7,6 +7,7 @@
 
 #include "core/constants.h"
 #include "levels/hit_rules.h"
+#include "platform/numeric.h"
 
 namespace vorlen {
 
@@ -32,6 +33,7 @@ class BrickField {
   static float TopOf(int row) { return static_cast<float>((row - 1) * 330 + 735); }
 
   // Lays out a level's bricks; a level above 15 lays out nothing.
+  BrickField() { Touch(); }
   void Build(int16_t level);
   // Takes the bricks of the rows in use away.
   void Clear();
@@ -61,7 +63,13 @@ class BrickField {
   HitOutcome Hit(int16_t level, Cell cell);
 
   // A brick to change in place (tests and benchmarks set up a brick just so).
-  Brick& MutableAt(int row, int col) { return cells_[row - 1][col - 1]; }
+  Brick& MutableAt(int row, int col) {
+    Touch();
+    return cells_[row - 1][col - 1];
+  }
+  // Changes whenever a brick does, and is never the same for two fields:
+  // whoever keeps a picture of the bricks redraws it only when this moves.
+  uint64_t Revision() const { return revision_; }
   // The count of bricks to remove is cut (a level passed early).
   void SetToClear(int16_t n) { toClear_ = n; }
   // The counts start again for a new level.
@@ -69,6 +77,7 @@ class BrickField {
 
  private:
   Brick& Mutable(Cell cell) { return cells_[cell.row - 1][cell.col - 1]; }
+  void Touch();
 
   std::array<std::array<Brick, kGridColumns>, kGridMaxRows> cells_{};
   int16_t rowCount_ = 0;
@@ -77,6 +86,22 @@ class BrickField {
   Cell last_;
   bool onField_ = false;
   int emptyFieldClears_ = 0;
+  uint64_t revision_ = 0;
 };
+
+// Inline: it runs in every tick the ball spends in the brick band.
+inline bool BrickField::Reach(float ballLeft, float ballTop, int16_t dx, int16_t dy, Cell& cell) {
+  if (dy > 0)
+    last_.row = static_cast<int16_t>(
+        RoundHalfEven(Floor(ballTop + kBallSize - kFirstTop) / kBrickHeight + 1));
+  else if (dy < 0)
+    last_.row = static_cast<int16_t>(RoundHalfEven(Floor(ballTop - kFirstTop) / kBrickHeight + 1));
+  if (dx > 0)
+    last_.col = static_cast<int16_t>(Floor((ballLeft + kBallSize) / kBrickWidth) + 1);
+  else if (dx < 0)
+    last_.col = static_cast<int16_t>(Floor(ballLeft / kBrickWidth) + 1);
+  cell = last_;
+  return last_.row >= 1 && last_.row <= rowCount_ && last_.col >= 1 && last_.col <= kGridColumns;
+}
 
 }  // namespace vorlen

@@ -10,53 +10,84 @@ QRect Grown(float left, float top, float width, float height, int margin) {
 }
 }  // namespace
 
-void ItemShot::Capture(const SceneItem& item) {
-  id = item.id;
-  kind = item.kind;
-  left = item.left;
-  top = item.top;
-  width = item.width;
-  height = item.height;
-  clipLeft = item.clipLeft;
-  clipTop = item.clipTop;
-  clipWidth = item.clipWidth;
-  clipHeight = item.clipHeight;
-  colour = item.colour;
-  picture = item.picture;
-  if (item.caption) {
+QRect Bounds(const SceneItem& item) {
+  const int margin = item.kind == SceneItem::Kind::kCaption ? kLabelMargin : kSpriteMargin;
+  QRect r = Grown(item.left, item.top, item.width, item.height, margin);
+  if (item.clipWidth > 0)
+    r &= Grown(item.clipLeft, item.clipTop, item.clipWidth, item.clipHeight, margin);
+  return r;
+}
+
+bool SameLook(const SceneItem& a, const SceneItem& b) {
+  return a.id == b.id && a.kind == b.kind && a.picture == b.picture && a.left == b.left &&
+         a.top == b.top && a.width == b.width && a.height == b.height && a.colour == b.colour &&
+         a.clipLeft == b.clipLeft && a.clipTop == b.clipTop && a.clipWidth == b.clipWidth &&
+         a.clipHeight == b.clipHeight;
+}
+
+void ItemShot::Capture(const SceneItem& from) {
+  item = from;
+  if (from.caption) {
     // Copied only when they change: most ticks change no caption.
-    if (text != item.caption->Caption()) text = item.caption->Caption();
-    if (!(font == item.caption->GetFont())) font = item.caption->GetFont();
-  } else if (!text.empty()) {
-    text.clear();
+    if (text != from.caption->Caption()) text = from.caption->Caption();
+    if (!(font == from.caption->GetFont())) font = from.caption->GetFont();
   }
 }
 
-QRect ItemShot::Bounds() const {
-  const int margin = kind == SceneItem::Kind::kCaption ? kLabelMargin : kSpriteMargin;
-  QRect r = Grown(left, top, width, height, margin);
-  if (clipWidth > 0) r &= Grown(clipLeft, clipTop, clipWidth, clipHeight, margin);
-  return r;
+namespace {
+void CaptureItems(const std::vector<SceneItem>& items, std::vector<ItemShot>& shots) {
+  shots.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) shots[i].Capture(items[i]);
 }
+
+const SceneItem& ItemOf(const ItemShot& shot) {
+  return shot.item;
+}
+const SceneItem& ItemOf(const SceneItem& item) {
+  return item;
+}
+bool Same(const ItemShot& a, const ItemShot& b) {
+  return a == b;
+}
+bool Same(const SceneItem& a, const SceneItem& b) {
+  return SameLook(a, b);
+}
+
+// Adds to `dirty` the old and new places of what differs between two lists
+// sorted by id: items gone, new, or changed.
+template <typename T>
+void AddDifferences(const std::vector<T>& before, const std::vector<T>& after, QRegion& dirty) {
+  auto x = before.begin(), y = after.begin();
+  while (x != before.end() || y != after.end()) {
+    if (y == after.end() || (x != before.end() && ItemOf(*x).id < ItemOf(*y).id)) {
+      dirty += Bounds(ItemOf(*x++));  // gone
+    } else if (x == before.end() || ItemOf(*y).id < ItemOf(*x).id) {
+      dirty += Bounds(ItemOf(*y++));  // new
+    } else {
+      if (!Same(*x, *y)) {
+        dirty += Bounds(ItemOf(*x));
+        dirty += Bounds(ItemOf(*y));
+      }
+      ++x;
+      ++y;
+    }
+  }
+}
+}  // namespace
 
 void FieldShot::Capture(const Scene& scene) {
   back = scene.back;
   field = PxRect(0, 0, scene.width, scene.height).toAlignedRect();
-  size_t nGround = 0;
-  for (const SceneItem& item : scene.items) nGround += item.ground;
-  ground.resize(nGround);
-  over.resize(scene.items.size() - nGround);
-  size_t g = 0, o = 0;
-  for (const SceneItem& item : scene.items) {
-    if (item.ground)
-      ground[g++].Capture(item);
-    else
-      over[o++].Capture(item);
+  CaptureItems(scene.ground, ground);
+  if (brickRevision != scene.brickRevision) {
+    bricks = scene.bricks;
+    brickRevision = scene.brickRevision;
   }
+  CaptureItems(scene.over, over);
 }
 
 void FieldShot::Capture(const Game& game) {
-  static thread_local Scene scene;  // its storage is kept from one capture to the next
+  static Scene scene;  // its storage is kept from one capture to the next
   game.FillScene(scene);
   Capture(scene);
 }
@@ -65,30 +96,11 @@ QRegion FieldDirtyRegion(const FieldShot& before, const FieldShot& after) {
   // A new background colour or field size: everything.
   if (!(before.back == after.back) || before.field != after.field)
     return QRegion(before.field) + QRegion(after.field);
-
   QRegion dirty;
-  // Both lists are sorted by id: walk them side by side.
-  auto walk = [&dirty](const std::vector<ItemShot>& a, const std::vector<ItemShot>& b) {
-    auto x = a.begin(), y = b.begin();
-    while (x != a.end() || y != b.end()) {
-      if (y == b.end() || (x != a.end() && x->id < y->id)) {
-        dirty += x->Bounds();  // gone
-        ++x;
-      } else if (x == a.end() || y->id < x->id) {
-        dirty += y->Bounds();  // new
-        ++y;
-      } else {
-        if (!(*x == *y)) {
-          dirty += x->Bounds();
-          dirty += y->Bounds();
-        }
-        ++x;
-        ++y;
-      }
-    }
-  };
-  walk(before.ground, after.ground);
-  walk(before.over, after.over);
+  AddDifferences(before.ground, after.ground, dirty);
+  if (before.brickRevision != after.brickRevision)
+    AddDifferences(before.bricks, after.bricks, dirty);
+  AddDifferences(before.over, after.over, dirty);
   return dirty.isEmpty() ? dirty : dirty & after.field;
 }
 

@@ -28,37 +28,45 @@ inline constexpr int kSpriteMargin = 2;
 // Around a changed caption: glyphs may reach a little past the measured box.
 inline constexpr int kLabelMargin = 4;
 
+// The logical-pixel rectangle an item covers, with the margin of its kind.
+QRect Bounds(const SceneItem& item);
+// Two items look alike (a caption's text and font aside).
+bool SameLook(const SceneItem& a, const SceneItem& b);
+
 // One item of the scene as it was shown. A caption's text and font are
 // copied, since the game may change them in place.
 struct ItemShot {
-  int id = 0;
-  SceneItem::Kind kind = SceneItem::Kind::kBox;
-  float left = 0, top = 0, width = 0, height = 0;
-  float clipLeft = 0, clipTop = 0, clipWidth = 0, clipHeight = 0;
-  Color colour;
-  const Picture* picture = nullptr;
+  SceneItem item;  // its caption pointer is not looked at
   std::string text;
   Font font;
 
   void Capture(const SceneItem& item);
-  // The logical-pixel rectangle it covers, with the margin of its kind.
-  QRect Bounds() const;
-  friend bool operator==(const ItemShot&, const ItemShot&) = default;
+  friend bool operator==(const ItemShot& a, const ItemShot& b) {
+    return SameLook(a.item, b.item) &&
+           (a.item.kind != SceneItem::Kind::kCaption || (a.text == b.text && a.font == b.font));
+  }
 };
 
-// The whole field: the ground (title screen and bricks), then what is drawn over it.
+// The whole field: the ground (title screen, then the bricks) and what is drawn over it.
 struct FieldShot {
   Color back;
   QRect field;  // logical pixels
-  std::vector<ItemShot> ground, over;
+  std::vector<ItemShot> ground;
+  // The bricks, taken over from the scene only when their revision moved.
+  std::vector<SceneItem> bricks;
+  uint64_t brickRevision = 0;
+  std::vector<ItemShot> over;
 
   void Capture(const Scene& scene);
   // Captures the game's scene as it stands now.
   void Capture(const Game& game);
   bool SameGround(const FieldShot& other) const {
-    return back == other.back && field == other.field && ground == other.ground;
+    return back == other.back && field == other.field && brickRevision == other.brickRevision &&
+           ground == other.ground;
   }
-  friend bool operator==(const FieldShot&, const FieldShot&) = default;
+  friend bool operator==(const FieldShot& a, const FieldShot& b) {
+    return a.SameGround(b) && a.over == b.over;
+  }
 };
 
 // The parts of the field (logical pixels) that look different in `after` than

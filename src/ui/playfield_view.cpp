@@ -23,7 +23,7 @@ PlayfieldView::PlayfieldView(const Game& game, QWidget* parent) : QWidget(parent
   setFocusPolicy(Qt::NoFocus);
 }
 
-void PlayfieldView::DrawItem(QPainter& p, const ItemShot& item, qreal dpr) {
+void PlayfieldView::DrawItem(QPainter& p, const SceneItem& item, const ItemShot* shot, qreal dpr) {
   const QRectF target = PxRect(item.left, item.top, item.width, item.height);
   switch (item.kind) {
     case SceneItem::Kind::kBox:
@@ -45,9 +45,10 @@ void PlayfieldView::DrawItem(QPainter& p, const ItemShot& item, qreal dpr) {
       break;
     }
     case SceneItem::Kind::kCaption: {
-      p.setFont(QFontFor(item.font));
+      if (!shot) break;
+      p.setFont(QFontFor(shot->font));
       p.setPen(ToQColor(item.colour));
-      const QString text = QString::fromStdString(item.text).replace(QStringLiteral("\r\n"), "\n");
+      const QString text = QString::fromStdString(shot->text).replace(QStringLiteral("\r\n"), "\n");
       p.drawText(target, Qt::AlignLeft | Qt::AlignTop, text);
       break;
     }
@@ -59,6 +60,7 @@ void PlayfieldView::EnsureLayer(const FieldShot& shot, qreal dpr) {
   layerShot_.back = shot.back;
   layerShot_.field = shot.field;
   layerShot_.ground = shot.ground;
+  layerShot_.brickRevision = shot.brickRevision;
   layerDpr_ = dpr;
   const QRect field = shot.field;
   const QSize device(static_cast<int>(std::ceil(field.width() * dpr)),
@@ -70,7 +72,8 @@ void PlayfieldView::EnsureLayer(const FieldShot& shot, qreal dpr) {
   QPainter p(&layer_);
   p.fillRect(field, ToQColor(shot.back));
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (const ItemShot& item : shot.ground) DrawItem(p, item, dpr);
+  for (const ItemShot& item : shot.ground) DrawItem(p, item.item, &item, dpr);
+  for (const SceneItem& brick : shot.bricks) DrawItem(p, brick, nullptr, dpr);
 }
 
 void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
@@ -93,7 +96,7 @@ void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
     p.setClipRect(r);
     p.drawPixmap(QPointF(0, 0), layer_);
     for (const ItemShot& item : painting_.over)
-      if (item.Bounds().intersects(r)) DrawItem(p, item, dpr);
+      if (Bounds(item.item).intersects(r)) DrawItem(p, item.item, &item, dpr);
   }
   p.restore();
 }

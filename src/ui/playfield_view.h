@@ -47,7 +47,8 @@ class PlayfieldView : public QWidget {
  private:
   // Brings the picture of the ground (background, title screen, bricks) up to date.
   void EnsureLayer(const FieldShot& shot, qreal dpr);
-  void DrawItem(QPainter& p, const ItemShot& item, qreal dpr);
+  // `shot` holds a caption's text and font; bricks and boxes need none.
+  void DrawItem(QPainter& p, const SceneItem& item, const ItemShot* shot, qreal dpr);
 
   const Game& game_;
   PictureCache pictures_;

@@ -18,16 +18,19 @@ std::string What(const SceneItem& item) {
   return "box";
 }
 
-// Ids rise through the list and the ground comes first.
+// Everything in drawing order: the title screen, the bricks, then what moves.
+std::vector<SceneItem> InOrder(const Scene& scene) {
+  std::vector<SceneItem> items = scene.ground;
+  items.insert(items.end(), scene.bricks.begin(), scene.bricks.end());
+  items.insert(items.end(), scene.over.begin(), scene.over.end());
+  return items;
+}
+
+// Ids rise through the drawing order.
 void ExpectDrawingOrder(const Scene& scene) {
-  bool overSeen = false;
-  for (size_t i = 0; i < scene.items.size(); ++i) {
-    const SceneItem& item = scene.items[i];
-    if (i > 0) {
-      EXPECT_LT(scene.items[i - 1].id, item.id) << What(item);
-    }
-    if (!item.ground) overSeen = true;
-    EXPECT_FALSE(item.ground && overSeen) << What(item) << " drawn over what moves";
+  const std::vector<SceneItem> items = InOrder(scene);
+  for (size_t i = 1; i < items.size(); ++i) {
+    EXPECT_LT(items[i - 1].id, items[i].id) << What(items[i]);
   }
 }
 
@@ -38,11 +41,11 @@ TEST(SceneTest, TheTitleScreenShowsItsPictureButtonsAndCaptionOnly) {
   rig.game.FillScene(scene);
   ExpectDrawingOrder(scene);
   std::vector<std::string> shown;
-  for (const SceneItem& item : scene.items) shown.push_back(What(item));
+  for (const SceneItem& item : InOrder(scene)) shown.push_back(What(item));
   EXPECT_EQ(shown, (std::vector<std::string>{"box", "title 1", "box", "VORLEN GAME"}));
   // The title picture is seen through its frame.
-  const SceneItem& frame = scene.items[0];
-  const SceneItem& picture = scene.items[1];
+  const SceneItem& frame = scene.ground.at(0);
+  const SceneItem& picture = scene.ground.at(1);
   EXPECT_EQ(picture.clipLeft, frame.left);
   EXPECT_EQ(picture.clipTop, frame.top);
   EXPECT_EQ(picture.clipWidth, frame.width);
@@ -67,26 +70,29 @@ TEST(SceneTest, InPlayTheBricksLieUnderThePaddleTheBallAndTheCaptions) {
   rig.game.FillScene(scene);
   ExpectDrawingOrder(scene);
 
-  int bricks = 0;
+  EXPECT_TRUE(scene.ground.empty()) << "title screen left in play";
+  for (const SceneItem& item : scene.bricks) EXPECT_EQ(What(item).substr(0, 6), "brick ");
+  EXPECT_EQ(scene.bricks.size(), 64u);
   std::vector<std::string> over;
-  for (const SceneItem& item : scene.items) {
-    if (item.ground) {
-      ASSERT_EQ(item.picture ? item.picture->bank : "", "brick") << "title screen left in play";
-      ++bricks;
-    } else {
-      over.push_back(What(item));
-    }
-  }
-  EXPECT_EQ(bricks, testing::BricksLeft(rig.game));
-  EXPECT_EQ(bricks, 64);
+  for (const SceneItem& item : scene.over) over.push_back(What(item));
   EXPECT_EQ(over, (std::vector<std::string>{"paddle 1", "ball 1", "GAME  PAUSE"}));
   for (const SceneButton& button : scene.buttons) EXPECT_FALSE(button.visible);
 
-  // A brick that goes leaves the scene.
-  const size_t before = scene.items.size();
+  // The bricks' list is made again only when a brick changed, and then shows the change.
+  const uint64_t revision = scene.brickRevision;
+  rig.game.FillScene(scene);
+  EXPECT_EQ(scene.brickRevision, revision);
   Probe(rig.game).bricks().MutableAt(1, 1) = Brick{};
   rig.game.FillScene(scene);
-  EXPECT_EQ(scene.items.size(), before - 1);
+  EXPECT_NE(scene.brickRevision, revision);
+  EXPECT_EQ(scene.bricks.size(), 63u);
+  EXPECT_EQ(scene.bricks.front().id, 112) << "cell 1,2 comes first";
+
+  // A scene filled from another game never keeps this one's bricks.
+  TestRig other;
+  other.game.Load();
+  other.game.FillScene(scene);
+  EXPECT_TRUE(scene.bricks.empty());
 }
 
 }  // namespace
