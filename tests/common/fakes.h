@@ -180,4 +180,14 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// The game holds these settings, and its ball and paddle show them.
+inline void ExpectSettingsShown(const Game& game, int colour, int style, int sound, int mode) {
+  EXPECT_EQ(game.CurrentSettings().ballColor, colour);
+  EXPECT_EQ(game.CurrentSettings().boardStyle, style);
+  EXPECT_EQ(game.CurrentSettings().soundEffect, sound);
+  EXPECT_EQ(game.CurrentSettings().gameMode, mode);
+  EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
+  EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(style).Picture);
+}
+
 }  // namespace vorlen::testing

@@ -69,12 +69,7 @@ class SettingsDialogWidgetTest : public ::testing::Test {
     Probe(game).paddle().SetPicture(game.pictures().paddles.at(v.style).Picture);
   }
   void ExpectLook(const Look& v) {
-    EXPECT_EQ(game.CurrentSettings().ballColor, v.colour);
-    EXPECT_EQ(game.CurrentSettings().boardStyle, v.style);
-    EXPECT_EQ(game.CurrentSettings().soundEffect, v.sound);
-    EXPECT_EQ(game.CurrentSettings().gameMode, v.mode);
-    EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(v.colour).Picture);
-    EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(v.style).Picture);
+    testing::ExpectSettingsShown(game, v.colour, v.style, v.sound, v.mode);
   }
   // Opens a dialog over the game as the main window would, counting its closings.
   std::unique_ptr<SettingsDialog> Open() {

@@ -53,12 +53,7 @@ TEST_F(SettingsDialogTest, ConfirmingThePresetChangesNothing) {
       Set(v.colour, v.style, v.sound, v.mode);
       s.gameStarted = started;
       ApplySettings(game, PresetFrom(game));
-      EXPECT_EQ(game.CurrentSettings().ballColor, v.colour);
-      EXPECT_EQ(game.CurrentSettings().boardStyle, v.style);
-      EXPECT_EQ(game.CurrentSettings().soundEffect, v.sound);
-      EXPECT_EQ(game.CurrentSettings().gameMode, v.mode);
-      EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(v.colour).Picture);
-      EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(v.style).Picture);
+      testing::ExpectSettingsShown(game, v.colour, v.style, v.sound, v.mode);
     }
   }
 }
