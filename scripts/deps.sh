@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev
-  libsdl2-mixer-dev
+  libsdl2-mixer-dev libfontconfig-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-liberation fonts-dejavu-core fonts-wqy-microhei
 )
 

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/idle_steps.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
 #include "settings/config_location.h"
@@ -97,9 +98,14 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
     if (!firstPaintReported_) {
       firstPaintReported_ = true;
       emit firstPainted();
-      // Drawing the icon at seven sizes takes a few milliseconds: done once
-      // the field shows, so the window appears that much sooner.
-      QTimer::singleShot(0, this, [this] { setWindowIcon(WindowIcon()); });
+      // What the title screen does not show waits until it is up: the icon
+      // (drawn at seven sizes), the sound device and files (a sound asked for
+      // sooner opens them itself) and the faces only other screens use.
+      std::vector<std::function<void()>> steps{[this] { setWindowIcon(WindowIcon()); }};
+      if (auto* sdl = dynamic_cast<SdlSound*>(sound_.get()))
+        steps.push_back([sdl] { sdl->Open(); });
+      for (auto& face : FacePreparations()) steps.push_back(std::move(face));
+      RunInIdleMoments(this, std::move(steps));
     }
   });
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
