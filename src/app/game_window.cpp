@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/idle_steps.h"
+#include "app/repaint_pacer.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
 #include "settings/config_location.h"
@@ -92,6 +93,8 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
                  Qt::WindowCloseButtonHint);
   setFixedSize(kOuterWidthPx, kOuterHeightPx);
   setFocusPolicy(Qt::StrongFocus);
+  // Painted no more often than the screen shows frames.
+  pacer_ = new RepaintPacer(this);
 
   view_ = new PlayfieldView(g, this);
   connect(view_, &PlayfieldView::painted, this, [this] {
@@ -342,7 +345,7 @@ void GameWindow::CloseMainWindow() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 void GameWindow::Refresh() {
-  view_->repaint();
+  pacer_->PaintNow([this] { view_->repaint(); });
 }
 
 }  // namespace vorlen

@@ -112,6 +112,10 @@ int main(int argc, char* argv[]) {
       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
 
+  // The field's frames are small (the ball and the paddle move): sent over the
+  // X connection they cost less than through shared memory, where Qt waits
+  // for the X server to take each frame before it paints the next one.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // The font configuration loads while Qt connects to the display.
   vorlen::FontConfigLoader fontConfig;
   QApplication app(argc, argv);
