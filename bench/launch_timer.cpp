@@ -9,7 +9,12 @@
 //                 display is expected to hold no other program that maps one)
 //   shown <ms>    with --wait-shown: the program's own "shown <epoch seconds>"
 //                 line on its stdout (the game and the reference window print
-//                 it at the end of their first paint)
+//                 it once their first frame is painted)
+//   <step> <ms>   any other "<step> <epoch seconds>" line the program printed
+//                 before "shown" (the game's VORLEN_TRACE_STARTUP steps)
+//   cpu <ms>      with --wait-shown: the CPU time the program's main thread
+//                 had used when "shown" was read (less prone than the wall
+//                 clock to other work on the machine)
 // then ends the program (SIGTERM) and exits 0; exits 1 when either has not
 // come within 20 s.
 #include <fcntl.h>
@@ -23,10 +28,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
+
+// Milliseconds the main thread of `pid` has run on a CPU (-1 when unknown).
+double MainThreadCpuMs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = -1;
+  return stat >> ns ? ns / 1e6 : -1;
+}
 
 double Now() {
   timespec t{};
@@ -70,7 +84,7 @@ int main(int argc, char* argv[]) {
   }
   close(out[1]);
 
-  double mapped = 0, shown = 0;
+  double mapped = 0, shown = 0, cpu = -1;
   std::string text;
   const double giveUp = start + 20;
   pollfd fds[2] = {{xcb_get_file_descriptor(x), POLLIN, 0}, {out[0], POLLIN, 0}};
@@ -90,8 +104,10 @@ int main(int argc, char* argv[]) {
       } else {
         text.append(buf, static_cast<size_t>(n));
         const size_t at = text.find("shown ");
-        if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+        if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
           shown = std::strtod(text.c_str() + at + 6, nullptr);
+          cpu = MainThreadCpuMs(child);
+        }
       }
     }
   }
@@ -104,6 +120,17 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   std::printf("mapped %.2f\n", (mapped - start) * 1000);
-  if (waitShown) std::printf("shown %.2f\n", (shown - start) * 1000);
+  if (!waitShown) return 0;
+  // Every "<step> <epoch seconds>" line, "shown" among them.
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string step;
+    double at = 0;
+    if (fields >> step >> at && at > start - 60)
+      std::printf("%s %.2f\n", step.c_str(), (at - start) * 1000);
+  }
+  if (cpu >= 0) std::printf("cpu %.2f\n", cpu);
   return 0;
 }

@@ -4,16 +4,26 @@
 // tracking on, like the game's field, so every pointer move reaches it as a
 // mouse event) and otherwise does nothing.
 //
-// With VORLEN_REPORT_SHOWN set it prints "shown <epoch seconds>" on stdout at
-// the end of its first paint, at the same point of the first paint as the game.
+// With VORLEN_REPORT_SHOWN set it prints "shown <epoch seconds>" on stdout
+// once its first frame has been painted and handed to the window system, the
+// same moment the game reports; with VORLEN_TRACE_STARTUP set, also the steps
+// of its start the game reports ("main", "application", "window", "show").
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
+
+void Report(const char* what) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::printf("%s %lld.%09ld\n", what, static_cast<long long>(now.tv_sec), now.tv_nsec);
+  std::fflush(stdout);
+}
 
 class ReferenceWindow : public QWidget {
  public:
@@ -28,12 +38,13 @@ class ReferenceWindow : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
     p.fillRect(e->rect(), QColor(0, 0, 64));
-    if (reported_ || !qEnvironmentVariableIsSet("VORLEN_REPORT_SHOWN")) return;
+    if (reported_ || (!qEnvironmentVariableIsSet("VORLEN_REPORT_SHOWN") &&
+                      !qEnvironmentVariableIsSet("VORLEN_TRACE_STARTUP")))
+      return;
     reported_ = true;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::printf("shown %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
-    std::fflush(stdout);
+    // Reported once the frame has been handed to the window system, as the game does.
+    QMetaObject::invokeMethod(
+        this, [] { Report("shown"); }, Qt::QueuedConnection);
   }
 
  private:
@@ -43,8 +54,13 @@ class ReferenceWindow : public QWidget {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const bool trace = std::getenv("VORLEN_TRACE_STARTUP") != nullptr;
+  if (trace) Report("main");
   QApplication app(argc, argv);
+  if (trace) Report("application");
   ReferenceWindow window;
+  if (trace) Report("window");
   window.show();
+  if (trace) Report("show");
   return app.exec();
 }

@@ -9,7 +9,10 @@
 #   - its window mapped: the MapNotify the X server sends, which any program
 #     has (lbreakout2 is timed by this one alone).
 # Prints the median, min and max of each, and each median as a ratio to the
-# reference window's, measured in the same run.
+# reference window's, measured in the same run; then the CPU time the main
+# thread had used by its first paint (less sensitive to other work on the
+# machine than the wall clock), and the wall-clock time of each step of the
+# start the game and the reference report (VORLEN_TRACE_STARTUP=1).
 #
 # Usage: bench/startup.sh [release build folder] [rounds]
 #   (defaults: build-rel, 15). Build it first:
@@ -19,7 +22,7 @@ build=$(realpath "${1:-build-rel}")
 rounds=${2:-15}
 source "$(dirname "$0")/lib.sh"
 start_display
-export VORLEN_REPORT_SHOWN=1
+export VORLEN_REPORT_SHOWN=1 VORLEN_TRACE_STARTUP=1
 
 programs=(reference vorlen)
 [ -n "$LBREAKOUT2" ] && programs+=(lbreakout2)
@@ -69,6 +72,22 @@ for p in "${programs[@]}"; do
     fi
   done
   printf '%-26s %-28s %-28s\n' "$label" "${cells[0]}" "${cells[1]}"
+done
+read -r ref_cpu _ <<<"$(figure reference cpu)"
+for p in reference vorlen; do
+  read -r med lo hi n <<<"$(figure "$p" cpu)"
+  printf '%-26s main thread CPU to first paint: %.1f ms (%.1f-%.1f) x%s\n' "$p" "$med" "$lo" "$hi" \
+    "$(ratio "$med" "$ref_cpu")"
+done
+echo "steps of the start, median ms after exec (main: main() entered; application: QApplication"
+echo "made; window: the window made; show: show() returned; field-painted: the game's field painted):"
+for p in reference vorlen; do
+  line=""
+  for step in main application window show field-painted shown; do
+    read -r med _ _ n <<<"$(figure "$p" "$step")"
+    [ "$n" -gt 0 ] && line+="$(printf '%s %.1f  ' "$step" "$med")"
+  done
+  printf '  %-10s %s\n' "$p" "$line"
 done
 [ -n "$LBREAKOUT2" ] || echo "(lbreakout2 is not installed: not compared)"
 [ -n "$LBREAKOUT2" ] && echo "(lbreakout2 reports no paint of its own: timed to its window mapped only)"
