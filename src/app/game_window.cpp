@@ -102,12 +102,14 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
       firstPaintReported_ = true;
       emit firstPainted();
       // What the title screen does not show waits until it is up: the icon
-      // (drawn at seven sizes), the sound device and files (a sound asked for
-      // sooner opens them itself) and the faces only other screens use.
+      // (drawn at seven sizes) and the sound device and files (a sound asked
+      // for sooner opens them itself). The faces only the pop-ups use open
+      // with the first pop-up that shows them (a few milliseconds): kept open
+      // from the start, they would keep Qt's font cache sweeping itself every
+      // ten seconds on the idle title screen.
       std::vector<std::function<void()>> steps{[this] { setWindowIcon(WindowIcon()); }};
       if (auto* sdl = dynamic_cast<SdlSound*>(sound_.get()))
         steps.push_back([sdl] { sdl->Open(); });
-      for (auto& face : FacePreparations()) steps.push_back(std::move(face));
       RunInIdleMoments(this, std::move(steps));
     }
   });

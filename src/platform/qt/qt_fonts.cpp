@@ -5,24 +5,16 @@
 #include <QFontMetricsF>
 #include <QStringList>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace vorlen {
 
-namespace {
-
-// The Windows font names the game uses, and the installed families that stand in for them.
-constexpr std::pair<const char*, const char*> kMap[] = {
-    {"宋体", "AR PL UMing CN"},
-    {"楷体_GB2312", "AR PL UKai CN"},
-    {"Arial", "Liberation Sans"},
-    {"Verdana", "DejaVu Sans"},
-};
-
-}  // namespace
-
 QString FamilyFor(const std::string& windowsName) {
+  static const std::pair<const char*, const char*> kMap[] = {
+      {"宋体", "AR PL UMing CN"},
+      {"楷体_GB2312", "AR PL UKai CN"},
+      {"Arial", "Liberation Sans"},
+      {"Verdana", "DejaVu Sans"},
+  };
   for (const auto& [from, to] : kMap)
     if (windowsName == from) return QString::fromUtf8(to);
   return QString::fromStdString(windowsName);
@@ -61,23 +53,6 @@ FontConfigLoader::FontConfigLoader() : thread_([] { FcInit(); }) {}
 
 void FontConfigLoader::Wait() {
   if (thread_.joinable()) thread_.join();
-}
-
-std::vector<std::function<void()>> FacePreparations() {
-  std::vector<std::function<void()>> steps;
-  for (const auto& [from, to] : kMap) {
-    for (bool bold : {false, true}) {
-      steps.emplace_back([name = from, bold] {
-        // A face opens with the first text set in it; Chinese and Latin
-        // letters reach the fallback and the Latin faces too. The fonts are
-        // kept so that their faces are not let go again.
-        static std::vector<QFont> kept;
-        kept.push_back(QFontForMixedText(Font{name, 12, bold}));
-        QFontMetricsF(kept.back()).horizontalAdvance(QStringLiteral("游戏 Vorlen 1"));
-      });
-    }
-  }
-  return steps;
 }
 
 TextSize QtTextMeasurer::Measure(const Font& font, const std::string& text) const {

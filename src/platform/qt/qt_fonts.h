@@ -2,9 +2,7 @@
 #pragma once
 
 #include <QFont>
-#include <functional>
 #include <thread>
-#include <vector>
 
 #include "platform/controls.h"
 
@@ -46,12 +44,6 @@ class FontConfigLoader {
  private:
   std::thread thread_;
 };
-
-// Steps that each open one of the faces the game's fonts map onto, plain and
-// bold (the Latin faces of mixed text included), where it is not open yet, so
-// that the first pop-up that shows one finds it ready. The faces stay open
-// for the life of the program.
-std::vector<std::function<void()>> FacePreparations();
 
 // Measures label captions with the real fonts, in twips.
 class QtTextMeasurer final : public TextMeasurer {
