@@ -144,6 +144,22 @@ void BM_FirstTitleFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_FirstTitleFrame)->Unit(benchmark::kMillisecond);
 
+// The first frame of a level in play, every picture (bricks, ball, paddle)
+// drawn from nothing: what a click on "start" would wait for if the pictures
+// were not drawn ahead.
+void BM_FirstLevelFrame(benchmark::State& st) {
+  Rig rig;
+  Probe(rig.game).StartLevel(static_cast<int16_t>(st.range(0)));
+  rig.scheduler.AdvanceBy(2000);
+  QImage target(740, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : st) {
+    PlayfieldView view(rig.game);
+    QPainter p(&target);
+    view.PaintField(p, 1.0);
+  }
+}
+BENCHMARK(BM_FirstLevelFrame)->Arg(1)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -18,6 +18,7 @@ std::filesystem::path GameFolder() {
 void BM_PlaySound(benchmark::State& st) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   vorlen::SdlSound sound(GameFolder());
+  sound.Open();
   if (!sound.Loaded(1)) st.SkipWithError("the sounds are not built");
   int n = 1;
   for (auto _ : st) {

@@ -7,12 +7,12 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev
-  libsdl2-mixer-dev
+  libsdl2-mixer-dev libfontconfig-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-liberation fonts-dejavu-core fonts-wqy-microhei
 )
 
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
   appstream desktop-file-utils man-db clang-format
 )

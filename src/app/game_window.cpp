@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/idle_steps.h"
+#include "app/repaint_pacer.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
 #include "settings/config_location.h"
@@ -91,15 +93,24 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
                  Qt::WindowCloseButtonHint);
   setFixedSize(kOuterWidthPx, kOuterHeightPx);
   setFocusPolicy(Qt::StrongFocus);
+  // Painted no more often than the screen shows frames.
+  pacer_ = new RepaintPacer(this);
 
   view_ = new PlayfieldView(g, this);
   connect(view_, &PlayfieldView::painted, this, [this] {
     if (!firstPaintReported_) {
       firstPaintReported_ = true;
       emit firstPainted();
-      // Drawing the icon at seven sizes takes a few milliseconds: done once
-      // the field shows, so the window appears that much sooner.
-      QTimer::singleShot(0, this, [this] { setWindowIcon(WindowIcon()); });
+      // What the title screen does not show waits until it is up: the icon
+      // (drawn at seven sizes) and the sound device and files (a sound asked
+      // for sooner opens them itself). The faces only the pop-ups use open
+      // with the first pop-up that shows them (a few milliseconds): kept open
+      // from the start, they would keep Qt's font cache sweeping itself every
+      // ten seconds on the idle title screen.
+      std::vector<std::function<void()>> steps{[this] { setWindowIcon(WindowIcon()); }};
+      if (auto* sdl = dynamic_cast<SdlSound*>(sound_.get()))
+        steps.push_back([sdl] { sdl->Open(); });
+      RunInIdleMoments(this, std::move(steps));
     }
   });
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
@@ -312,7 +323,7 @@ void GameWindow::CloseMainWindow() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 void GameWindow::Refresh() {
-  view_->repaint();
+  pacer_->PaintNow([this] { view_->repaint(); });
 }
 
 }  // namespace vorlen

@@ -22,6 +22,7 @@ class StyledButton;
 class QtCursor;
 class PointerRelay;
 class PopupMenu;
+class RepaintPacer;
 
 class GameWindow : public QWidget, private FormHost {
   Q_OBJECT
@@ -85,6 +86,7 @@ class GameWindow : public QWidget, private FormHost {
   std::unique_ptr<SoundService> sound_;
   std::unique_ptr<Game> game_;
   QtClockDriver* driver_ = nullptr;
+  RepaintPacer* pacer_ = nullptr;
   PlayfieldView* view_ = nullptr;
   StatusBarView* status_ = nullptr;
   std::array<StyledButton*, 4> buttons_{};

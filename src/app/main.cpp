@@ -2,12 +2,15 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 
 #include "app/game_window.h"
+#include "platform/qt/qt_fonts.h"
 #include "platform/qt/quit_signals.h"
+#include "ui/first_frame.h"
 
 namespace {
 
@@ -72,9 +75,20 @@ const char* UnknownArgument(int argc, char** argv) {
   return nullptr;
 }
 
+// "<what> <wall-clock seconds>" on stdout, for the start-up benchmark.
+void Report(const char* what) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::printf("%s %lld.%09ld\n", what, static_cast<long long>(now.tv_sec), now.tv_nsec);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // VORLEN_TRACE_STARTUP=1: the time of each step of the start (bench/startup.sh --steps).
+  const bool trace = std::getenv("VORLEN_TRACE_STARTUP") != nullptr;
+  if (trace) Report("main");
   // Answered before any window system is needed.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -98,7 +112,15 @@ int main(int argc, char* argv[]) {
       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
 
+  // The field's frames are small (the ball and the paddle move): sent over the
+  // X connection they cost less than through shared memory, where Qt waits
+  // for the X server to take each frame before it paints the next one.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  // The font configuration loads while Qt connects to the display.
+  vorlen::FontConfigLoader fontConfig;
   QApplication app(argc, argv);
+  fontConfig.Wait();
+  if (trace) Report("application");
   // Qt has taken its own options out of argv; whatever is left, the game does not know.
   if (argc > 1) {
     std::fprintf(stderr, "vorlen: unknown argument '%s' (see vorlen --help)\n", argv[1]);
@@ -109,18 +131,24 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(VORLEN_APP_ID));
   std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
   vorlen::GameWindow window(folder);
+  // Drawn on another core while the window is put up.
+  vorlen::DrawTitleAhead(window.GetGame(), window.devicePixelRatioF());
+  if (trace) Report("window");
   // Ended from outside (a logout, kill, Ctrl+C): closed as by its close box.
   vorlen::QuitSignals quitSignals;
   QObject::connect(&quitSignals, &vorlen::QuitSignals::quitRequested, &window, &QWidget::close);
-  if (qEnvironmentVariableIsSet("VORLEN_REPORT_SHOWN")) {
-    // For the start-up benchmark: the wall-clock time at which the window is first painted.
-    QObject::connect(&window, &vorlen::GameWindow::firstPainted, [] {
-      timespec now{};
-      clock_gettime(CLOCK_REALTIME, &now);
-      std::printf("shown %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
-      std::fflush(stdout);
+  if (qEnvironmentVariableIsSet("VORLEN_REPORT_SHOWN") || trace) {
+    // For the start-up benchmark: "shown" once the whole first frame (the
+    // buttons and the status bar over the field included) has been painted
+    // and handed to the window system, which happens before the event loop
+    // takes the next event.
+    QObject::connect(&window, &vorlen::GameWindow::firstPainted, [&app, trace] {
+      if (trace) Report("field-painted");
+      QMetaObject::invokeMethod(
+          &app, [] { Report("shown"); }, Qt::QueuedConnection);
     });
   }
   window.show();
+  if (trace) Report("show");
   return app.exec();
 }

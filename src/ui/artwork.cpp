@@ -1,16 +1,26 @@
 #include "ui/artwork.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <mutex>
 
 #include "ui/artwork_paint.h"
 
 namespace vorlen {
 
+namespace {
+std::atomic<int> picturesDrawn{0};
+}  // namespace
+
 QImage RenderPicture(const Picture& picture, QSize devicePixels) {
   if (devicePixels.width() <= 0 || devicePixels.height() <= 0) return QImage();
+  ++picturesDrawn;
   QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   bool drawn = false;
@@ -94,11 +104,82 @@ QCursor GamePointerCursor(qreal dpr) {
   return QCursor(pixmap, 1, 1);
 }
 
+int PicturesDrawn() {
+  return picturesDrawn;
+}
+
+QSize DevicePixels(QSizeF logical, qreal dpr) {
+  return {std::max(1, static_cast<int>(std::lround(logical.width() * dpr))),
+          std::max(1, static_cast<int>(std::lround(logical.height() * dpr)))};
+}
+
+namespace {
+
+using PictureKey = std::tuple<std::string, int, int, int>;
+
+PictureKey KeyOf(const Picture& picture, QSize px) {
+  return std::make_tuple(picture.bank, picture.index, px.width(), px.height());
+}
+
+// The pictures being drawn ahead on worker threads, until they are taken.
+struct Ahead {
+  std::mutex lock;
+  std::map<PictureKey, std::future<QImage>> pending;
+
+  // The picture drawn ahead for `key`, waiting for it if need be; null when
+  // none was started.
+  QImage Take(const PictureKey& key) {
+    std::future<QImage> drawing;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      auto it = pending.find(key);
+      if (it == pending.end()) return QImage();
+      drawing = std::move(it->second);
+      pending.erase(it);
+    }
+    return drawing.get();
+  }
+  // Waits for every drawing not taken (before the application goes).
+  void Finish() {
+    std::map<PictureKey, std::future<QImage>> left;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      left.swap(pending);
+    }
+    for (auto& [key, drawing] : left) drawing.wait();
+  }
+};
+
+Ahead& TheAhead() {
+  static Ahead ahead;
+  return ahead;
+}
+
+}  // namespace
+
+void DrawAhead(const Picture& picture, QSize px) {
+  if (!qGuiApp) return;
+  Ahead& ahead = TheAhead();
+  std::lock_guard<std::mutex> hold(ahead.lock);
+  static bool finishRegistered = false;
+  if (!finishRegistered) {
+    finishRegistered = true;
+    qAddPostRoutine([] { TheAhead().Finish(); });
+  }
+  const PictureKey key = KeyOf(picture, px);
+  if (ahead.pending.count(key) != 0) return;
+  ahead.pending.emplace(
+      key, std::async(std::launch::async, [picture, px] { return RenderPicture(picture, px); }));
+}
+
 const QPixmap& PictureCache::Get(const Picture& picture, QSize px) {
-  auto key = std::make_tuple(picture.bank, picture.index, px.width(), px.height());
+  const PictureKey key = KeyOf(picture, px);
   auto it = cache_.find(key);
-  if (it == cache_.end())
-    it = cache_.emplace(key, QPixmap::fromImage(RenderPicture(picture, px))).first;
+  if (it == cache_.end()) {
+    QImage image = TheAhead().Take(key);
+    if (image.isNull()) image = RenderPicture(picture, px);
+    it = cache_.emplace(key, QPixmap::fromImage(std::move(image))).first;
+  }
   return it->second;
 }
 

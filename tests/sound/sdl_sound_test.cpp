@@ -61,6 +61,16 @@ class SdlSoundTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// The samples written to the disk driver's output so far.
+std::vector<int16_t> Samples(const fs::path& file) {
+  const auto bytes = testing::ReadBytes(file);
+  std::vector<int16_t> out(bytes.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  }
+  return out;
+}
+
 // Waits, up to a bound, for the channel to fall silent.
 void WaitUntilSilent() {
   using namespace std::chrono;
@@ -70,6 +80,7 @@ void WaitUntilSilent() {
 
 TEST_F(SdlSoundTest, OpensOneMonoChannelAndLoadsWhatItCan) {
   SdlSound sound(dir_);
+  sound.Open();
   ASSERT_TRUE(SdlSound::AudioOpen());
   int rate = 0, channels = 0;
   Uint16 format = 0;
@@ -89,6 +100,7 @@ TEST_F(SdlSoundTest, OpensOneMonoChannelAndLoadsWhatItCan) {
 TEST_F(SdlSoundTest, NewSoundCutsOffThePlayingOneAndPlaysToItsEnd) {
   {
     SdlSound sound(dir_);
+    sound.Open();
     ASSERT_TRUE(SdlSound::AudioOpen());
     sound.Play(kSoundA);
     // Let about 100 ms of A reach the output; A lasts a whole second.
@@ -98,11 +110,7 @@ TEST_F(SdlSoundTest, NewSoundCutsOffThePlayingOneAndPlaysToItsEnd) {
     // Give the last mixed buffers time to be written out.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  const auto bytes = testing::ReadBytes(output());
-  std::vector<int16_t> out(bytes.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  }
+  const std::vector<int16_t> out = Samples(output());
   const auto isA = [](int16_t x) { return x == kLevelA; };
   const auto isB = [](int16_t x) { return x == kLevelB; };
   const auto countA = static_cast<size_t>(std::count_if(out.begin(), out.end(), isA));
@@ -134,6 +142,7 @@ class SdlSoundStopTest : public SdlSoundTest, public ::testing::WithParamInterfa
 
 TEST_P(SdlSoundStopTest, StopsThePlayingSoundAndPlaysNothing) {
   SdlSound sound(dir_);
+  sound.Open();
   ASSERT_TRUE(SdlSound::AudioOpen());
   sound.Play(kSoundA);
   ASSERT_TRUE(Mix_Playing(0));
@@ -157,6 +166,7 @@ TEST_F(SdlSoundTest, MissingSoundsFolderIsSilentAndQuiet) {
   ::testing::internal::CaptureStderr();
   {
     SdlSound sound(dir_ / "nowhere");
+    sound.Open();
     EXPECT_TRUE(SdlSound::AudioOpen());
     for (int n = 0; n <= kSoundCount + 1; ++n) {
       EXPECT_FALSE(sound.Loaded(n)) << n;
@@ -174,6 +184,7 @@ TEST_F(SdlSoundTest, NoAudioDeviceIsSilentWithOneLineOnStderr) {
   ::testing::internal::CaptureStderr();
   {
     SdlSound sound(dir_);
+    sound.Open();
     EXPECT_FALSE(SdlSound::AudioOpen());
     EXPECT_FALSE(sound.Loaded(kSoundA));
     for (int n = 0; n <= kSoundCount + 1; ++n) sound.Play(n);
@@ -183,8 +194,65 @@ TEST_F(SdlSoundTest, NoAudioDeviceIsSilentWithOneLineOnStderr) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+// The device and the files wait until the window asks for them (or a sound
+// does); a sound asked for first still plays, from its start.
+TEST_F(SdlSoundTest, OpensNothingUntilAskedAndASoundAskedFirstStillPlays) {
+  {
+    SdlSound sound(dir_);
+    EXPECT_FALSE(SdlSound::AudioOpen());
+    EXPECT_FALSE(sound.Loaded(kSoundB));
+    sound.Play(kSoundB);
+    EXPECT_TRUE(SdlSound::AudioOpen());
+    EXPECT_TRUE(sound.Loaded(kSoundB));
+    EXPECT_TRUE(Mix_Playing(0)) << "the first sound plays at once";
+    WaitUntilSilent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::vector<int16_t> out = Samples(output());
+  EXPECT_EQ(static_cast<size_t>(std::count(out.begin(), out.end(), kLevelB)), kLengthB)
+      << "the whole of B was heard";
+}
+
+// Opening again, and sounds played, neither reopen the device nor read the
+// files again: a file changed after the first opening is not heard, and the
+// device closes with the player.
+TEST_F(SdlSoundTest, OpensOnce) {
+  {
+    SdlSound sound(dir_);
+    sound.Open();
+    ASSERT_TRUE(SdlSound::AudioOpen());
+    WriteSound(kSoundA, std::vector<int16_t>(kLengthB, kLevelB));
+    sound.Open();
+    sound.Play(kSoundA);
+    sound.Open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sound.Stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_FALSE(SdlSound::AudioOpen()) << "the device was opened more than once";
+  const std::vector<int16_t> out = Samples(output());
+  EXPECT_GT(std::count(out.begin(), out.end(), kLevelA), 0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), kLevelB), 0) << "a sound file was read again";
+}
+
+TEST_F(SdlSoundTest, MissingLibraryIsSilentWithOneLineOnStderr) {
+  ::testing::internal::CaptureStderr();
+  {
+    SdlSound sound(dir_, "libvorlen-no-such-mixer.so.0");
+    for (int n = 0; n <= kSoundCount + 1; ++n) sound.Play(n);
+    sound.Stop();
+    sound.Open();
+    EXPECT_FALSE(sound.Loaded(kSoundA));
+    EXPECT_FALSE(SdlSound::AudioOpen());
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("libvorlen-no-such-mixer"), std::string::npos) << err;
+}
+
 TEST_F(SdlSoundTest, LoadsEveryGeneratedSound) {
   SdlSound sound(VORLEN_BUILD_DIR);
+  sound.Open();
   ASSERT_TRUE(SdlSound::AudioOpen());
   for (int n = 1; n <= kSoundCount; ++n) EXPECT_TRUE(sound.Loaded(n)) << kSoundFiles[n - 1];
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontMetricsF>
 #include <QStringList>
 #include <cmath>
@@ -45,6 +47,12 @@ QFont QFontForMixedText(const Font& font) {
   // Qt takes each character from the first family that has it: the Latin
   // face has no Chinese, so the Chinese falls through to the named face.
   return Sized({LatinFamilyFor(font.name), FamilyFor(font.name)}, font);
+}
+
+FontConfigLoader::FontConfigLoader() : thread_([] { FcInit(); }) {}
+
+void FontConfigLoader::Wait() {
+  if (thread_.joinable()) thread_.join();
 }
 
 TextSize QtTextMeasurer::Measure(const Font& font, const std::string& text) const {

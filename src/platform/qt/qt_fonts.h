@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <thread>
 
 #include "platform/controls.h"
 
@@ -26,6 +27,23 @@ QString LatinFamilyFor(const std::string& windowsName);
 // pop-ups' lines do: the Latin characters come from LatinFamilyFor, the
 // Chinese ones still from the named face.
 QFont QFontForMixedText(const Font& font);
+
+// Loads the system's font configuration (fontconfig reads a hundred small
+// files and its caches of every font folder: several milliseconds) on a thread
+// of its own, from construction to Wait, while the program does other work.
+// Start it before the QApplication and wait before the first text is measured
+// or drawn: Qt then finds the configuration loaded, and it is loaded once.
+class FontConfigLoader {
+ public:
+  FontConfigLoader();
+  ~FontConfigLoader() { Wait(); }
+  FontConfigLoader(const FontConfigLoader&) = delete;
+  FontConfigLoader& operator=(const FontConfigLoader&) = delete;
+  void Wait();
+
+ private:
+  std::thread thread_;
+};
 
 // Measures label captions with the real fonts, in twips.
 class QtTextMeasurer final : public TextMeasurer {

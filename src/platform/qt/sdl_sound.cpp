@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +17,54 @@ constexpr int kChannel = 0;
 constexpr int kRate = 44100;
 // Samples per mixing buffer: about 12 ms, so a sound starts within a tick or two.
 constexpr int kChunkSamples = 512;
+
+// The few functions of SDL and SDL_mixer the player calls, looked up in the
+// library loaded at run time (SDL's own through SDL_mixer's dependencies).
+struct Mixer {
+  decltype(&SDL_SetHint) setHint;
+  decltype(&SDL_InitSubSystem) initSubSystem;
+  decltype(&SDL_QuitSubSystem) quitSubSystem;
+  decltype(&SDL_GetError) getError;
+  decltype(&SDL_RWFromFile) rwFromFile;
+  decltype(&Mix_OpenAudio) openAudio;
+  decltype(&Mix_CloseAudio) closeAudio;
+  decltype(&Mix_AllocateChannels) allocateChannels;
+  decltype(&Mix_LoadWAV_RW) loadWavRw;
+  decltype(&Mix_FreeChunk) freeChunk;
+  decltype(&Mix_PlayChannelTimed) playChannelTimed;
+  decltype(&Mix_HaltChannel) haltChannel;
+  decltype(&Mix_QuerySpec) querySpec;
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Loads `library` (once per process: the loader keeps it) and finds the
+// functions in it; false, with the reason in `failure`, when it cannot.
+bool LoadMixer(const char* library, Mixer& m, std::string& failure) {
+  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    failure = why ? why : library;
+    return false;
+  }
+  const bool found =
+      Find(handle, "SDL_SetHint", m.setHint) &&
+      Find(handle, "SDL_InitSubSystem", m.initSubSystem) &&
+      Find(handle, "SDL_QuitSubSystem", m.quitSubSystem) &&
+      Find(handle, "SDL_GetError", m.getError) && Find(handle, "SDL_RWFromFile", m.rwFromFile) &&
+      Find(handle, "Mix_OpenAudio", m.openAudio) && Find(handle, "Mix_CloseAudio", m.closeAudio) &&
+      Find(handle, "Mix_AllocateChannels", m.allocateChannels) &&
+      Find(handle, "Mix_LoadWAV_RW", m.loadWavRw) && Find(handle, "Mix_FreeChunk", m.freeChunk) &&
+      Find(handle, "Mix_PlayChannelTimed", m.playChannelTimed) &&
+      Find(handle, "Mix_HaltChannel", m.haltChannel) && Find(handle, "Mix_QuerySpec", m.querySpec);
+  if (!found) failure = std::string(library) + " lacks a function the game needs";
+  // The library stays loaded: SDL's threads may outlive this player.
+  return found;
+}
 
 // Sends the process's stderr to /dev/null while it lives. The sound libraries
 // under SDL (ALSA above all) print several lines of their own when there is no
@@ -43,22 +92,35 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// One set of functions for the process: there is at most one player alive,
+// and every library name that loads names the one SDL_mixer.
+Mixer mixer{};
+
 }  // namespace
 
-SdlSound::SdlSound(const std::filesystem::path& dataFolder) {
-  // SDL would otherwise turn Ctrl+C into an SDL quit event that nobody reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+SdlSound::SdlSound(std::filesystem::path dataFolder, const char* mixerLibrary)
+    : dataFolder_(std::move(dataFolder)), mixerLibrary_(mixerLibrary) {}
+
+void SdlSound::Open() {
+  if (opened_) return;
+  opened_ = true;
   std::string failure;
   {
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      failure = SDL_GetError();
-    } else {
-      subsystemUp_ = true;
-      if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, kChunkSamples) != 0) {
-        failure = Mix_GetError();
+    Mixer found{};
+    if (LoadMixer(mixerLibrary_, found, failure)) {
+      mixer = found;
+      // SDL would otherwise turn Ctrl+C into an SDL quit event that nobody reads.
+      mixer.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+      if (mixer.initSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = mixer.getError();
       } else {
-        audioOpen_ = true;
+        subsystemUp_ = true;
+        if (mixer.openAudio(kRate, AUDIO_S16SYS, 1, kChunkSamples) != 0) {
+          failure = mixer.getError();
+        } else {
+          audioOpen_ = true;
+        }
       }
     }
   }
@@ -70,44 +132,46 @@ SdlSound::SdlSound(const std::filesystem::path& dataFolder) {
       // watcher's next wake-up (up to 0.1 s), so it is done off the window thread;
       // nothing else of SDL is used any more.
       subsystemUp_ = false;
-      closer_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+      closer_ = std::thread([quit = mixer.quitSubSystem] { quit(SDL_INIT_AUDIO); });
     }
     return;
   }
-  Mix_AllocateChannels(1);
+  mixer.allocateChannels(1);
   for (int n = 1; n <= kSoundCount; ++n) {
-    const std::filesystem::path file = dataFolder / std::string(kSoundFiles[n - 1]);
+    const std::filesystem::path file = dataFolder_ / std::string(kSoundFiles[n - 1]);
     // A file that is missing or cannot be decoded leaves its sound silent.
-    chunks_[n - 1] = Mix_LoadWAV(file.c_str());
+    chunks_[n - 1] = mixer.loadWavRw(mixer.rwFromFile(file.c_str(), "rb"), 1);
   }
 }
 
 SdlSound::~SdlSound() {
   if (audioOpen_) {
-    Mix_HaltChannel(-1);
+    mixer.haltChannel(-1);
     for (Mix_Chunk*& chunk : chunks_) {
-      if (chunk) Mix_FreeChunk(chunk);
+      if (chunk) mixer.freeChunk(chunk);
       chunk = nullptr;
     }
-    Mix_CloseAudio();
+    mixer.closeAudio();
   }
-  if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystemUp_) mixer.quitSubSystem(SDL_INIT_AUDIO);
   if (closer_.joinable()) closer_.join();
 }
 
 void SdlSound::Play(int n) {
+  Open();
   if (!audioOpen_) return;
   if (!Loaded(n)) {
     // Like a call without a file name: stop whatever plays and play nothing.
-    Mix_HaltChannel(kChannel);
+    mixer.haltChannel(kChannel);
     return;
   }
   // Taking the channel halts the sound it was playing.
-  Mix_PlayChannel(kChannel, chunks_[n - 1], 0);
+  mixer.playChannelTimed(kChannel, chunks_[n - 1], 0, -1);
 }
 
 void SdlSound::Stop() {
-  if (audioOpen_) Mix_HaltChannel(kChannel);
+  Open();
+  if (audioOpen_) mixer.haltChannel(kChannel);
 }
 
 bool SdlSound::Loaded(int n) const {
@@ -115,9 +179,16 @@ bool SdlSound::Loaded(int n) const {
 }
 
 bool SdlSound::AudioOpen() {
+  // Not loaded yet: nothing can be open.
+  void* library = dlopen(kMixerLibrary, RTLD_NOW | RTLD_NOLOAD);
+  if (!library) return false;
+  decltype(&Mix_QuerySpec) querySpec = nullptr;
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  return Mix_QuerySpec(&rate, &format, &channels) != 0;
+  const bool open =
+      Find(library, "Mix_QuerySpec", querySpec) && querySpec(&rate, &format, &channels) != 0;
+  dlclose(library);  // only undoes this call's count
+  return open;
 }
 
 }  // namespace vorlen
