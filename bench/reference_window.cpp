@@ -4,6 +4,10 @@
 // tracking on, like the game's field, so every pointer move reaches it as a
 // mouse event) and otherwise does nothing.
 //
+// With --text it also writes one line of Chinese and one of Latin text in the
+// faces the game's title screen uses, so that the start-up script can show
+// what drawing any text at all costs a Qt program on that machine.
+//
 // With VORLEN_REPORT_SHOWN set it prints "shown <epoch seconds>" on stdout
 // once its first frame has been painted and handed to the window system, the
 // same moment the game reports; with VORLEN_TRACE_STARTUP set, also the steps
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -27,7 +32,7 @@ void Report(const char* what) {
 
 class ReferenceWindow : public QWidget {
  public:
-  ReferenceWindow() {
+  explicit ReferenceWindow(bool text) : text_(text) {
     setWindowTitle(QStringLiteral("Vorlen reference"));
     setFixedSize(740, 600);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,6 +43,13 @@ class ReferenceWindow : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
     p.fillRect(e->rect(), QColor(0, 0, 64));
+    if (text_) {
+      p.setPen(Qt::white);
+      p.setFont(QFont(QStringLiteral("AR PL UMing CN"), 10));
+      p.drawText(QPointF(300, 300), QStringLiteral("开始游戏"));
+      p.setFont(QFont(QStringLiteral("Liberation Sans"), 26));
+      p.drawText(QPointF(250, 200), QStringLiteral("VORLEN GAME"));
+    }
     if (reported_ || (!qEnvironmentVariableIsSet("VORLEN_REPORT_SHOWN") &&
                       !qEnvironmentVariableIsSet("VORLEN_TRACE_STARTUP")))
       return;
@@ -48,6 +60,7 @@ class ReferenceWindow : public QWidget {
   }
 
  private:
+  bool text_;
   bool reported_ = false;
 };
 
@@ -58,7 +71,8 @@ int main(int argc, char* argv[]) {
   if (trace) Report("main");
   QApplication app(argc, argv);
   if (trace) Report("application");
-  ReferenceWindow window;
+  const bool text = argc > 1 && std::string_view(argv[1]) == "--text";
+  ReferenceWindow window(text);
   if (trace) Report("window");
   window.show();
   if (trace) Report("show");

@@ -24,7 +24,7 @@ source "$(dirname "$0")/lib.sh"
 start_display
 export VORLEN_REPORT_SHOWN=1 VORLEN_TRACE_STARTUP=1
 
-programs=(reference vorlen)
+programs=(reference reference-text vorlen)
 [ -n "$LBREAKOUT2" ] && programs+=(lbreakout2)
 
 # One start of program $1; appends "mapped <ms>" (and "shown <ms>") to its file.
@@ -35,6 +35,7 @@ start_once() {
       "$LAUNCH_TIMER" --wait-shown "$GAME" 2>/dev/null
       ;;
     reference) "$LAUNCH_TIMER" --wait-shown "$REFERENCE" 2>/dev/null ;;
+    reference-text) "$LAUNCH_TIMER" --wait-shown "$REFERENCE" --text 2>/dev/null ;;
     lbreakout2) "$LAUNCH_TIMER" "$LBREAKOUT2" >/dev/null 2>&1 ;;
   esac >>"$WORK/$1.times" || echo "(one start of $1 timed out)" >&2
 }
@@ -60,6 +61,7 @@ read -r ref_mapped _ <<<"$(figure reference mapped)"
 for p in "${programs[@]}"; do
   label=$p
   [ "$p" = reference ] && label="reference (empty Qt)"
+  [ "$p" = reference-text ] && label="  the same, with two lines"
   cells=()
   for e in shown mapped; do
     read -r med lo hi n <<<"$(figure "$p" "$e")"
@@ -74,14 +76,14 @@ for p in "${programs[@]}"; do
   printf '%-26s %-28s %-28s\n' "$label" "${cells[0]}" "${cells[1]}"
 done
 read -r ref_cpu _ <<<"$(figure reference cpu)"
-for p in reference vorlen; do
+for p in reference reference-text vorlen; do
   read -r med lo hi n <<<"$(figure "$p" cpu)"
   printf '%-26s main thread CPU to first paint: %.1f ms (%.1f-%.1f) x%s\n' "$p" "$med" "$lo" "$hi" \
     "$(ratio "$med" "$ref_cpu")"
 done
 echo "steps of the start, median ms after exec (main: main() entered; application: QApplication"
 echo "made; window: the window made; show: show() returned; field-painted: the game's field painted):"
-for p in reference vorlen; do
+for p in reference reference-text vorlen; do
   line=""
   for step in main application window show field-painted shown; do
     read -r med _ _ n <<<"$(figure "$p" "$step")"

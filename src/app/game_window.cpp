@@ -117,6 +117,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   connect(view_, &PlayfieldView::mouseMovedTo, this, &GameWindow::MouseAt);
   connect(view_, &PlayfieldView::clicked, this, [this] { Dispatch([&] { game_->Launch(); }); });
 
+  g.Load();
   // The title buttons are widgets of their own, made once from the scene's.
   g.FillScene(scene_);
   for (size_t i = 0; i < buttons_.size(); ++i) {
@@ -134,7 +135,6 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   driver_ = new QtClockDriver(scheduler_, !options.virtualClock, this);
   connect(driver_, &QtClockDriver::ticked, this, &GameWindow::Sync);
 
-  g.Load();
   Sync();
 
   // Centred on the screen.

@@ -17,6 +17,7 @@ Phase Game::CurrentPhase() const {
 }
 
 void Game::StartLevel(int16_t level) {
+  PlaceRunCaptions();
   ball_.Serve(services_.random);  // its direction is drawn again at the launch; nothing of it lasts
   GameState& s = state_;
   s.gameStarted = true;

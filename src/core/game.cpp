@@ -112,28 +112,34 @@ void Game::LayOutTitleScreen() {
   look_.titleButtons.Left = (kFormWidth - look_.titleButtons.Width) / 2;
 }
 
-// Every caption centred across the field at its height; only the title's shows.
+// Only the title's caption shows; it is centred across the field. The
+// captions of a run are placed when the first run starts (PlaceRunCaptions),
+// so that the faces only they use are not opened before the title screen shows.
 void Game::PlaceCaptions() {
   WindowLook& w = look_;
-  const float h = kFormHeight;
-  CentreLabel(w.extraBallNotice, (h - w.extraBallNotice.Height()) / 2 + 700);
-  w.extraBallNotice.Visible = false;
+  for (Label* label :
+       {&w.extraBallNotice, &w.startCaption, &w.gameOverCaption, &w.levelPassedCaption,
+        &w.victoryCaption, &w.timeOverCaption, &w.pauseCaption})
+    label->Visible = false;
   for (Label* label : {&w.startCaption, &w.titleCaption, &w.pauseCaption, &w.gameOverCaption,
                        &w.levelPassedCaption})
     label->SetFontName("Arial");
-  CentreLabel(w.startCaption, 4800);
-  w.startCaption.Visible = false;
-  CentreLabel(w.gameOverCaption, (h - w.gameOverCaption.Height()) / 2 - 500);
-  w.gameOverCaption.Visible = false;
-  CentreLabel(w.levelPassedCaption, (h - w.levelPassedCaption.Height()) / 2);
-  w.levelPassedCaption.Visible = false;
-  CentreLabel(w.victoryCaption, (h - w.victoryCaption.Height()) / 2 - 500);
-  w.victoryCaption.Visible = false;
-  CentreLabel(w.timeOverCaption, (h - w.timeOverCaption.Height()) / 2 - 500);
-  w.timeOverCaption.Visible = false;
-  CentreLabel(w.pauseCaption, (h - w.pauseCaption.Height()) / 2 + 500);
-  w.pauseCaption.Visible = false;
   CentreLabel(w.titleCaption, 2750);
+}
+
+// The captions of a run centred across the field at their heights, once.
+void Game::PlaceRunCaptions() {
+  if (runCaptionsPlaced_) return;
+  runCaptionsPlaced_ = true;
+  WindowLook& w = look_;
+  const float h = kFormHeight;
+  CentreLabel(w.extraBallNotice, (h - w.extraBallNotice.Height()) / 2 + 700);
+  CentreLabel(w.startCaption, 4800);
+  CentreLabel(w.gameOverCaption, (h - w.gameOverCaption.Height()) / 2 - 500);
+  CentreLabel(w.levelPassedCaption, (h - w.levelPassedCaption.Height()) / 2);
+  CentreLabel(w.victoryCaption, (h - w.victoryCaption.Height()) / 2 - 500);
+  CentreLabel(w.timeOverCaption, (h - w.timeOverCaption.Height()) / 2 - 500);
+  CentreLabel(w.pauseCaption, (h - w.pauseCaption.Height()) / 2 + 500);
 }
 
 // Ball and paddle hidden at their play sizes; the paddle does not follow the

@@ -150,6 +150,7 @@ class Game {
   // Start-up (game.cpp)
   void LayOutTitleScreen();
   void PlaceCaptions();
+  void PlaceRunCaptions();
   void PutSpritesAway();
   void CentreLabel(Label& label, float top);
   void ShowSettingsPictures();
@@ -231,6 +232,7 @@ class Game {
   Sequence ballLost_;
   Sequence extraBallShown_;
 
+  bool runCaptionsPlaced_ = false;
   bool escMenuOpen_ = false;
   bool endPromptOpen_ = false;
   bool settingsOpen_ = false;

@@ -88,7 +88,9 @@ class TextMeasurer {
   virtual TextSize Measure(const Font& font, const std::string& text) const = 0;
 };
 
-// A label that sizes itself to its caption and font.
+// A label that sizes itself to its caption and font. It measures itself when
+// its size is first asked for after a change, so that a caption nobody
+// places or shows yet costs no font.
 class Label {
  public:
   float Left = 0, Top = 0;
@@ -97,36 +99,44 @@ class Label {
 
   void Attach(const TextMeasurer* measurer) {
     measurer_ = measurer;
-    Resize();
+    measured_ = false;
   }
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) {
     caption_ = std::move(caption);
-    Resize();
+    measured_ = false;
   }
   const Font& GetFont() const { return font_; }
   void SetFont(Font font) {
     font_ = std::move(font);
-    Resize();
+    measured_ = false;
   }
   void SetFontName(std::string name) {
     font_.name = std::move(name);
-    Resize();
+    measured_ = false;
   }
-  float Width() const { return width_; }
-  float Height() const { return height_; }
+  float Width() const {
+    Measure();
+    return width_;
+  }
+  float Height() const {
+    Measure();
+    return height_;
+  }
 
  private:
-  void Resize() {
-    if (!measurer_) return;
-    TextSize s = measurer_->Measure(font_, caption_);
+  void Measure() const {
+    if (measured_ || !measurer_) return;
+    const TextSize s = measurer_->Measure(font_, caption_);
     width_ = s.width;
     height_ = s.height;
+    measured_ = true;
   }
   const TextMeasurer* measurer_ = nullptr;
   std::string caption_;
   Font font_;
-  float width_ = 0, height_ = 0;
+  mutable float width_ = 0, height_ = 0;
+  mutable bool measured_ = false;
 };
 
 // A container; hiding it hides what it holds.

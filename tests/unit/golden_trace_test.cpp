@@ -333,8 +333,11 @@ class TracedGame {
     for (size_t i = 0; i < captions.size(); ++i) {
       const Label& label = *captions[i].second;
       CaptionLook look{label.Visible, label.Caption(), label.Left, label.Top};
-      if (look == lastCaptions_[i]) continue;
+      // A hidden caption looks the same wherever it stands and whatever it says.
+      const std::optional<CaptionLook>& last = lastCaptions_[i];
+      const bool same = last && (look == *last || (!look.shown && !last->shown));
       lastCaptions_[i] = look;
+      if (same) continue;
       trace_.Line(std::string(captions[i].first) + ": " +
                   (look.shown ? "\"" + Escaped(look.text) + "\" at " + Place(look.left, look.top)
                               : "hidden"));
@@ -412,7 +415,7 @@ class TracedGame {
   int64_t nextCheckpoint_ = 1000;
   Sprite lastBall_, lastBallLook_, lastPaddleLook_, lastPowerUp_;
   std::pair<int, int> lastVelocity_{0, 0};
-  std::array<CaptionLook, 8> lastCaptions_{};
+  std::array<std::optional<CaptionLook>, 8> lastCaptions_{};
   std::string lastTitle_;
   std::string lastPlaces_;
   std::map<int, std::string> lastPanels_;

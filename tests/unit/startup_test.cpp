@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "fakes.h"
 
 namespace vorlen {
@@ -48,6 +51,8 @@ TEST_F(StartupTest, NoTimerRunsOnTheTitleScreen) {
 }
 
 TEST_F(StartupTest, LabelsAndFramesStandAtTheirPlaces) {
+  // The title's caption shows at start-up; the run's are placed by the time the first run starts.
+  game.Click(TitleButton::kStart);
   struct Case {
     const char* name;
     const Label& label;
@@ -61,18 +66,50 @@ TEST_F(StartupTest, LabelsAndFramesStandAtTheirPlaces) {
       {"pauseCaption", game.Look().pauseCaption, 4730, false},
       {"startCaption", game.Look().startCaption, 4800, false},
       {"extraBallNotice", game.Look().extraBallNotice, 5080, false},
-      {"titleCaption", game.Look().titleCaption, 2750, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.label.Top, c.top) << c.name;
     EXPECT_EQ(c.label.Visible, c.visible) << c.name;
     EXPECT_FLOAT_EQ(c.label.Left + c.label.Width() / 2, 11100 / 2) << c.name << " is centred";
   }
+  const Label& title = game.Look().titleCaption;
+  EXPECT_EQ(title.Top, 2750);
+  EXPECT_FLOAT_EQ(title.Left + title.Width() / 2, 11100 / 2) << "the title caption is centred";
   EXPECT_FLOAT_EQ(game.Look().titleFrame.Left, 4172.5f);
   EXPECT_EQ(game.Look().titleFrame.Top, 1260);
   EXPECT_EQ(game.Look().titleButtons.Left, 3810);
   EXPECT_EQ(game.Look().titleButtons.Top, 3800);
   EXPECT_EQ(game.Look().startCaption.GetFont().name, "Arial");
+}
+
+// Counts what is measured, by face.
+class CountingMeasurer final : public TextMeasurer {
+ public:
+  TextSize Measure(const Font& font, const std::string& text) const override {
+    ++measured[font.name];
+    return design.Measure(font, text);
+  }
+  mutable std::map<std::string, int> measured;
+
+ private:
+  testing::DesignMeasurer design;
+};
+
+TEST(StartupFacesTest, OnlyTheTitleScreensFacesAreMeasuredBeforeTheFirstRun) {
+  testing::TempFolder folder;
+  CountingMeasurer measurer;
+  testing::GameRig rig(folder.Path(), measurer);
+  rig.game.Load();
+  Scene scene;
+  rig.game.FillScene(scene);
+  EXPECT_EQ(measurer.measured, (std::map<std::string, int>{{"Arial", 1}}))
+      << "only the title's caption";
+  rig.game.Click(TitleButton::kStart);
+  EXPECT_EQ(measurer.measured["楷体_GB2312"], 1) << "the extra-ball notice, placed for the run";
+  EXPECT_EQ(measurer.measured["Arial"], 7);
+  rig.scheduler.AdvanceBy(2000);
+  rig.game.FillScene(scene);
+  EXPECT_EQ(measurer.measured["Arial"], 7) << "each caption is measured once";
 }
 
 TEST_F(StartupTest, StatusBarHasFiveFlatPanelsWithTheKeyHelp) {
