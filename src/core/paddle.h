@@ -17,7 +17,6 @@ class Paddle {
 
   const Image& Sprite() const { return sprite_; }
   float Width() const { return sprite_.Width; }
-  bool Growing() const { return grow_.Enabled(); }
 
   // Its middle under the pointer's x, kept inside the window's outer width
   // (also for the long paddle).

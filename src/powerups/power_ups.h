@@ -34,7 +34,6 @@ class PowerUps {
   const Image& Sprite() const { return sprite_; }
   // The kind shown falling, 0 when none is shown.
   int FallingKind() const;
-  bool Falling() const { return fall_.Enabled(); }
   // The last draw made for a drop (1..50), or the kind it gave.
   int16_t LastDraw() const { return lastDraw_; }
   // The lasting effect in force: kLongPaddle, kStickyPaddle, kSlowBall or kNoEffect.
