@@ -38,9 +38,13 @@ SceneItem PictureItem(int id, float left, float top, float width, float height,
   return item;
 }
 
-// A sprite shows when it is visible, has a picture and an area.
+// An image shows when it is visible, has a picture and an area.
+bool Shows(const Image& image) {
+  return image.Visible && image.Picture && image.Width > 0 && image.Height > 0;
+}
+
 void AddSprite(std::vector<SceneItem>& items, int id, const Image& image) {
-  if (!image.Visible || !image.Picture || image.Width <= 0 || image.Height <= 0) return;
+  if (!Shows(image)) return;
   items.push_back(
       PictureItem(id, image.Left, image.Top, image.Width, image.Height, image.Picture.get()));
 }
@@ -70,7 +74,7 @@ void Game::FillScene(Scene& scene) const {
     const Frame& frame = w.titleFrame;
     items.push_back(Box(kTitleFrameId, frame));
     const Image& picture = w.titlePicture;
-    if (picture.Visible && picture.Picture && picture.Width > 0 && picture.Height > 0) {
+    if (Shows(picture)) {
       SceneItem item =
           PictureItem(kTitlePictureId, frame.Left + picture.Left, frame.Top + picture.Top,
                       picture.Width, picture.Height, picture.Picture.get());

@@ -77,8 +77,8 @@ void PlayfieldView::EnsureLayer(const FieldShot& shot, qreal dpr) {
 }
 
 void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
-  painting_.Capture(game_);
-  PaintRegion(p, QRegion(painting_.field), dpr);
+  // PaintRegion captures the scene itself; the field's size never changes.
+  PaintRegion(p, QRegion(PxRect(0, 0, kFormWidth, kFormHeight).toAlignedRect()), dpr);
 }
 
 void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
