@@ -123,8 +123,9 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const SceneButton& model = scene_.buttons[i];
     auto* b = new StyledButton(model.button->Style, view_);
-    b->setText(QString::fromStdString(model.button->Caption));
-    b->setFont(QFontFor(model.button->font));
+    const QString caption = QString::fromStdString(model.button->Caption);
+    b->setText(caption);
+    b->setFont(QFontFor(model.button->font, caption));
     connect(b, &QAbstractButton::clicked, this,
             [this, click = model.which] { Dispatch([&] { game_->Click(click); }); });
     buttons_[i] = b;

@@ -46,9 +46,9 @@ void PlayfieldView::DrawItem(QPainter& p, const SceneItem& item, const ItemShot*
     }
     case SceneItem::Kind::kCaption: {
       if (!shot) break;
-      p.setFont(QFontFor(shot->font));
-      p.setPen(ToQColor(item.colour));
       const QString text = QString::fromStdString(shot->text).replace(QStringLiteral("\r\n"), "\n");
+      p.setFont(QFontFor(shot->font, text));
+      p.setPen(ToQColor(item.colour));
       p.drawText(target, Qt::AlignLeft | Qt::AlignTop, text);
       break;
     }
@@ -140,7 +140,7 @@ void StatusBarView::UpdateChanged() {
 void StatusBarView::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
-  p.setFont(QFontFor(Font{"宋体", 9, false}));
+  const Font face{"宋体", 9, false};
   p.setPen(palette().color(QPalette::WindowText));
   const QRect exposed = e->region().boundingRect();
   qreal x = 0;
@@ -154,8 +154,9 @@ void StatusBarView::paintEvent(QPaintEvent* e) {
       p.drawRect(cell.adjusted(0.5, 1.5, -1.5, -0.5));
       p.setPen(palette().color(QPalette::WindowText));
     }
-    p.drawText(cell.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               QString::fromStdString(panel.Text));
+    const QString text = QString::fromStdString(panel.Text);
+    p.setFont(QFontFor(face, text));
+    p.drawText(cell.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
   }
   if (e->region().contains(rect())) CaptureStatus(bar_, shown_);
 }

@@ -3,8 +3,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 #include <cmath>
+#include <mutex>
 
 namespace vorlen {
 
@@ -31,10 +33,80 @@ QFont Sized(QStringList families, const Font& font) {
   return f;
 }
 
+// Which characters the installed faces of each family have, asked of
+// fontconfig once per family (its caches hold every face's character set).
+class FamilyCoverage {
+ public:
+  // Whether every installed face of `family` (bold and regular alike) has `c`.
+  bool Has(const QString& family, char32_t c) {
+    const std::vector<FcCharSet*>& faces = Faces(family);
+    if (faces.empty()) return false;
+    for (FcCharSet* set : faces)
+      if (!FcCharSetHasChar(set, c)) return false;
+    return true;
+  }
+
+ private:
+  const std::vector<FcCharSet*>& Faces(const QString& family) {
+    std::lock_guard lock(mutex_);
+    auto found = faces_.constFind(family);
+    if (found != faces_.constEnd()) return *found;
+    std::vector<FcCharSet*> sets;
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern =
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, name.constData(), nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+    if (FcFontSet* list = FcFontList(nullptr, pattern, objects)) {
+      for (int i = 0; i < list->nfont; ++i) {
+        FcCharSet* set = nullptr;
+        if (FcPatternGetCharSet(list->fonts[i], FC_CHARSET, 0, &set) == FcResultMatch && set)
+          sets.push_back(FcCharSetCopy(set));
+      }
+      FcFontSetDestroy(list);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return *faces_.insert(family, std::move(sets));
+  }
+
+  std::mutex mutex_;
+  // Kept for the whole run; entries are never removed, so references stay.
+  QHash<QString, std::vector<FcCharSet*>> faces_;
+};
+
+FamilyCoverage& Coverage() {
+  static auto* coverage = new FamilyCoverage;  // lives until the program ends
+  return *coverage;
+}
+
 }  // namespace
 
 QFont QFontFor(const Font& font) {
   return Sized({FamilyFor(font.name)}, font);
+}
+
+QFont QFontFor(const Font& font, const QString& text) {
+  QFont merged = QFontFor(font);
+  const QStringList families = merged.families();
+  // Qt takes each character from the first installed family of the list
+  // that has it; the text can do without merging when that is one family.
+  QString only;
+  for (char32_t c : text.toUcs4()) {
+    if (c < 0x20) continue;  // line breaks are not drawn
+    QString from;
+    for (const QString& family : families)
+      if (Coverage().Has(family, c)) {
+        from = family;
+        break;
+      }
+    if (from.isEmpty() || (!only.isEmpty() && from != only)) return merged;
+    only = from;
+  }
+  if (only.isEmpty()) return merged;
+  QFont single = merged;
+  single.setFamilies({only});
+  single.setStyleStrategy(QFont::NoFontMerging);
+  return single;
 }
 
 QString LatinFamilyFor(const std::string& windowsName) {
@@ -56,8 +128,9 @@ void FontConfigLoader::Wait() {
 }
 
 TextSize QtTextMeasurer::Measure(const Font& font, const std::string& text) const {
-  QFontMetricsF metrics(QFontFor(font));
-  const QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
+  const QString all = QString::fromStdString(text);
+  QFontMetricsF metrics(QFontFor(font, all));
+  const QStringList lines = all.split(QStringLiteral("\r\n"));
   qreal width = 0;
   for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
   qreal height = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();

@@ -17,6 +17,14 @@ QString FamilyFor(const std::string& windowsName);
 // its size against the twip geometry whatever the screen reports.
 QFont QFontFor(const Font& font);
 
+// QFontFor for one known text. When a single family of the font's list is
+// the one Qt would take every character of the text from (the first
+// installed family that has it), the font names that family alone and asks
+// for no merging: the text looks the same, and Qt neither asks fontconfig
+// for fallback faces nor opens them. Otherwise it is QFontFor(font). Measure
+// and draw a text with the same call, so both see the same faces.
+QFont QFontFor(const Font& font, const QString& text);
+
 // The face that sets the Latin letters and digits of QFontForMixedText: one
 // in which l, I and 1 are told apart at a glance (the Chinese faces' own Latin
 // letters make "Vorlen" read "Vor1en"). 宋体 and 楷体_GB2312 -> Liberation
