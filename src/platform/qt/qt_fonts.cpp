@@ -30,6 +30,12 @@ QFont Sized(QStringList families, const Font& font) {
   f.setFamilies(families);
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0))));
   f.setBold(font.bold);
+  // Hinted fully, as the game's text always looked: the Chinese faces then
+  // draw their small sizes from the bitmaps they carry, crisp where light
+  // hinting greys their thin strokes; and FreeType's auto-hinter, which light
+  // hinting uses and which reads a face's whole character map the first time
+  // it draws, is left out of the start.
+  f.setHintingPreference(QFont::PreferFullHinting);
   return f;
 }
 
