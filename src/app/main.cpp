@@ -10,7 +10,7 @@
 #include "app/game_window.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/quit_signals.h"
-#include "ui/first_frame.h"
+#include "ui/playfield_view.h"
 
 namespace {
 
@@ -131,8 +131,8 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(VORLEN_APP_ID));
   std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
   vorlen::GameWindow window(folder);
-  // Drawn on another core while the window is put up.
-  vorlen::DrawTitleAhead(window.GetGame(), window.devicePixelRatioF());
+  // The title screen's ground is drawn on another core while the window is put up.
+  window.View()->DrawGroundAhead(window.devicePixelRatioF());
   if (trace) Report("window");
   // Ended from outside (a logout, kill, Ctrl+C): closed as by its close box.
   vorlen::QuitSignals quitSignals;

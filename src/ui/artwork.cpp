@@ -1,14 +1,10 @@
 #include "ui/artwork.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
 #include <atomic>
 #include <cmath>
-#include <future>
-#include <mutex>
 
 #include "ui/artwork_paint.h"
 
@@ -113,73 +109,11 @@ QSize DevicePixels(QSizeF logical, qreal dpr) {
           std::max(1, static_cast<int>(std::lround(logical.height() * dpr)))};
 }
 
-namespace {
-
-using PictureKey = std::tuple<std::string, int, int, int>;
-
-PictureKey KeyOf(const Picture& picture, QSize px) {
-  return std::make_tuple(picture.bank, picture.index, px.width(), px.height());
-}
-
-// The pictures being drawn ahead on worker threads, until they are taken.
-struct Ahead {
-  std::mutex lock;
-  std::map<PictureKey, std::future<QImage>> pending;
-
-  // The picture drawn ahead for `key`, waiting for it if need be; null when
-  // none was started.
-  QImage Take(const PictureKey& key) {
-    std::future<QImage> drawing;
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      auto it = pending.find(key);
-      if (it == pending.end()) return QImage();
-      drawing = std::move(it->second);
-      pending.erase(it);
-    }
-    return drawing.get();
-  }
-  // Waits for every drawing not taken (before the application goes).
-  void Finish() {
-    std::map<PictureKey, std::future<QImage>> left;
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      left.swap(pending);
-    }
-    for (auto& [key, drawing] : left) drawing.wait();
-  }
-};
-
-Ahead& TheAhead() {
-  static Ahead ahead;
-  return ahead;
-}
-
-}  // namespace
-
-void DrawAhead(const Picture& picture, QSize px) {
-  if (!qGuiApp) return;
-  Ahead& ahead = TheAhead();
-  std::lock_guard<std::mutex> hold(ahead.lock);
-  static bool finishRegistered = false;
-  if (!finishRegistered) {
-    finishRegistered = true;
-    qAddPostRoutine([] { TheAhead().Finish(); });
-  }
-  const PictureKey key = KeyOf(picture, px);
-  if (ahead.pending.count(key) != 0) return;
-  ahead.pending.emplace(
-      key, std::async(std::launch::async, [picture, px] { return RenderPicture(picture, px); }));
-}
-
 const QPixmap& PictureCache::Get(const Picture& picture, QSize px) {
-  const PictureKey key = KeyOf(picture, px);
+  const auto key = std::make_tuple(picture.bank, picture.index, px.width(), px.height());
   auto it = cache_.find(key);
-  if (it == cache_.end()) {
-    QImage image = TheAhead().Take(key);
-    if (image.isNull()) image = RenderPicture(picture, px);
-    it = cache_.emplace(key, QPixmap::fromImage(std::move(image))).first;
-  }
+  if (it == cache_.end())
+    it = cache_.emplace(key, QPixmap::fromImage(RenderPicture(picture, px))).first;
   return it->second;
 }
 

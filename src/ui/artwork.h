@@ -29,13 +29,6 @@ QCursor GamePointerCursor(qreal devicePixelRatio);
 // The device pixels a picture covers when shown over `logical` pixels.
 QSize DevicePixels(QSizeF logical, qreal devicePixelRatio);
 
-// Starts drawing `picture` at `devicePixels` on a worker thread, so that the
-// window thread can do other work meanwhile; the first PictureCache::Get of
-// the same picture and size takes the result (waiting for it if need be)
-// instead of drawing it again. Needs a QGuiApplication; work still pending
-// when it ends is waited for.
-void DrawAhead(const Picture& picture, QSize devicePixels);
-
 // How many pictures RenderPicture has drawn in this process.
 int PicturesDrawn();
 

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <deque>
+#include <memory>
 #include <utility>
 
 #include "platform/qt/qt_fonts.h"
@@ -23,7 +25,14 @@ PlayfieldView::PlayfieldView(const Game& game, QWidget* parent) : QWidget(parent
   setFocusPolicy(Qt::NoFocus);
 }
 
-void PlayfieldView::DrawItem(QPainter& p, const SceneItem& item, const ItemShot* shot, qreal dpr) {
+namespace {
+
+// Draws one item of the scene. `shot` holds a caption's text and font;
+// bricks and boxes need none. `drawPicture(painter, picture, target,
+// devicePixels)` draws a picture item's picture over its target.
+template <typename DrawPicture>
+void DrawSceneItem(QPainter& p, const SceneItem& item, const ItemShot* shot, qreal dpr,
+                   DrawPicture&& drawPicture) {
   const QRectF target = PxRect(item.left, item.top, item.width, item.height);
   switch (item.kind) {
     case SceneItem::Kind::kBox:
@@ -39,8 +48,7 @@ void PlayfieldView::DrawItem(QPainter& p, const SceneItem& item, const ItemShot*
       }
       const QSize device(std::max(1, static_cast<int>(std::lround(target.width() * dpr))),
                          std::max(1, static_cast<int>(std::lround(target.height() * dpr))));
-      const QPixmap& pixmap = pictures_.Get(*item.picture, device);
-      p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+      drawPicture(p, *item.picture, target, device);
       if (clipped) p.restore();
       break;
     }
@@ -55,25 +63,91 @@ void PlayfieldView::DrawItem(QPainter& p, const SceneItem& item, const ItemShot*
   }
 }
 
+// The device pixels of a picture of the whole field.
+QSize LayerSize(const QRect& field, qreal dpr) {
+  return {static_cast<int>(std::ceil(field.width() * dpr)),
+          static_cast<int>(std::ceil(field.height() * dpr))};
+}
+
+// A picture of the whole field at device resolution, not yet drawn.
+QImage NewLayer(const QRect& field, qreal dpr) {
+  QImage layer(LayerSize(field, dpr), QImage::Format_RGB32);
+  layer.setDevicePixelRatio(dpr);
+  return layer;
+}
+
+// Draws the ground of `shot` (background, title screen, bricks) over the whole of `layer`.
+template <typename DrawPicture>
+void PaintGround(QImage& layer, const FieldShot& shot, qreal dpr, DrawPicture&& drawPicture) {
+  QPainter p(&layer);
+  p.fillRect(shot.field, ToQColor(shot.back));
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (const ItemShot& item : shot.ground) DrawSceneItem(p, item.item, &item, dpr, drawPicture);
+  for (const SceneItem& brick : shot.bricks) DrawSceneItem(p, brick, nullptr, dpr, drawPicture);
+}
+
+}  // namespace
+
+void PlayfieldView::DrawCachedPicture(QPainter& p, const Picture& picture, const QRectF& target,
+                                      QSize device) {
+  const QPixmap& pixmap = pictures_.Get(picture, device);
+  p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+}
+
+void PlayfieldView::DrawItem(QPainter& p, const SceneItem& item, const ItemShot* shot, qreal dpr) {
+  DrawSceneItem(p, item, shot, dpr, [this](auto&... args) { DrawCachedPicture(args...); });
+}
+
+void PlayfieldView::DrawGroundAhead(qreal dpr) {
+  groundAheadShot_.Capture(game_);
+  groundAheadDpr_ = dpr;
+  ++layerBuilds_;
+  // The worker draws from copies of the pictures the ground names, so the
+  // game stays free to change its own meanwhile.
+  auto shot = std::make_shared<FieldShot>(groundAheadShot_);
+  auto pictures = std::make_shared<std::deque<Picture>>();
+  auto ownPicture = [&](SceneItem& item) {
+    if (!item.picture) return;
+    pictures->push_back(*item.picture);
+    item.picture = &pictures->back();
+  };
+  for (ItemShot& item : shot->ground) ownPicture(item.item);
+  for (SceneItem& brick : shot->bricks) ownPicture(brick);
+  groundAhead_ = std::async(std::launch::async, [shot, pictures, dpr] {
+    QImage layer = NewLayer(shot->field, dpr);
+    PaintGround(layer, *shot, dpr,
+                [](QPainter& painter, const Picture& picture, const QRectF& target, QSize device) {
+                  const QImage image = RenderPicture(picture, device);
+                  painter.drawImage(target, image, QRectF(image.rect()));
+                });
+    return layer;
+  });
+}
+
 void PlayfieldView::EnsureLayer(const FieldShot& shot, qreal dpr) {
+  if (groundAhead_.valid()) {
+    // Taken only for the ground it shows; waited for either way, so that no
+    // worker outlives a change of plan.
+    QImage ahead = groundAhead_.get();
+    if (groundAheadDpr_ == dpr && groundAheadShot_.SameGround(shot)) {
+      layer_ = std::move(ahead);
+      layerShot_ = std::move(groundAheadShot_);
+      layerDpr_ = dpr;
+      return;
+    }
+  }
   if (!layer_.isNull() && layerDpr_ == dpr && layerShot_.SameGround(shot)) return;
   layerShot_.back = shot.back;
   layerShot_.field = shot.field;
   layerShot_.ground = shot.ground;
   layerShot_.brickRevision = shot.brickRevision;
   layerDpr_ = dpr;
-  const QRect field = shot.field;
-  const QSize device(static_cast<int>(std::ceil(field.width() * dpr)),
-                     static_cast<int>(std::ceil(field.height() * dpr)));
-  if (layer_.size() != device) layer_ = QPixmap(device);
-  layer_.setDevicePixelRatio(dpr);
+  if (layer_.size() == LayerSize(shot.field, dpr))
+    layer_.setDevicePixelRatio(dpr);
+  else
+    layer_ = NewLayer(shot.field, dpr);
   ++layerBuilds_;
-
-  QPainter p(&layer_);
-  p.fillRect(field, ToQColor(shot.back));
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (const ItemShot& item : shot.ground) DrawItem(p, item.item, &item, dpr);
-  for (const SceneItem& brick : shot.bricks) DrawItem(p, brick, nullptr, dpr);
+  PaintGround(layer_, shot, dpr, [this](auto&... args) { DrawCachedPicture(args...); });
 }
 
 void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
@@ -94,7 +168,7 @@ void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
     const QRect r = exposed & field;
     if (r.isEmpty()) continue;
     p.setClipRect(r);
-    p.drawPixmap(QPointF(0, 0), layer_);
+    p.drawImage(QPointF(0, 0), layer_);
     for (const ItemShot& item : painting_.over)
       if (Bounds(item.item).intersects(r)) DrawItem(p, item.item, &item, dpr);
   }

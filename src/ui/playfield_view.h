@@ -10,8 +10,9 @@
 // items that cross the exposed part.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
+#include <future>
 
 #include "core/game.h"
 #include "ui/artwork.h"
@@ -31,6 +32,12 @@ class PlayfieldView : public QWidget {
   void PaintField(QPainter& painter, qreal devicePixelRatio);
   // Paints the part of the field inside `region` (logical pixels) and nothing else.
   void PaintRegion(QPainter& painter, const QRegion& region, qreal devicePixelRatio);
+  // Starts drawing the picture of the ground as the game's scene stands now
+  // (the title screen, before the window's first paint), at `devicePixelRatio`,
+  // on a worker thread, while the window thread puts the window up. The first
+  // paint that shows that same ground at that ratio takes the picture instead
+  // of drawing it; any other first paint draws its own.
+  void DrawGroundAhead(qreal devicePixelRatio);
   // How often the picture of the background and bricks has been drawn.
   int LayerBuilds() const { return layerBuilds_; }
 
@@ -49,6 +56,8 @@ class PlayfieldView : public QWidget {
   void EnsureLayer(const FieldShot& shot, qreal dpr);
   // `shot` holds a caption's text and font; bricks and boxes need none.
   void DrawItem(QPainter& p, const SceneItem& item, const ItemShot* shot, qreal dpr);
+  // Draws `picture`, rendered once at `device` pixels and kept, over `target`.
+  void DrawCachedPicture(QPainter& p, const Picture& picture, const QRectF& target, QSize device);
 
   const Game& game_;
   PictureCache pictures_;
@@ -56,10 +65,14 @@ class PlayfieldView : public QWidget {
   // spare record to capture the game into, and what the paint in progress draws.
   FieldShot shown_, now_, painting_;
   // The layer picture and the ground it was drawn from.
-  QPixmap layer_;
+  QImage layer_;
   qreal layerDpr_ = 0;
   FieldShot layerShot_;
   int layerBuilds_ = 0;
+  // The layer being drawn ahead, and the ground and ratio it is drawn for.
+  std::future<QImage> groundAhead_;
+  FieldShot groundAheadShot_;
+  qreal groundAheadDpr_ = 0;
 };
 
 // The status bar along the bottom: five flat panels of text.

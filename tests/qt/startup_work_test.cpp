@@ -21,7 +21,6 @@
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/sdl_sound.h"
 #include "ui/artwork.h"
-#include "ui/first_frame.h"
 #include "ui/playfield_view.h"
 
 namespace vorlen {
@@ -60,24 +59,6 @@ TEST(IdleStepsTest, StepsNotRunGoWithTheirOwner) {
   EXPECT_FALSE(ran);
 }
 
-TEST(DrawAheadTest, TheCacheTakesThePictureDrawnAheadInsteadOfDrawingItAgain) {
-  const Picture title{"title", 1};
-  const QSize size(197, 51);
-  const QImage expected = RenderPicture(title, size);
-  const int before = PicturesDrawn();
-  DrawAhead(title, size);
-  DrawAhead(title, size);  // asked twice, drawn once
-  PictureCache cache;
-  const QImage got = cache.Get(title, size).toImage().convertToFormat(expected.format());
-  EXPECT_EQ(PicturesDrawn() - before, 1);
-  EXPECT_TRUE(got == expected) << "the picture drawn ahead is the picture";
-  // Taken once: another size, or another cache, draws its own.
-  cache.Get(title, size * 2);
-  PictureCache other;
-  other.Get(title, size);
-  EXPECT_EQ(PicturesDrawn() - before, 3);
-}
-
 struct OwnFolderAndRealFonts {
   testing::TempFolder folder;
   QtTextMeasurer measurer;
@@ -86,31 +67,52 @@ struct Rig : OwnFolderAndRealFonts, testing::GameRig {
   Rig() : GameRig(folder.Path(), measurer, 4242) { game.Load(); }
 };
 
-// How many pictures a whole frame of the title screen draws, on a fresh view.
-int PicturesForTitleFrame(const Game& game, qreal dpr) {
-  PlayfieldView view(game);
+// A whole frame of the field as `view` paints it.
+QImage Frame(PlayfieldView& view, qreal dpr) {
   QImage screen(QSize(740, 600) * dpr, QImage::Format_ARGB32_Premultiplied);
   screen.setDevicePixelRatio(dpr);
-  const int before = PicturesDrawn();
-  {
-    QPainter p(&screen);
-    view.PaintField(p, dpr);
-  }
-  return PicturesDrawn() - before;
+  QPainter p(&screen);
+  view.PaintField(p, dpr);
+  return screen;
 }
 
-// The title drawn ahead has the size the field asks for at any pixel ratio,
-// so the first frame draws it no second time.
-TEST(DrawAheadTest, TheFieldShowsTheTitleDrawnAhead) {
+// The first frame takes the ground drawn ahead, at any pixel ratio: the same
+// pixels as a view that draws its own, and the ground drawn once.
+TEST(DrawAheadTest, TheFirstFrameTakesTheGroundDrawnAhead) {
   Rig rig;
   for (qreal dpr : {1.0, 1.5, 2.0, 1.25}) {
-    const int alone = PicturesForTitleFrame(rig.game, dpr);
-    ASSERT_GE(alone, 1) << dpr;
+    PlayfieldView own(rig.game);
     const int before = PicturesDrawn();
-    DrawTitleAhead(rig.game, dpr);
-    PicturesForTitleFrame(rig.game, dpr);
-    EXPECT_EQ(PicturesDrawn() - before, alone) << "at pixel ratio " << dpr;
+    const QImage expected = Frame(own, dpr);
+    const int pictures = PicturesDrawn() - before;
+    ASSERT_GE(pictures, 1) << "the title picture";
+
+    PlayfieldView ahead(rig.game);
+    ahead.DrawGroundAhead(dpr);
+    const QImage got = Frame(ahead, dpr);
+    EXPECT_TRUE(got == expected) << "at pixel ratio " << dpr;
+    EXPECT_EQ(ahead.LayerBuilds(), 1) << dpr;
+    EXPECT_EQ(PicturesDrawn() - before, 2 * pictures) << "nothing drawn twice at " << dpr;
   }
+}
+
+// A ground drawn ahead that the first frame does not show (the game moved on,
+// or the window went to a screen of another ratio) is not shown: the frame
+// draws its own.
+TEST(DrawAheadTest, AGroundThatNoLongerHoldsIsDrawnAnew) {
+  Rig rig;
+  PlayfieldView ratio(rig.game);
+  ratio.DrawGroundAhead(1.0);
+  PlayfieldView ownRatio(rig.game);
+  EXPECT_TRUE(Frame(ratio, 2.0) == Frame(ownRatio, 2.0));
+  EXPECT_EQ(ratio.LayerBuilds(), 2);
+
+  PlayfieldView moved(rig.game);
+  moved.DrawGroundAhead(1.0);
+  rig.game.Click(TitleButton::kStart);
+  PlayfieldView ownMoved(rig.game);
+  EXPECT_TRUE(Frame(moved, 1.0) == Frame(ownMoved, 1.0));
+  EXPECT_EQ(moved.LayerBuilds(), 2);
 }
 
 // The real main window with its real sound on SDL's dummy driver: nothing of
