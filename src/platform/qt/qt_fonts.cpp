@@ -3,9 +3,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QStringList>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 namespace vorlen {
@@ -55,8 +55,7 @@ class FamilyCoverage {
  private:
   const std::vector<FcCharSet*>& Faces(const QString& family) {
     std::lock_guard lock(mutex_);
-    auto found = faces_.constFind(family);
-    if (found != faces_.constEnd()) return *found;
+    if (auto found = faces_.find(family); found != faces_.end()) return found->second;
     std::vector<FcCharSet*> sets;
     const QByteArray name = family.toUtf8();
     FcPattern* pattern =
@@ -72,12 +71,13 @@ class FamilyCoverage {
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    return *faces_.insert(family, std::move(sets));
+    return faces_.emplace(family, std::move(sets)).first->second;
   }
 
   std::mutex mutex_;
-  // Kept for the whole run; entries are never removed, so references stay.
-  QHash<QString, std::vector<FcCharSet*>> faces_;
+  // Kept for the whole run; a map's entries stay where they are when others
+  // are added, so a reference handed out stays good.
+  std::map<QString, std::vector<FcCharSet*>> faces_;
 };
 
 FamilyCoverage& Coverage() {
