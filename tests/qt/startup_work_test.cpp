@@ -1,7 +1,8 @@
 // The work of the start moved out of the way of the first frame (the steps
-// run in idle moments after it, the picture drawn ahead on a worker thread,
-// and the main window's sound device and icon, which wait for its first
-// paint), and the window painted no faster than its screen shows frames.
+// run in idle moments after it, the title screen's ground drawn ahead on a
+// worker thread, and the main window's sound device and icon, which wait for
+// its first paint), and the window painted no faster than its screen shows
+// frames.
 #include <gtest/gtest.h>
 
 #include <QApplication>
