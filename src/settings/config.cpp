@@ -167,12 +167,18 @@ void RemoveStaleTemps(const fs::path& folder) {
 
 }  // namespace
 
-bool WriteConfig(const fs::path& path, const Settings& s) {
+bool WriteConfig(const fs::path& path, const Settings& s, std::error_code* why) {
+  const auto fail = [why](std::error_code reason) {
+    if (why) *why = reason;
+    return false;
+  };
   // Only a settings file of our own, or none, is replaced: a folder, a named
   // pipe or a device of that name is left alone.
   std::error_code ec;
   const fs::file_status existing = fs::status(path, ec);
-  if (fs::exists(existing) && !fs::is_regular_file(existing)) return false;
+  if (fs::is_directory(existing)) return fail(std::make_error_code(std::errc::is_a_directory));
+  if (fs::exists(existing) && !fs::is_regular_file(existing))
+    return fail(std::make_error_code(std::errc::file_exists));
 
   const std::string text = ConfigText(s);
 
@@ -180,21 +186,25 @@ bool WriteConfig(const fs::path& path, const Settings& s) {
   // until the new ones are complete on disk.
   std::string tmpl = (path.parent_path() / (std::string(kTempPrefix) + "XXXXXX")).string();
   int fd = mkstemp(tmpl.data());
-  if (fd < 0) return false;
+  if (fd < 0) return fail(std::error_code(errno, std::generic_category()));
   fchmod(fd, 0644);
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
+  int error = 0;
+  for (size_t done = 0; !error && done < text.size();) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+    if (n < 0)
+      error = errno;
+    else if (n == 0)
+      error = EIO;
+    else
+      done += static_cast<size_t>(n);
   }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok) ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  if (!error && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && !error) error = errno;
+  if (!error && std::rename(tmpl.c_str(), path.c_str()) != 0) error = errno;
+  if (error) {
     unlink(tmpl.c_str());
-    return false;
+    return fail(std::error_code(error, std::generic_category()));
   }
   RemoveStaleTemps(path.parent_path());
   return true;

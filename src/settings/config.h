@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorlen {
 
@@ -39,6 +40,8 @@ std::string ConfigText(const Settings& settings);
 // is complete; a read-only file is replaced; a failure leaves the old file and returns false. A
 // save that succeeds also removes the temporary files
 // (".Config.ini.XXXXXX") older than a minute that a killed game left beside it.
-bool WriteConfig(const std::filesystem::path& path, const Settings& settings);
+// When the save fails and `why` is given, it is set to the reason.
+bool WriteConfig(const std::filesystem::path& path, const Settings& settings,
+                 std::error_code* why = nullptr);
 
 }  // namespace vorlen

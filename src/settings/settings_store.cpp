@@ -1,5 +1,6 @@
 #include "settings/settings_store.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "settings/config_location.h"
@@ -17,11 +18,17 @@ void SettingsStore::Load(Settings& settings) const {
   ReadConfig(ConfigSourceFor(Path(), programFolder_), settings);
 }
 
-void SettingsStore::Save(const Settings& settings) const {
+bool SettingsStore::Save(const Settings& settings) const {
   const std::filesystem::path path = Path();
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  WriteConfig(path, settings);
+  std::error_code folderError;
+  std::filesystem::create_directories(path.parent_path(), folderError);
+  std::error_code why;
+  if (WriteConfig(path, settings, &why)) return true;
+  // A folder that could not be made says more than the file that then could not be.
+  if (folderError) why = folderError;
+  std::fprintf(stderr, "vorlen: the settings could not be saved to %s: %s\n", path.c_str(),
+               why.message().c_str());
+  return false;
 }
 
 }  // namespace vorlen

@@ -19,7 +19,9 @@ class SettingsStore {
   // beside the program, if any.
   void Load(Settings& settings) const;
   // Writes the settings, making the player's configuration folder if need be.
-  void Save(const Settings& settings) const;
+  // A save that fails says so on standard error, naming the file and the
+  // reason, and returns false; the old file, if any, is left whole.
+  bool Save(const Settings& settings) const;
 
  private:
   std::filesystem::path programFolder_;

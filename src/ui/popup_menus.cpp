@@ -12,7 +12,8 @@ namespace vorlen {
 PopupMenu::PopupMenu(QWidget* owner, float widthTwips, float heightTwips, float buttonWidth,
                      const std::vector<Entry>& entries, int escapeChoice)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), escapeChoice_(escapeChoice) {
-  setWindowTitle(QStringLiteral("Form1"));
+  // No title bar shows it, but task switchers and the window list do: the game's name.
+  setWindowTitle(QStringLiteral("Vorlen"));
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(QSizeF(Px(widthTwips), Px(heightTwips)).toSize());
   for (size_t i = 0; i < entries.size(); ++i) {

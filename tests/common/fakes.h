@@ -161,12 +161,15 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// Sets an environment variable for the life of the object.
+// Sets an environment variable (or, given nullopt, unsets it) for the life of the object.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
     if (old_)

@@ -181,6 +181,13 @@ bring_to_front() {
 # Whether the game window has the X keyboard focus.
 game_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; }
 
+# The game's visible pop-up window other than the game window itself (the Esc
+# menu or the end prompt, which carry the game's name too), or nothing.
+popup_window() {
+  xdotool search --onlyvisible --pid "$GAME_PID" --name '^Vorlen$' 2>/dev/null |
+    grep -vx "$WIN" | head -n1 || true
+}
+
 # Presses a key on the game window, with the keyboard focus put on it first.
 press() {
   xdotool windowfocus --sync "$WIN" 2>/dev/null || true

@@ -97,9 +97,9 @@ paused_red=$(red_pixels 740 60 0 300)
 # Esc: the menu opens; "取消" (its fourth button) closes it and the game is still paused.
 press Escape
 MENU=""
-wait_until 'MENU=$(xdotool search --onlyvisible --name "^Form1\$" 2>/dev/null | head -n1); [ -n "$MENU" ]' ||
+wait_until 'MENU=$(popup_window); [ -n "$MENU" ]' ||
   fail "the Esc menu did not open"
-click_until "$MENU" 84 158 '! xdotool search --onlyvisible --name "^Form1\$" >/dev/null 2>&1' \
+click_until "$MENU" 84 158 '[ -z "$(popup_window)" ]' \
   "the menu is still open after 取消"
 # Once the game has repainted where the menu stood, the whole caption is there again.
 wait_until '[ "$(red_pixels 740 60 0 300)" = "$paused_red" ]' ||

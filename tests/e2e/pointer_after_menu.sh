@@ -12,12 +12,8 @@ pointer_held() {
 }
 pointer_free() { ! pointer_held; }
 
-# The Esc menu's window ("Form1"); xdotool may name the game window too while
-# the menu stands over it.
-menu_window() {
-  xdotool search --onlyvisible --pid "$GAME_PID" --name '^Form1$' 2>/dev/null |
-    grep -vx "$WIN" | head -n1 || true
-}
+# The Esc menu's window.
+menu_window() { popup_window; }
 
 # Clicks the Esc menu's button whose top-left corner in the menu is given in
 # twips (the buttons are 1905 x 540).

@@ -72,7 +72,7 @@ ends_with() {
   if [ "$2" = yes ]; then
     press Escape
     local menu
-    wait_until 'menu=$(xdotool search --onlyvisible --pid "$GAME_PID" --name "^Form1$" 2>/dev/null | grep -vx "$WIN" | head -n1); [ -n "$menu" ]' ||
+    wait_until 'menu=$(popup_window); [ -n "$menu" ]' ||
       fail "$what: the Esc menu did not open"
     # "设置", the third button (its top-left at 315, 1470 twips in the menu).
     xdotool mousemove --window "$menu" $(((315 + 952) / 15)) $(((1470 + 270) / 15)) click 1

@@ -2,11 +2,15 @@
 // family of the list has every character, and the same pixels either way.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <map>
 
+#include "app/game_window.h"
 #include "platform/qt/qt_fonts.h"
+#include "unit/fakes.h"
 
 namespace vorlen {
 namespace {
@@ -42,7 +46,11 @@ TEST_P(FaceForTextTest, OneFamilyWhenOneHasEveryCharacterAndTheTextLooksTheSame)
   EXPECT_TRUE(chosen.styleStrategy() & QFont::NoFontMerging);
   EXPECT_EQ(chosen.pixelSize(), listed.pixelSize());
   EXPECT_EQ(chosen.bold(), listed.bold());
-  EXPECT_TRUE(Drawn(chosen, text) == Drawn(listed, text)) << "drawn differently: " << c.text;
+  // The same glyphs as through the list, drawn with the same smoothing.
+  QFont listedAlike = listed;
+  listedAlike.setStyleStrategy(
+      QFont::StyleStrategy(listed.styleStrategy() | (chosen.styleStrategy() & QFont::NoAntialias)));
+  EXPECT_TRUE(Drawn(chosen, text) == Drawn(listedAlike, text)) << "drawn differently: " << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +84,51 @@ TEST(TextMeasurerTest, MeasuresWithTheFaceTheTextIsDrawnIn) {
   EXPECT_FLOAT_EQ(size.width, std::ceil(drawn.horizontalAdvance(QString::fromStdString(text))) *
                                   kTwipsPerPixel);
   EXPECT_FLOAT_EQ(size.height, std::ceil(drawn.height()) * kTwipsPerPixel);
+}
+
+// Of the pixels of a button's caption that are darker than its face, the share
+// that is fully dark: strokes a player reads as black rather than grey.
+double FullDarkShare(QWidget* button, qreal scale) {
+  QImage image((QSizeF(button->size()) * scale).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::white);
+  button->render(&image);
+  // The caption stands in the middle; the frame and its shading stay out.
+  const QRect inside =
+      QRectF(QPointF(6, 4) * scale, (QSizeF(button->size()) - QSizeF(12, 8)) * scale).toRect();
+  const int face = qGray(image.pixel(inside.left(), inside.top()));
+  int darker = 0, full = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const int luma = qGray(image.pixel(x, y));
+      if (luma >= face - 8) continue;
+      ++darker;
+      if (luma < 60) ++full;
+    }
+  return darker == 0 ? 0 : static_cast<double>(full) / darker;
+}
+
+// 开始游戏, in the Ming face, must not read as disabled beside the three
+// buttons under it, at any of the usual screen scales.
+TEST(TitleButtonsTest, TheFirstReadsAsEnabledAsItsNeighbours) {
+  testing::TempFolder folder;
+  GameWindow::Options options;
+  options.virtualClock = true;
+  options.sound = std::make_unique<NullSound>();
+  GameWindow window(folder.Path(), std::move(options));
+  window.show();
+  std::map<std::string, QWidget*> buttons;
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+    buttons[b->text().toStdString()] = b;
+  ASSERT_EQ(buttons.count("开始游戏"), 1u);
+  for (qreal scale : {1.0, 1.5, 2.0}) {
+    const double first = FullDarkShare(buttons["开始游戏"], scale);
+    for (const char* neighbour : {"游戏设置", "关于游戏", "退出游戏"}) {
+      ASSERT_EQ(buttons.count(neighbour), 1u) << neighbour;
+      EXPECT_GE(first, FullDarkShare(buttons[neighbour], scale))
+          << "开始游戏 against " << neighbour << " at scale " << scale;
+    }
+  }
 }
 
 }  // namespace

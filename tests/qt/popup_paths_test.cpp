@@ -405,6 +405,8 @@ TEST_F(PopupPaths, TheEndOfRunPromptAfterAGameOverAndAfterTheVictory) {
       const char* kPrompt = victory ? "[prompt] {prompt}  | started | |"
                                     : "[prompt] {prompt}  | started launched | |";
       Run({{"wait:6020", kPrompt}, {"key:F3", kPrompt}, {"wait:1000", kPrompt}});
+      // Task switchers show the pop-up by the game's name.
+      EXPECT_EQ(Popup("prompt")->windowTitle().toStdString(), "Vorlen");
       Run({{action, after}});
       if (after == kBlink) {
         EXPECT_EQ(g.State().level, 1);
@@ -448,6 +450,7 @@ TEST_F(PopupPaths, PopUpsShowTheirOwnCaptions) {
   InFlight();
   Run({{"key:Esc", kMenuOverFlight}});
   EXPECT_EQ(captions(Popup("menu")), "重新开始 返回 设置 取消 ");
+  EXPECT_EQ(Popup("menu")->windowTitle().toStdString(), "Vorlen");
   Run({{"menu:设置", nullptr}});
   EXPECT_EQ(Popup("settings")->windowTitle().toStdString(), "游戏设置");
   Run({{"settings:取消", nullptr}, {"menu:返回", kTitle}, {"title:关于游戏", nullptr}});

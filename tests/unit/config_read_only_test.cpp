@@ -7,12 +7,34 @@
 #include "fakes.h"
 #include "settings/config.h"
 #include "settings/config_location.h"
+#include "settings/settings_store.h"
 
 namespace vorlen {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolder;
+
+// A program folder this user cannot write and no home to keep the settings
+// in: the save fails, and says where it tried and why.
+TEST(ConfigLocationReadOnly, ASaveWithNowhereToGoSaysWhereAndWhy) {
+  VORLEN_SKIP_AS_ROOT();
+  TempFolder folder;
+  const fs::path programFolder = folder.Path() / "game";
+  fs::create_directory(programFolder);
+  chmod(programFolder.c_str(), 0555);
+  testing::ScopedEnv home("HOME", std::nullopt);
+  testing::ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
+  const SettingsStore store(programFolder);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Save({2, 3, 1, 0}));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string head =
+      "vorlen: the settings could not be saved to " + store.Path().string() + ": ";
+  ASSERT_EQ(said.substr(0, head.size()), head) << said;
+  EXPECT_GT(said.size(), head.size() + 1) << "a reason is given";
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line";
+}
 
 TEST(ConfigLocationReadOnly, AFolderWithoutWriteAccessIsNotWritable) {
   VORLEN_SKIP_AS_ROOT();

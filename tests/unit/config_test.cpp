@@ -10,6 +10,7 @@
 #include <future>
 
 #include "fakes.h"
+#include "settings/settings_store.h"
 
 namespace vorlen {
 namespace {
@@ -214,6 +215,25 @@ TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {
   rig.game.Unload();
   EXPECT_EQ(ReadFile(rig.folder.Path() / "Config.ini"),
             "[Config]\r\nballColor=2\r\nboardStyle=10\r\nsoundeffect=0\r\ngamemode=1\r\n");
+}
+
+// A save that cannot be done says so, once, naming the file and the reason,
+// and leaves what is there alone.
+TEST(Config, AFailedSaveSaysWhereAndWhy) {
+  testing::TempFolder dir;
+  fs::create_directory(dir.Path() / "Config.ini");
+  const SettingsStore store(dir.Path());
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Save({2, 3, 1, 0}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "vorlen: the settings could not be saved to " + (dir.Path() / "Config.ini").string() +
+                ": " + std::make_error_code(std::errc::is_a_directory).message() + "\n");
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "Config.ini"));
+
+  fs::remove(dir.Path() / "Config.ini");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(store.Save({2, 3, 1, 0}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

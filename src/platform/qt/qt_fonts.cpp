@@ -24,6 +24,9 @@ QString FamilyFor(const std::string& windowsName) {
 
 namespace {
 
+// The largest size, in pixels, the Ming face has bitmaps for.
+constexpr int kMingBitmapPixels = 16;
+
 QFont Sized(QStringList families, const Font& font) {
   QFont f;
   families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("DejaVu Sans");
@@ -111,7 +114,15 @@ QFont QFontFor(const Font& font, const QString& text) {
   if (only.isEmpty()) return merged;
   QFont single = merged;
   single.setFamilies({only});
-  single.setStyleStrategy(QFont::NoFontMerging);
+  QFont::StyleStrategy strategy = QFont::NoFontMerging;
+  // The Ming face carries hand-tuned black-and-white bitmaps for its small
+  // sizes, and smoothing (which takes its outlines instead) greys its thin
+  // strokes until the text reads as disabled. Drawn without smoothing it
+  // shows those bitmaps where the screen's pixels match their size, and
+  // crisp full-dark outlines on denser screens.
+  if (only == FamilyFor("宋体") && single.pixelSize() <= kMingBitmapPixels)
+    strategy = QFont::StyleStrategy(strategy | QFont::NoAntialias);
+  single.setStyleStrategy(strategy);
   return single;
 }
 

@@ -22,7 +22,9 @@ QFont QFontFor(const Font& font);
 // installed family that has it), the font names that family alone and asks
 // for no merging: the text looks the same, and Qt neither asks fontconfig
 // for fallback faces nor opens them. Otherwise it is QFontFor(font). Measure
-// and draw a text with the same call, so both see the same faces.
+// and draw a text with the same call, so both see the same faces. Small text
+// in the Ming face alone (宋体's stand-in) is drawn without smoothing, so it
+// shows the black-and-white bitmaps the face carries for those sizes.
 QFont QFontFor(const Font& font, const QString& text);
 
 // The face that sets the Latin letters and digits of QFontForMixedText: one
