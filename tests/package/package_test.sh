@@ -74,8 +74,10 @@ mkdir "$PKG_WORK/build" "$PKG_WORK/build/vorlen"
 tar -C "$SRC" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./obj-*' \
   --exclude=./debian/vorlen --exclude=./debian/.debhelper -cf - . | tar -C "$PKG_WORK/build/vorlen" -xf -
 chown -R "$NOBODY:$NOBODY" "$PKG_WORK/build"
+# A clean environment: nothing of the caller's (a compiler launcher, build
+# flags, the display) reaches the build.
 as_nobody=(setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups
-  env "HOME=$PKG_WORK/build" "TMPDIR=$PKG_WORK/build")
+  env -i "PATH=$PATH" "HOME=$PKG_WORK/build" "TMPDIR=$PKG_WORK/build" LC_ALL=C.UTF-8)
 [ "$("${as_nobody[@]}" id -u)" = $NOBODY ] || pkg_fail "could not become user $NOBODY"
 
 changelog_version=$(cd "$PKG_WORK/build/vorlen" && dpkg-parsechangelog -S Version)
