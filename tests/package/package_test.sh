@@ -50,8 +50,13 @@ installed_packages() {
 apt() {
   DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@"
 }
+# Whether dpkg has files of the package: installed, half-installed or its
+# configuration files left ("ii", "iU", "rc" ...); not when it is unknown or
+# known only by name ("un", "pn").
 vorlen_installed() {
-  [ -n "$(dpkg-query -W -f='${db:Status-Abbrev}' vorlen 2>/dev/null | tr -d ' n')" ]
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' vorlen 2>/dev/null) || return 1
+  [ -n "${status:1:1}" ] && [ "${status:1:1}" != n ]
 }
 # Purges the package and whatever its installation brought in with it.
 purge_package() {
@@ -61,8 +66,13 @@ purge_package() {
   extra=$(comm -13 "$PKG_WORK/packages.before" <(installed_packages))
   [ -z "$extra" ] || apt purge $extra >>"$PKG_WORK/purge.log" 2>&1
 }
+# A settings file the game might write beside itself when run as root (which
+# the test fails on) is not left behind either.
+STRAY_CONFIG=/usr/games/Config.ini
+[ -e "$STRAY_CONFIG" ] && STRAY_CONFIG="" # someone else's: left alone
 pkg_cleanup() {
   [ "$INSTALLED" = 1 ] && { purge_package || echo "could not purge vorlen: $(cat "$PKG_WORK/purge.log")" >&2; }
+  [ -n "$STRAY_CONFIG" ] && rm -f "$STRAY_CONFIG"
   rm -rf "$PKG_WORK"
 }
 trap pkg_cleanup EXIT
@@ -200,7 +210,7 @@ saved="$HOME_DIR/.config/vorlen/Config.ini"
 start_installed root
 exit_from_title
 [ -f "$HOME_DIR/.config/vorlen/Config.ini" ] || fail "root's settings were not saved in ~/.config/vorlen"
-[ ! -e /usr/games/Config.ini ] || fail "the installed game wrote /usr/games/Config.ini"
+[ -z "$STRAY_CONFIG" ] || [ ! -e "$STRAY_CONFIG" ] || fail "the installed game wrote $STRAY_CONFIG"
 
 # ---- 5. Purged: no file left, the system's packages as they were ----
 purge_package || pkg_fail "apt-get purge vorlen: $(cat "$PKG_WORK/purge.log")"
