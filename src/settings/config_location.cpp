@@ -22,7 +22,8 @@ constexpr const char* kConfigFile = "Config.ini";
 }  // namespace
 
 fs::path InstalledDataFolder(const fs::path& programFolder) {
-  // The build sets the path from its install folders (bin and share/vorlen by default).
+  // The build sets the path from its install folders (bin and share/vorlen by
+  // default; games and share/games/vorlen for the Debian package).
   return (programFolder / VORLEN_DATA_FROM_BIN).lexically_normal();
 }
 

@@ -1,7 +1,8 @@
 // Where the game's files are. A game run from its build folder (or any folder
 // holding the program and its `sounds`) keeps everything beside the program:
 // its sounds and, when that folder can be written, Config.ini. An installed
-// game (<prefix>/bin/vorlen with its data in <prefix>/share/vorlen) reads its
+// game (<prefix>/bin/vorlen with its data in <prefix>/share/vorlen, or the
+// Debian package's /usr/games/vorlen with /usr/share/games/vorlen) reads its
 // sounds from the data folder and keeps Config.ini in the player's own
 // configuration folder ($XDG_CONFIG_HOME/vorlen, or ~/.config/vorlen).
 #pragma once
@@ -18,7 +19,8 @@ struct ConfigEnvironment {
 };
 
 // The data folder of a game installed with its program in `programFolder`
-// (<prefix>/share/vorlen for <prefix>/bin), whether it exists or not.
+// (<prefix>/share/vorlen for <prefix>/bin, as the build's install folders
+// say), whether it exists or not.
 std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFolder);
 
 // True when the program runs from an installation: its data folder is there.

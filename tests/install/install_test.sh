@@ -4,9 +4,11 @@
 # entry, the icons at every size the theme asks for, the AppStream metadata,
 # the manual page and the licence; and the installed program runs from there.
 # Usage: install_test.sh <cmake> <build folder> <bindir> <datadir> <mandir> <docdir> <app id> <version>
+#                       <game data folder>
 set -euo pipefail
 
 CMAKE="$1" BUILD="$2" BINDIR="$3" DATADIR="$4" MANDIR="$5" DOCDIR="$6" APP_ID="$7" VERSION="$8"
+GAMEDATA="$9"
 PREFIX=$(mktemp -d /tmp/vorlen-install-XXXXXX)
 trap 'rm -rf "$PREFIX"' EXIT
 fail() {
@@ -22,8 +24,8 @@ bin="$PREFIX/$BINDIR/vorlen"
 [ "$("$bin" --version)" = "vorlen $VERSION" ] || fail "the installed program does not run"
 
 shopt -s nullglob
-sounds=("$PREFIX/$DATADIR"/vorlen/sounds/*.wav)
-[ ${#sounds[@]} = 11 ] || fail "${#sounds[@]} sounds in $DATADIR/vorlen/sounds, expected 11"
+sounds=("$PREFIX/$GAMEDATA"/sounds/*.wav)
+[ ${#sounds[@]} = 11 ] || fail "${#sounds[@]} sounds in $GAMEDATA/sounds, expected 11"
 [ ! -e "$PREFIX/$BINDIR/sounds" ] || fail "data installed beside the program in $BINDIR"
 [ "$(ls "$PREFIX/$BINDIR")" = vorlen ] || fail "$BINDIR holds more than the program: $(ls "$PREFIX/$BINDIR")"
 for f in "${sounds[@]}"; do
