@@ -15,6 +15,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
   appstream desktop-file-utils man-db clang-format
+  pulseaudio pulseaudio-utils python3
 )
 
 case "${1:-}" in
