@@ -307,7 +307,7 @@ TEST_F(SdlSoundLostTest, ClosedWhenLostAndOpenedAgainBySoundAskedForAfterTheInte
     now_ += 1;
     // The sound that opens the device again is the first one heard.
     PlayAndSettle(sound, kSoundB);
-    EXPECT_TRUE(SdlSound::AudioOpen());
+    ASSERT_TRUE(SdlSound::AudioOpen());
     EXPECT_TRUE(sound.Loaded(kSoundA));
     EXPECT_TRUE(Mix_Playing(0)) << "the sound asked for was not played once the device was back";
     WaitUntilSilent();
@@ -344,7 +344,7 @@ TEST_F(SdlSoundLostTest, ADeviceThatCannotBeOpenedIsTriedAtMostOnceAnInterval) {
   }
   now_ += 10;
   PlayAndSettle(sound, kSoundB);
-  EXPECT_TRUE(SdlSound::AudioOpen());
+  ASSERT_TRUE(SdlSound::AudioOpen());
   EXPECT_TRUE(Mix_Playing(0));
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(GameLines(err), 2) << "failed tries say nothing: " << err;
@@ -359,7 +359,7 @@ TEST_F(SdlSoundLostTest, OtherDeviceEventsLeaveTheDeviceOpen) {
   Report(SDL_AUDIODEVICEADDED);
   Report(SDL_AUDIODEVICEREMOVED, 1);
   PlayAndSettle(sound, kSoundB);
-  EXPECT_TRUE(SdlSound::AudioOpen());
+  ASSERT_TRUE(SdlSound::AudioOpen());
   EXPECT_TRUE(Mix_Playing(0));
 }
 
