@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The sound server killed in the middle of a run, as a crash would, and started
 # again: the game plays on without a stall and silently, says once that the
-# sound went, and is heard again within 2 s of the server's return without the
-# player doing anything for it. Killed once more, the game still exits at once
-# and saves its settings.
+# sound went, and is heard again from the first sound it asks for once the
+# server is back, without the player doing anything for it. Killed once more,
+# the game still exits at once and saves its settings.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sound_server.sh"
 
@@ -24,16 +24,26 @@ pixel() {
 }
 paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
 
-# Plays on for the given milliseconds as a player would: clicks on the field
-# every quarter of a second, which launches the ball whenever it rests on the
-# paddle (the game takes no click while the ball is in flight or lost).
-play_for() {
-  local until=$(($(now_ms) + $1))
-  while [ "$(now_ms)" -lt "$until" ]; do
-    xdotool mousemove --window "$WIN" 370 540 click 1
+# The player, playing on throughout on its own: clicks on the field every
+# quarter of a second, which launches the ball whenever it rests on the paddle
+# (the game takes no click while the ball is in flight or lost), also while
+# the test starts the server or its recording.
+PLAYER_PID=""
+start_player() {
+  while :; do
+    xdotool mousemove --window "$WIN" 370 540 click 1 2>/dev/null
     sleep 0.25
-  done
+  done &
+  PLAYER_PID=$!
 }
+stop_player() {
+  [ -z "$PLAYER_PID" ] || kill "$PLAYER_PID" 2>/dev/null || true
+  [ -z "$PLAYER_PID" ] || wait "$PLAYER_PID" 2>/dev/null || true
+  PLAYER_PID=""
+}
+trap 'stop_player; stop_sound_side; cleanup' EXIT
+# Lets the game play on for the given milliseconds.
+play_for() { sleep "$(awk -v ms="$1" 'BEGIN { print ms / 1000 }')"; }
 # Plays on until the ball is in flight: a sound after the given time, and the
 # last one not the ball lost.
 ball_in_flight() {
@@ -52,6 +62,7 @@ wait_until 'xdotool mousemove --window "$WIN" 400 540 mousemove --window "$WIN" 
             paddle_at 370 && ! paddle_at 100' 20 || fail "the paddle does not follow the pointer"
 # Up: the next ball colour, a setting to be saved on exit.
 press Up
+start_player
 # 1. The server killed with the ball in flight (five balls make a game: the
 # test loses as few as it can).
 ball_in_flight "$(now_s)"
@@ -65,8 +76,8 @@ unheard=$(since "$lost_t" | awk '$3 == "played"' | head -n3)
 [ -z "$unheard" ] || fail "sounds played with the server gone: $unheard"
 silent=$(since "$lost_t" | grep -c ' silent ' || true)
 [ "$silent" -gt 0 ] || fail "no sound was asked for with the server gone"
-# The tries to open the device again: none less than 0.5 s after the last one
-# (the wall clock of the trace may lag a try by a few ms).
+# The tries to open the device again (the time each began): none less than
+# 0.5 s after the last one, or after the loss.
 tries=$(since "$lost_t" | awk '$3 == "lost" || $3 == "still-lost" { print $2 }')
 gaps=$(awk 'NR > 1 { printf "%d ", ($1 - prev) * 1000 } { prev = $1 }' <<<"$tries")
 for gap in $gaps; do
@@ -82,7 +93,7 @@ echo "server killed: noticed after $(ms "$killed_t" "$lost_t") ms;" \
 # the opening takes), and every sound after it is heard.
 deadline=$(($(now_ms) + 30000))
 until [ "$(sound_lines | tail -n1 | awk '{ print $4 }')" = 8 ]; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the ball was not lost within 30 s"
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the ball was not lost within 30 s: $(sound_lines | tail -n5)"
   play_for 250
 done
 restart_t=$(now_s)
@@ -94,14 +105,23 @@ until since "$restart_t" | grep -q ' back$'; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "the sound did not come back within 20 s: $(since "$restart_t")"
   play_for 250
 done
-play_for 1500
+# A sound played once the recording runs, and the recording past its end.
+recording_t=$(cat "$WORK/after.raw.start")
+deadline=$(($(now_ms) + 30000))
+until heard_t=$(since "$recording_t" | awk -v t="$recording_t" '$3 == "played" && $2 >= t + 0.1 { print $2; exit }')
+  [ -n "$heard_t" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "no sound played within 30 s of the recording's start"
+  play_for 250
+done
+wait_until 'recorded_past $(awk -v t="$heard_t" "BEGIN { printf \"%.6f\", t + 1 }")' 30 ||
+  fail "the recording stopped"
 echo "the trace from the server's start on:"; since "$restart_t" | head -n4
 back_t=$(since "$restart_t" | awk '$3 == "back" { print $2; exit }')
-asked_t=$(since "$up_t" | awk '$3 == "silent" || $3 == "played" { print $2; exit }')
+asked_t=$(since "$restart_t" | awk '$3 == "silent" || $3 == "played" { print $2; exit }')
 due_t=$(since "$up_t" | awk -v t="$up_t" '($3 == "silent" || $3 == "played") && $2 >= t + 0.6 { print $2; exit }')
-echo "server back: answering $(ms "$restart_t" "$up_t") ms after its start; the game's device" \
-  "open again $(ms "$up_t" "$back_t") ms after that, $(ms "${asked_t:-$back_t}" "$back_t") ms after" \
-  "the first sound asked for since"
+echo "server back: the game's device open again $(ms "$restart_t" "$back_t") ms after the server" \
+  "was started ($(ms "$asked_t" "$back_t") ms after the first sound asked for since; the server" \
+  "answered pactl after $(ms "$restart_t" "$up_t") ms)"
 [ -z "$due_t" ] || [ "$(ms "$due_t" "$back_t")" -le 1000 ] ||
   fail "the sound came back $(ms "$due_t" "$back_t") ms after the first sound asked for 0.6 s or more after the server answered"
 unheard=$(since "$back_t" | awk '$3 == "silent"' | head -n3)
@@ -112,6 +132,7 @@ python3 "$(dirname "$0")/sound_check.py" "$WORK/after.raw" "$LOG" "$WORK/sounds"
 
 # 3. Killed again; the game is ended (as by its close box) without the server.
 kill_sound_server
+stop_player
 stop_process_t=$(now_ms)
 kill -TERM "$GAME_PID"
 wait_exit

@@ -142,8 +142,9 @@ timespec WallClock() {
 
 // "sound <wall-clock seconds> <what> [<n> <µs>]" on stderr, for the end-to-end
 // tests that line the sounds up with a recording of the sound server's
-// output. A sound's time is taken just before it is handed to the mixer; the
-// last number is how long the game's thread spent in Play.
+// output. A sound's time is taken just before it is handed to the mixer, a
+// failed try's when it began; the last number is how long the game's thread
+// spent in Play.
 void Trace(const char* what, int n = 0, timespec at = WallClock(), int64_t took = -1) {
   std::string line = "sound " + std::to_string(at.tv_sec) + ".";
   const std::string micros = std::to_string(at.tv_nsec / 1000);
@@ -287,10 +288,10 @@ void SdlSound::WatchDevice(int n) {
   waiting_.store(n);
   waitingSince_.store(now);
   device_.store(Device::kBusy);
-  InBackground([this] {
+  InBackground([this, tried = WallClock()] {
     std::string failure;
     if (!OpenDevice(failure)) {
-      if (trace_) Trace("still-lost");
+      if (trace_) Trace("still-lost", 0, tried);
       device_.store(Device::kLost, std::memory_order_release);
       return;
     }
