@@ -26,7 +26,7 @@ constexpr int kChunkSamples = 512;
 constexpr int64_t kWaitingSoundMs = 100;
 // Sound files larger than this are taken for damaged ones.
 constexpr off_t kLargestSoundFile = 16 << 20;
-// SDL's audio part, and its events, which say when the device is lost.
+// SDL's audio subsystem, and its events, which say when the device is lost.
 constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS;
 
 // The few functions of SDL and SDL_mixer the player calls, looked up in the
