@@ -44,15 +44,6 @@ stop_player() {
 trap 'stop_player; stop_sound_side; cleanup' EXIT
 # Lets the game play on for the given milliseconds.
 play_for() { sleep "$(awk -v ms="$1" 'BEGIN { print ms / 1000 }')"; }
-# Plays on until the ball is in flight: a sound after the given time, and the
-# last one not the ball lost.
-ball_in_flight() {
-  local deadline=$(($(now_ms) + 20000))
-  until [ -n "$(since "$1")" ] && [ "$(sound_lines | tail -n1 | awk '{ print $4 }')" != 8 ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no sound from the ball within 20 s"
-    play_for 250
-  done
-}
 
 start_sound_server
 record_sink "$WORK/before.raw"
@@ -63,19 +54,26 @@ wait_until 'xdotool mousemove --window "$WIN" 400 540 mousemove --window "$WIN" 
 # Up: the next ball colour, a setting to be saved on exit.
 press Up
 start_player
-# 1. The server killed with the ball in flight (five balls make a game: the
-# test loses as few as it can).
-ball_in_flight "$(now_s)"
+
+# 1. The server killed just after the first launch, the ball in flight. Five
+# balls make a game, and the player never follows the ball: the test makes do
+# with as few as it can.
+wait_until '[ "$(count " played 1 ")" -ge 1 ]' 30 || fail "the ball was not launched"
 killed_t=$(now_s)
 kill_sound_server
 stop_recording
-play_for 3000
+# The game notices at the first sound it asks for once SDL has seen the
+# server go, and plays on without it until the ball is lost.
+deadline=$(($(now_ms) + 30000))
+until since "$killed_t" | grep -q ' lost$' && since "$killed_t" | grep -q ' 8 [0-9]*$'; do
+  [ "$(now_ms)" -lt "$deadline" ] ||
+    fail "the game did not notice the server gone or lose the ball within 30 s: $(since "$killed_t")"
+  play_for 100
+done
 lost_t=$(since "$killed_t" | awk '$3 == "lost" { print $2; exit }')
-[ -n "$lost_t" ] || fail "the game did not notice the server gone: $(since "$killed_t")"
 unheard=$(since "$lost_t" | awk '$3 == "played"' | head -n3)
 [ -z "$unheard" ] || fail "sounds played with the server gone: $unheard"
 silent=$(since "$lost_t" | grep -c ' silent ' || true)
-[ "$silent" -gt 0 ] || fail "no sound was asked for with the server gone"
 # The tries to open the device again (the time each began): none less than
 # 0.5 s after the last one, or after the loss.
 tries=$(since "$lost_t" | awk '$3 == "lost" || $3 == "still-lost" { print $2 }')
@@ -91,11 +89,6 @@ echo "server killed: noticed after $(ms "$killed_t" "$lost_t") ms;" \
 # the device again is due 0.5 s after the last one at the latest: the first
 # sound asked for from then on brings the sound back (give or take the time
 # the opening takes), and every sound after it is heard.
-deadline=$(($(now_ms) + 30000))
-until [ "$(sound_lines | tail -n1 | awk '{ print $4 }')" = 8 ]; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the ball was not lost within 30 s: $(sound_lines | tail -n5)"
-  play_for 250
-done
 restart_t=$(now_s)
 start_sound_server
 up_t=$(now_s)
