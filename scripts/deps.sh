@@ -16,6 +16,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   appstream desktop-file-utils man-db clang-format
   debhelper dpkg-dev fakeroot lintian
+  pulseaudio pulseaudio-utils python3
 )
 
 case "${1:-}" in

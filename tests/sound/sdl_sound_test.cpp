@@ -3,11 +3,13 @@
 // the pace of a real sound card.
 #include "platform/qt/sdl_sound.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -255,6 +257,110 @@ TEST_F(SdlSoundTest, LoadsEveryGeneratedSound) {
   sound.Open();
   ASSERT_TRUE(SdlSound::AudioOpen());
   for (int n = 1; n <= kSoundCount; ++n) EXPECT_TRUE(sound.Loaded(n)) << kSoundFiles[n - 1];
+}
+
+// The lines the game itself wrote (the disk driver writes two of its own on
+// each opening after the first, which the game does not silence).
+int GameLines(const std::string& err) {
+  int lines = 0;
+  for (size_t at = 0; (at = err.find("vorlen:", at)) != std::string::npos; ++at)
+    lines += at == 0 || err[at - 1] == '\n';
+  return lines;
+}
+
+// The device lost in play (SDL reports it as the pulse driver does when the
+// sound server goes away), on a clock the test moves by hand.
+class SdlSoundLostTest : public SdlSoundTest {
+ protected:
+  SdlSound::Clock clock() {
+    return [this] { return now_.load(); };
+  }
+  // What SDL posts when an open output device (SDL_mixer's is number 2) stops.
+  static void Report(Uint32 type, Uint8 capture = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.adevice.which = 2;
+    event.adevice.iscapture = capture;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  // Plays n and waits until the work it started in the background is done.
+  static void PlayAndSettle(SdlSound& sound, int n) {
+    sound.Play(n);
+    sound.WaitForDevice();
+  }
+  std::atomic<int64_t> now_{1000};
+};
+
+TEST_F(SdlSoundLostTest, ClosedWhenLostAndOpenedAgainBySoundAskedForAfterTheInterval) {
+  ::testing::internal::CaptureStderr();
+  {
+    SdlSound sound(dir_, SdlSound::kMixerLibrary, clock());
+    sound.Open();
+    ASSERT_TRUE(SdlSound::AudioOpen());
+    Report(SDL_AUDIODEVICEREMOVED);
+    PlayAndSettle(sound, kSoundA);
+    EXPECT_FALSE(SdlSound::AudioOpen()) << "the lost device was not closed";
+    EXPECT_FALSE(sound.Loaded(kSoundA));
+    now_ += SdlSound::kReopenIntervalMs - 1;
+    PlayAndSettle(sound, kSoundA);
+    EXPECT_FALSE(SdlSound::AudioOpen()) << "opened again sooner than the interval";
+    now_ += 1;
+    // The sound that opens the device again is the first one heard.
+    PlayAndSettle(sound, kSoundB);
+    ASSERT_TRUE(SdlSound::AudioOpen());
+    EXPECT_TRUE(sound.Loaded(kSoundA));
+    EXPECT_TRUE(Mix_Playing(0)) << "the sound asked for was not played once the device was back";
+    WaitUntilSilent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // The disk driver starts its file afresh on each opening: all of it came after.
+  const std::vector<int16_t> out = Samples(output());
+  EXPECT_EQ(static_cast<size_t>(std::count(out.begin(), out.end(), kLevelB)), kLengthB);
+  EXPECT_EQ(std::count(out.begin(), out.end(), kLevelA), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GameLines(err), 2) << "one line for the loss, one for the return: " << err;
+}
+
+TEST_F(SdlSoundLostTest, ADeviceThatCannotBeOpenedIsTriedAtMostOnceAnInterval) {
+  ::testing::internal::CaptureStderr();
+  SdlSound sound(dir_, SdlSound::kMixerLibrary, clock());
+  sound.Open();
+  ASSERT_TRUE(SdlSound::AudioOpen());
+  Report(SDL_AUDIODEVICEREMOVED);
+  PlayAndSettle(sound, kSoundA);
+  ASSERT_FALSE(SdlSound::AudioOpen());
+  // A folder in place of the driver's output file: the device cannot open.
+  setenv("SDL_DISKAUDIOFILE", dir_.c_str(), 1);
+  now_ += SdlSound::kReopenIntervalMs;
+  PlayAndSettle(sound, kSoundA);
+  EXPECT_FALSE(SdlSound::AudioOpen());
+  // Openable again, but the last try was less than an interval ago: every
+  // sound in that time is silent, and none of them tries.
+  setenv("SDL_DISKAUDIOFILE", output().c_str(), 1);
+  for (int i = 0; i < 10; ++i) {
+    now_ += (SdlSound::kReopenIntervalMs - 1) / 10;
+    PlayAndSettle(sound, kSoundA);
+    EXPECT_FALSE(SdlSound::AudioOpen()) << "tried again " << i << " steps after a failed try";
+  }
+  now_ += 10;
+  PlayAndSettle(sound, kSoundB);
+  ASSERT_TRUE(SdlSound::AudioOpen());
+  EXPECT_TRUE(Mix_Playing(0));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GameLines(err), 2) << "failed tries say nothing: " << err;
+}
+
+// Other news from SDL's devices leave the device open: a device added, or an
+// input device removed.
+TEST_F(SdlSoundLostTest, OtherDeviceEventsLeaveTheDeviceOpen) {
+  SdlSound sound(dir_, SdlSound::kMixerLibrary, clock());
+  sound.Open();
+  ASSERT_TRUE(SdlSound::AudioOpen());
+  Report(SDL_AUDIODEVICEADDED);
+  Report(SDL_AUDIODEVICEREMOVED, 1);
+  PlayAndSettle(sound, kSoundB);
+  ASSERT_TRUE(SdlSound::AudioOpen());
+  EXPECT_TRUE(Mix_Playing(0));
 }
 
 }  // namespace

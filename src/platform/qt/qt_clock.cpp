@@ -1,11 +1,17 @@
 #include "platform/qt/qt_clock.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace vorlen {
 
 QtClockDriver::QtClockDriver(Scheduler& scheduler, bool realTime, QObject* parent)
-    : QObject(parent), scheduler_(scheduler), realTime_(realTime) {
+    : QObject(parent),
+      scheduler_(scheduler),
+      realTime_(realTime),
+      traceTicks_(std::getenv("VORLEN_TRACE_TICKS") != nullptr) {
   clock_.start();
   // A coarse Qt timer may fire up to 5 % early; the game's 10 ms tick needs the precise kind.
   wakeUp_.setTimerType(Qt::PreciseTimer);
@@ -25,6 +31,7 @@ void QtClockDriver::Rearm() {
     return;
   }
   // The scheduler's clock only moves when it runs; measure from the real clock.
+  armedFor_ = *due;
   qint64 delay = std::max<qint64>(0, *due - Now());
   wakeUp_.start(static_cast<int>(delay));
 }
@@ -38,8 +45,23 @@ void QtClockDriver::CatchUp() {
 }
 
 void QtClockDriver::Fire() {
+  if (traceTicks_) NoteLateness(Now() - armedFor_);
   CatchUp();
   emit ticked();
+}
+
+void QtClockDriver::NoteLateness(qint64 late) {
+  ++traceWakeUps_;
+  traceLatest_ = std::max(traceLatest_, late);
+  if (Now() - traceSince_ < 1000) return;
+  // "ticks <wall-clock seconds> <wake-ups> <latest ms>" on stderr.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "ticks %lld.%06ld %d %lld\n", static_cast<long long>(now.tv_sec),
+               now.tv_nsec / 1000, traceWakeUps_, static_cast<long long>(traceLatest_));
+  traceSince_ = Now();
+  traceWakeUps_ = 0;
+  traceLatest_ = 0;
 }
 
 }  // namespace vorlen

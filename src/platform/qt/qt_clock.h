@@ -30,12 +30,20 @@ class QtClockDriver : public QObject {
  private:
   void Rearm();
   void Fire();
+  // VORLEN_TRACE_TICKS: once a second, how many wake-ups there were and how
+  // late the latest of them came after its tick fell due.
+  void NoteLateness(qint64 late);
 
   Scheduler& scheduler_;
   QElapsedTimer clock_;
   QTimer wakeUp_;
   bool running_ = false;
   bool realTime_;
+  qint64 armedFor_ = 0;  // when the tick the wake-up is armed for falls due
+  bool traceTicks_ = false;
+  qint64 traceSince_ = 0;
+  int traceWakeUps_ = 0;
+  qint64 traceLatest_ = 0;
 };
 
 }  // namespace vorlen

@@ -4,9 +4,13 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace vorlen {
@@ -17,6 +21,13 @@ constexpr int kChannel = 0;
 constexpr int kRate = 44100;
 // Samples per mixing buffer: about 12 ms, so a sound starts within a tick or two.
 constexpr int kChunkSamples = 512;
+// The sound asked for while a lost device was being opened again still plays
+// once it is open when that took no longer than this; later it would come late.
+constexpr int64_t kWaitingSoundMs = 100;
+// Sound files larger than this are taken for damaged ones.
+constexpr off_t kLargestSoundFile = 16 << 20;
+// SDL's audio subsystem, and its events, which say when the device is lost.
+constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS;
 
 // The few functions of SDL and SDL_mixer the player calls, looked up in the
 // library loaded at run time (SDL's own through SDL_mixer's dependencies).
@@ -25,7 +36,9 @@ struct Mixer {
   decltype(&SDL_InitSubSystem) initSubSystem;
   decltype(&SDL_QuitSubSystem) quitSubSystem;
   decltype(&SDL_GetError) getError;
-  decltype(&SDL_RWFromFile) rwFromFile;
+  decltype(&SDL_RWFromConstMem) rwFromConstMem;
+  decltype(&SDL_PeepEvents) peepEvents;
+  decltype(&SDL_GetCurrentAudioDriver) currentAudioDriver;
   decltype(&Mix_OpenAudio) openAudio;
   decltype(&Mix_CloseAudio) closeAudio;
   decltype(&Mix_AllocateChannels) allocateChannels;
@@ -55,7 +68,10 @@ bool LoadMixer(const char* library, Mixer& m, std::string& failure) {
       Find(handle, "SDL_SetHint", m.setHint) &&
       Find(handle, "SDL_InitSubSystem", m.initSubSystem) &&
       Find(handle, "SDL_QuitSubSystem", m.quitSubSystem) &&
-      Find(handle, "SDL_GetError", m.getError) && Find(handle, "SDL_RWFromFile", m.rwFromFile) &&
+      Find(handle, "SDL_GetError", m.getError) &&
+      Find(handle, "SDL_RWFromConstMem", m.rwFromConstMem) &&
+      Find(handle, "SDL_PeepEvents", m.peepEvents) &&
+      Find(handle, "SDL_GetCurrentAudioDriver", m.currentAudioDriver) &&
       Find(handle, "Mix_OpenAudio", m.openAudio) && Find(handle, "Mix_CloseAudio", m.closeAudio) &&
       Find(handle, "Mix_AllocateChannels", m.allocateChannels) &&
       Find(handle, "Mix_LoadWAV_RW", m.loadWavRw) && Find(handle, "Mix_FreeChunk", m.freeChunk) &&
@@ -92,19 +108,70 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// The bytes of a regular file of sensible size; nothing for anything else (a
+// missing file, a folder, a named pipe, which is never waited on).
+std::vector<unsigned char> ReadSoundFile(const std::filesystem::path& path) {
+  std::vector<unsigned char> bytes;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestSoundFile) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  close(fd);
+  return bytes;
+}
+
+int64_t MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+timespec WallClock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+// "sound <wall-clock seconds> <what> [<n> <µs>]" on stderr, for the end-to-end
+// tests that line the sounds up with a recording of the sound server's
+// output. A sound's time is taken just before it is handed to the mixer, a
+// failed try's when it began; the last number is how long the game's thread
+// spent in Play.
+void Trace(const char* what, int n = 0, timespec at = WallClock(), int64_t took = -1) {
+  std::string line = "sound " + std::to_string(at.tv_sec) + ".";
+  const std::string micros = std::to_string(at.tv_nsec / 1000);
+  line += std::string(6 - micros.size(), '0') + micros + " " + what;
+  if (n != 0) line += " " + std::to_string(n);
+  if (took >= 0) line += " " + std::to_string(took);
+  line += "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
 // One set of functions for the process: there is at most one player alive,
 // and every library name that loads names the one SDL_mixer.
 Mixer mixer{};
 
 }  // namespace
 
-SdlSound::SdlSound(std::filesystem::path dataFolder, const char* mixerLibrary)
-    : dataFolder_(std::move(dataFolder)), mixerLibrary_(mixerLibrary) {}
+SdlSound::SdlSound(std::filesystem::path dataFolder, const char* mixerLibrary, Clock clock)
+    : dataFolder_(std::move(dataFolder)),
+      mixerLibrary_(mixerLibrary),
+      clock_(clock ? std::move(clock) : Clock(MonotonicMs)),
+      trace_(std::getenv("VORLEN_TRACE_SOUND") != nullptr) {}
 
 void SdlSound::Open() {
   if (opened_) return;
   opened_ = true;
   std::string failure;
+  bool open = false;
   {
     QuietStderr quiet;
     Mixer found{};
@@ -112,75 +179,172 @@ void SdlSound::Open() {
       mixer = found;
       // SDL would otherwise turn Ctrl+C into an SDL quit event that nobody reads.
       mixer.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-      if (mixer.initSubSystem(SDL_INIT_AUDIO) != 0) {
+      if (mixer.initSubSystem(kSubsystems) != 0) {
         failure = mixer.getError();
       } else {
         subsystemUp_ = true;
-        if (mixer.openAudio(kRate, AUDIO_S16SYS, 1, kChunkSamples) != 0) {
-          failure = mixer.getError();
-        } else {
-          audioOpen_ = true;
-        }
+        for (int n = 1; n <= kSoundCount; ++n)
+          files_[n - 1] = ReadSoundFile(dataFolder_ / std::string(kSoundFiles[n - 1]));
+        open = OpenDevice(failure);
+        // Which of SDL's drivers failed says where the sound was looked for
+        // (no sound server found: ALSA, with no sound card either).
+        const char* driver = mixer.currentAudioDriver();
+        if (!open && driver) failure += std::string(" (SDL audio driver ") + driver + ")";
       }
     }
   }
-  if (!audioOpen_) {
-    std::fprintf(stderr, "vorlen: no sound: %s\n", failure.c_str());
-    if (subsystemUp_) {
-      // Without a device SDL would go on looking for sound cards ten times a
-      // second for the life of the game. Closing the audio part waits for that
-      // watcher's next wake-up (up to 0.1 s), so it is done off the window thread;
-      // nothing else of SDL is used any more.
-      subsystemUp_ = false;
-      closer_ = std::thread([quit = mixer.quitSubSystem] { quit(SDL_INIT_AUDIO); });
-    }
+  if (open) {
+    device_.store(Device::kOpen);
     return;
   }
-  mixer.allocateChannels(1);
-  for (int n = 1; n <= kSoundCount; ++n) {
-    const std::filesystem::path file = dataFolder_ / std::string(kSoundFiles[n - 1]);
-    // A file that is missing or cannot be decoded leaves its sound silent.
-    chunks_[n - 1] = mixer.loadWavRw(mixer.rwFromFile(file.c_str(), "rb"), 1);
+  std::fprintf(stderr, "vorlen: no sound: %s\n", failure.c_str());
+  if (subsystemUp_) {
+    // Without a device SDL would go on looking for sound cards ten times a
+    // second for the life of the game. Closing the audio part waits for that
+    // watcher's next wake-up (up to 0.1 s), so it is done off the window thread;
+    // nothing else of SDL is used any more.
+    subsystemUp_ = false;
+    InBackground([quit = mixer.quitSubSystem] { quit(kSubsystems); });
   }
+}
+
+bool SdlSound::OpenDevice(std::string& failure) {
+  if (mixer.openAudio(kRate, AUDIO_S16SYS, 1, kChunkSamples) != 0) {
+    failure = mixer.getError();
+    return false;
+  }
+  mixer.allocateChannels(1);
+  // Made afresh for each opening: SDL_mixer converts a sound to the format
+  // the device was opened with.
+  for (int n = 1; n <= kSoundCount; ++n) {
+    const std::vector<unsigned char>& file = files_[n - 1];
+    // A file that is missing or cannot be decoded leaves its sound silent.
+    chunks_[n - 1] =
+        file.empty()
+            ? nullptr
+            : mixer.loadWavRw(mixer.rwFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+  }
+  return true;
+}
+
+void SdlSound::CloseDevice() {
+  mixer.haltChannel(-1);
+  for (Mix_Chunk*& chunk : chunks_) {
+    if (chunk) mixer.freeChunk(chunk);
+    chunk = nullptr;
+  }
+  mixer.closeAudio();
 }
 
 SdlSound::~SdlSound() {
-  if (audioOpen_) {
-    mixer.haltChannel(-1);
-    for (Mix_Chunk*& chunk : chunks_) {
-      if (chunk) mixer.freeChunk(chunk);
-      chunk = nullptr;
+  WaitForDevice();
+  if (device_.load() == Device::kOpen) CloseDevice();
+  if (subsystemUp_) mixer.quitSubSystem(kSubsystems);
+}
+
+void SdlSound::WaitForDevice() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void SdlSound::InBackground(std::function<void()> work) {
+  WaitForDevice();
+  worker_ = std::thread(std::move(work));
+}
+
+void SdlSound::WatchDevice(int n) {
+  const Device device = device_.load(std::memory_order_acquire);
+  if (device == Device::kOpen) {
+    // SDL says when it lost an open device (the sound server went away): this
+    // player opens one output device only, so any output device lost is its own.
+    bool lost = false;
+    SDL_Event event;
+    while (mixer.peepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED) >
+           0) {
+      lost = lost || (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0);
     }
-    mixer.closeAudio();
+    if (!lost) return;
+    std::fprintf(stderr,
+                 "vorlen: the sound device went away; it is opened again when a sound plays\n");
+    if (trace_) Trace("lost");
+    lastTryMs_ = clock_();
+    device_.store(Device::kBusy);
+    // Closing waits for SDL's audio thread to end: off the game's thread.
+    InBackground([this] {
+      CloseDevice();
+      device_.store(Device::kLost, std::memory_order_release);
+    });
+    return;
   }
-  if (subsystemUp_) mixer.quitSubSystem(SDL_INIT_AUDIO);
-  if (closer_.joinable()) closer_.join();
+  if (device == Device::kBusy) {
+    // Heard if the device the player's thread is opening is there at once.
+    waiting_.store(n);
+    waitingSince_.store(clock_());
+    return;
+  }
+  if (device != Device::kLost) return;
+  const int64_t now = clock_();
+  if (now - lastTryMs_ < kReopenIntervalMs) return;
+  lastTryMs_ = now;
+  waiting_.store(n);
+  waitingSince_.store(now);
+  device_.store(Device::kBusy);
+  InBackground([this, tried = WallClock()] {
+    std::string failure;
+    if (!OpenDevice(failure)) {
+      if (trace_) Trace("still-lost", 0, tried);
+      device_.store(Device::kLost, std::memory_order_release);
+      return;
+    }
+    std::fprintf(stderr, "vorlen: the sound device is back\n");
+    if (trace_) Trace("back");
+    const int waiting = waiting_.exchange(0);
+    if (waiting >= 1 && waiting <= kSoundCount && chunks_[waiting - 1] &&
+        clock_() - waitingSince_.load() <= kWaitingSoundMs) {
+      const timespec at = WallClock();
+      mixer.playChannelTimed(kChannel, chunks_[waiting - 1], 0, -1);
+      if (trace_) Trace("played", waiting, at, 0);
+    }
+    device_.store(Device::kOpen, std::memory_order_release);
+  });
 }
 
 void SdlSound::Play(int n) {
+  const auto entered = std::chrono::steady_clock::now();
   Open();
-  if (!audioOpen_) return;
-  if (!Loaded(n)) {
-    // Like a call without a file name: stop whatever plays and play nothing.
-    mixer.haltChannel(kChannel);
-    return;
+  WatchDevice(n);
+  const char* outcome = "silent";
+  timespec at = WallClock();
+  if (device_.load(std::memory_order_acquire) == Device::kOpen) {
+    if (!Loaded(n)) {
+      // Like a call without a file name: stop whatever plays and play nothing.
+      mixer.haltChannel(kChannel);
+    } else {
+      // Taking the channel halts the sound it was playing.
+      at = WallClock();
+      mixer.playChannelTimed(kChannel, chunks_[n - 1], 0, -1);
+      outcome = "played";
+    }
   }
-  // Taking the channel halts the sound it was playing.
-  mixer.playChannelTimed(kChannel, chunks_[n - 1], 0, -1);
+  if (trace_) {
+    using namespace std::chrono;
+    Trace(outcome, n, at, duration_cast<microseconds>(steady_clock::now() - entered).count());
+  }
 }
 
 void SdlSound::Stop() {
   Open();
-  if (audioOpen_) mixer.haltChannel(kChannel);
+  WatchDevice(0);
+  if (device_.load(std::memory_order_acquire) == Device::kOpen) mixer.haltChannel(kChannel);
 }
 
 bool SdlSound::Loaded(int n) const {
-  return n >= 1 && n <= kSoundCount && chunks_[n - 1] != nullptr;
+  return n >= 1 && n <= kSoundCount && device_.load(std::memory_order_acquire) == Device::kOpen &&
+         chunks_[n - 1] != nullptr;
 }
 
 bool SdlSound::AudioOpen() {
   // Not loaded yet: nothing can be open.
-  void* library = dlopen(kMixerLibrary, RTLD_NOW | RTLD_NOLOAD);
+  void* library = dlopen(kMixerLibrary, RTLD_NOLOAD | RTLD_NOW);
   if (!library) return false;
   decltype(&Mix_QuerySpec) querySpec = nullptr;
   int rate = 0, channels = 0;
