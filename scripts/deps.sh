@@ -9,12 +9,14 @@ run_packages=(
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev
   libsdl2-mixer-dev libfontconfig-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-liberation fonts-dejavu-core fonts-wqy-microhei
+  qt6-wayland
 )
 
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
   appstream desktop-file-utils man-db clang-format
+  sway xwayland libwayland-dev libwayland-bin grim jq
 )
 
 case "${1:-}" in
