@@ -8,20 +8,23 @@
 #
 # Seen through Xwayland: the pointer is held in the paddle's band in play (a
 # move to a corner of the screen leaves it at the band's nearer end, and a
-# click there launches the ball), free under each pop-up window, free while
-# another window has the focus and held again when the game has it back, free
-# after F4, after the window is closed and after SIGTERM. Then, with no
-# DISPLAY (no Xwayland), the game runs on Wayland itself: it starts and plays,
-# and says once on standard error that the pointer cannot be held there.
+# click there launches the ball); free under each pop-up window (the About
+# box, the Esc menu, the settings dialog over it, the end-of-run prompt);
+# free while another program's new window has the focus and held again when
+# the game has it back; free after F4, after the window is closed and after
+# SIGTERM. Then, with no DISPLAY (no Xwayland), the game runs on Wayland
+# itself: it starts and plays, and says once on standard error that the
+# pointer cannot be held there, and nothing more.
 #
-# Where the pointer is, is read from Xwayland (xdotool). A window of another
-# program (xev, tiled under the game's floating window) covers the screen, so
-# that a free pointer sent to a corner of the screen is seen exactly there,
-# as on a plain X server. When the game holds the pointer, the compositor
-# keeps its pointer inside the game window (Xwayland asks it to hold the
-# pointer in the window, not in a band of it) and Xwayland holds the game's
-# pointer in the band: the paddle stays at the band's end, and the pointer's
-# picture at the window's edge.
+# Where the pointer is, is read from Xwayland (xdotool), and what the player
+# sees from the compositor's screen (grim). A window of another program (xev,
+# tiled under the game's floating window) covers the screen, so that a free
+# pointer sent to a corner of the screen is seen exactly there, as on a plain
+# X server. When the game holds the pointer, Xwayland holds it in the band,
+# while the compositor holds its pointer in the whole game window (Xwayland
+# asks it for no smaller area): a move to the screen's top-left corner
+# leaves the paddle at the band's left end, and the game's pointer picture at
+# the window's top-left corner.
 #
 # Usage: session.sh <game> <virtual_pointer>
 set -euo pipefail
@@ -61,6 +64,7 @@ WORK=$(mktemp -d /tmp/vorlen-wayland-XXXXXX)
 SWAY_PID=""
 GAME_PID=""
 BACKDROP_PID=""
+OTHER_PID=""
 POINTER_PID=""
 
 # sway refuses to run as root: as root, the compositor and every program on
@@ -97,6 +101,7 @@ stop_process() {
 cleanup() {
   stop_process "$GAME_PID"
   stop_process "$POINTER_PID"
+  stop_process "$OTHER_PID"
   stop_process "$BACKDROP_PID"
   stop_process "$SWAY_PID"
   rm -rf "$WORK"
@@ -175,6 +180,14 @@ read_pointer() {
   local SCREEN
   eval "$(on_x xdotool getmouselocation --shell)"
 }
+# What the compositor shows in the 40 x 40 pixels of the screen from (x, y),
+# its pointer included (drawn into the screen by sway's headless output).
+screen_area() { "${session[@]}" grim -g "$1,$2 40x40" - || fail "grim could not take the screen"; }
+# Whether the game's pointer (an orange arrow) is drawn in that area.
+game_pointer_in() {
+  [ "$(screen_area "$1" "$2" | convert png:- -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 >= 200 && $4 >= 80 && $4 <= 230 && $5 <= 120 { n++ } END { print n + 0 }')" -gt 10 ]
+}
 # send_and_see <x> <y> <check>: sends the pointer to (x, y), coming from a
 # pixel away (a move to where it already is would not reach the programs),
 # until Xwayland sees it where the check (through eval) says: the pointer may
@@ -190,12 +203,20 @@ free() {
     send_and_see "$x" "$y" '[ "$X $Y" = "$x $y" ]' ||
       fail "$1: the pointer sent to ($x, $y) is at ($X, $Y) over window $WINDOW"
   done
+  # The player sees it there too: the screen's corner changes as it comes.
+  screen_area 0 0 >"$WORK/corner.png"
+  send_and_see 5 5 '[ "$X $Y" = "5 5" ]' && screen_area 0 0 >"$WORK/pointer.png" &&
+    [ "$(compare -metric AE "$WORK/corner.png" "$WORK/pointer.png" null: 2>&1)" != 0 ] ||
+    fail "$1: the compositor does not draw its pointer at the screen's top-left corner"
 }
 # held <what>: a pointer sent to either corner of the screen stays in the band
 # at its nearer end, and so does one moved far to the left and up.
 held() {
   send_and_see 0 0 '[ "$X $Y" = "$BAND_LEFT $BAND_ROW" ]' ||
     fail "$1: the pointer sent to the top-left corner is at ($X, $Y), not at the band's left end ($BAND_LEFT, $BAND_ROW)"
+  # The pointer the player sees stays in the game window, at its top-left corner.
+  game_pointer_in $((WIN_X - 5)) $((WIN_Y - 5)) ||
+    fail "$1: the compositor's pointer is not held at the game window's corner"
   send_and_see $((SCREEN_W - 2)) $((SCREEN_H - 2)) '[ "$X $Y" = "$BAND_RIGHT $BAND_ROW" ]' ||
     fail "$1: the pointer sent to the bottom-right corner is at ($X, $Y), not at the band's right end ($BAND_RIGHT, $BAND_ROW)"
   pointer by -3000 -500
@@ -348,18 +369,26 @@ menu_button 315 2100 # 取消
 wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the Esc menu did not close on 取消"
 held "after the Esc menu's 取消"
 
-# Another window takes the focus: free; the game has it back: held again.
-sway_msg '[title="^vorlen-backdrop$"] focus' >/dev/null
+# Another program's window comes up and takes the focus: free; the game has
+# the focus back: held again; and again with the other program gone.
+on_x xev -name vorlen-other >/dev/null 2>&1 &
+OTHER_PID=$!
+wait_until '[ "$(sway_msg -t get_tree -r | jq -r "[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].name")" = vorlen-other ]' ||
+  fail "the other program's window did not take the focus"
 free "with another window in front"
 sway_msg '[title="^Vorlen$"] focus' >/dev/null
 held "with the game in front again"
+stop_process "$OTHER_PID"
+OTHER_PID=""
+held "with the other program gone"
 
 # F4: back to the title screen, free.
 on_x xdotool key F4
 wait_until '! bricks_shown' || fail "bricks still on the field after F4"
 free "after F4"
 
-# The window closed (sway's kill asks the window to close): the game ends, free.
+# A second run, played to its end; then the window closed (sway's kill asks
+# the window to close) in play: the game ends, free.
 click_at "${START[@]}"
 wait_until bricks_shown || fail "no bricks after 开始游戏 the second time"
 held "in the second run"
@@ -373,6 +402,35 @@ for _ in $(seq 10); do
 done
 ball_on_paddle && fail "a click with the pointer at the band's end did not launch the ball"
 held "with the ball in flight"
+
+# The run lost: each ball is launched from the band's left end and the paddle
+# waits at its right end, until the six are gone; the end-of-run prompt then
+# comes up, the pointer is free under it, and 继续 starts a new run, held.
+end_of_run() {
+  local deadline=$(($(now_ms) + 400000))
+  PROMPT=""
+  while :; do
+    PROMPT=$(popups | head -n1)
+    [ -z "$PROMPT" ] || return 0
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the run did not end within 400 s with the paddle out of the way"
+    if ball_on_paddle; then
+      pointer move 1 1
+      pointer move 0 0
+      click
+      pointer move $((SCREEN_W - 2)) $((SCREEN_H - 2))
+      pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
+    fi
+    sleep 0.2
+  done
+}
+started=$(now_ms)
+end_of_run
+echo "the run was lost in $((($(now_ms) - started) / 1000)) s"
+free "under the end-of-run prompt"
+click_in "$PROMPT" 63 39 # 继续
+wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the end-of-run prompt did not close on 继续"
+wait_until bricks_shown || fail "no bricks after 继续"
+held "in the run started from the end-of-run prompt"
 
 sway_msg '[title="^Vorlen$"] kill' >/dev/null
 wait_exit "closing the window"
@@ -411,8 +469,14 @@ wait_until 'pointer move $((WIN_X + 130)) $((WIN_Y + 540)); pointer move $((WIN_
 wait_until 'pointer move $((WIN_X + 610)) $((WIN_Y + 540)); pointer move $((WIN_X + 640)) $((WIN_Y + 540));
             paddle_at 640 && ! paddle_at 100' ||
   fail "the paddle does not follow the pointer to the right on Wayland"
-# Free in play: the pointer leaves the window.
-pointer move 5 5
+# A click launches the ball: it leaves the rows just above the paddle.
+wl_ball_on_paddle() {
+  [ "$("${session[@]}" grim -g "$WIN_X,$((WIN_Y + 483)) 740x17" - | convert png:- -depth 8 -format %c histogram:info:- |
+    awk '$0 !~ /#323232/ { n += $1 } END { print n + 0 }')" -gt 20 ]
+}
+wl_ball_on_paddle || fail "the ball is not on the paddle on Wayland"
+click
+wait_until '! wl_ball_on_paddle' || fail "a click did not launch the ball on Wayland"
 kill -TERM "$GAME_PID"
 wait_exit "SIGTERM on Wayland"
 said=$(grep -c 'pointer cannot be held' "$WORK/stderr.log" || true)
