@@ -100,7 +100,7 @@ const char* TakeOption(int& argc, char** argv, std::string_view name) {
       value = argv[++i];
     } else if (arg.substr(0, name.size()) == name && arg.size() > name.size() &&
                arg[name.size()] == '=') {
-      value = argv[i] + (std::string_view(argv[i]).size() - arg.size()) + name.size() + 1;
+      value = arg.data() + name.size() + 1;  // after "=", to the end of the argument
     } else {
       argv[kept++] = argv[i];
       // A Qt option's value is kept with it (it may start with a dash).
