@@ -188,12 +188,15 @@ game_pointer_in() {
   [ "$(screen_area "$1" "$2" | convert png:- -depth 8 txt:- |
     awk -F'[(),]' 'NR > 1 && $3 >= 200 && $4 >= 80 && $4 <= 230 && $5 <= 120 { n++ } END { print n + 0 }')" -gt 10 ]
 }
-# send_and_see <x> <y> <check>: sends the pointer to (x, y), coming from a
-# pixel away (a move to where it already is would not reach the programs),
-# until Xwayland sees it where the check (through eval) says: the pointer may
-# be let go or held a moment after what the test did.
+# send_and_see <x> <y> <check>: sends the pointer to (x, y) from the middle
+# of the screen (over the game window), until Xwayland sees it where the check
+# (through eval) says: the pointer may be let go or held a moment after what
+# the test did. Coming from elsewhere each time matters: a move to where the
+# pointer already is, or against the edge it is held at, moves nothing, and
+# Xwayland's pointer may have been moved by the game (it puts the pointer in
+# the middle of the band as a ball comes back) without the compositor's.
 send_and_see() {
-  wait_until "pointer move $(($1 + 1)) $(($2 + 1)); pointer move $1 $2; read_pointer; $3"
+  wait_until "pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move $1 $2; read_pointer; $3"
 }
 # free <what>: a pointer sent to a corner of the screen gets there (over the backdrop).
 free() {
@@ -303,6 +306,12 @@ non_ground_pixels() {
 }
 # Whether the ball rides on the paddle (it fills part of the rows just above it).
 ball_on_paddle() { [ "$(non_ground_pixels 740 17 0 483)" -gt 20 ]; }
+# The colour of a pixel of the game's client area, and whether the paddle
+# (rows 500..514) covers column x.
+pixel() {
+  on_x import -window "$WIN" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}'
+}
+paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
 # Whether bricks are on the field (row 1, column 1).
 bricks_shown() { [ "$(non_ground_pixels 20 10 30 55)" -gt 100 ]; }
 
@@ -341,13 +350,10 @@ BAND_RIGHT=$X
 echo "band: columns $BAND_LEFT..$BAND_RIGHT of row $BAND_ROW"
 held "in play"
 
-# The start blink is over once GAME START (pure red, across the middle of the
-# field) stays away longer than a blink's half second; Esc opens no menu before.
-red_pixels() {
-  on_x import -window "$WIN" -crop 740x60+0+300 -depth 8 txt:- 2>/dev/null | grep -c '#FF0000' || true
-}
-wait_until '[ "$(red_pixels)" -eq 0 ] && sleep 0.7 && [ "$(red_pixels)" -eq 0 ]' ||
-  fail "the start blink did not end"
+# The start blink is over once the paddle (rows 500..514, centred until then)
+# follows the pointer to the band's left end; Esc opens no menu before.
+wait_until 'send_and_see 0 0 true; paddle_at 30 && ! paddle_at 370' ||
+  fail "the paddle does not follow the pointer to the band's left end after the start blink"
 
 # The Esc menu: free under it, and under the settings dialog opened from it;
 # 取消 there, 取消 on the menu, and the pointer is held again.
@@ -392,15 +398,15 @@ free "after F4"
 click_at "${START[@]}"
 wait_until bricks_shown || fail "no bricks after 开始游戏 the second time"
 held "in the second run"
-# After the start blink, a click at the band's end launches the ball (a click
-# during the blink does nothing, so it is made again until the ball flies).
-pointer move $((SCREEN_W - 1)) 0
+# After the start blink, a click with the pointer at the band's right end
+# (sent to the screen's top-right corner) launches the ball.
+wait_until 'send_and_see 0 0 true; paddle_at 30 && ! paddle_at 370' ||
+  fail "the paddle does not follow the pointer after the start blink of the second run"
+send_and_see $((SCREEN_W - 1)) 0 '[ "$X $Y" = "$BAND_RIGHT $BAND_ROW" ]' ||
+  fail "the pointer sent to the top-right corner is at ($X, $Y), not at the band's right end"
 ball_on_paddle || fail "the ball is not on the paddle before the launch"
-for _ in $(seq 10); do
-  click
-  wait_until '! ball_on_paddle' 2 && break
-done
-ball_on_paddle && fail "a click with the pointer at the band's end did not launch the ball"
+click
+wait_until '! ball_on_paddle' || fail "a click with the pointer at the band's end did not launch the ball"
 held "with the ball in flight"
 
 # The run lost: each ball is launched from the band's left end and the paddle
@@ -462,12 +468,12 @@ screen_pixel() {
 click_at "${START[@]}"
 wait_until '[ "$(screen_pixel 40 60)" != "#323232" ]' || fail "no bricks after 开始游戏 on Wayland"
 # After the start blink the paddle (rows 500..514) follows the pointer.
-paddle_at() { [ "$(screen_pixel "$1" 507)" != "#323232" ]; }
+wl_paddle_at() { [ "$(screen_pixel "$1" 507)" != "#323232" ]; }
 wait_until 'pointer move $((WIN_X + 130)) $((WIN_Y + 540)); pointer move $((WIN_X + 100)) $((WIN_Y + 540));
-            paddle_at 100 && ! paddle_at 640' ||
+            wl_paddle_at 100 && ! wl_paddle_at 640' ||
   fail "the paddle does not follow the pointer to the left on Wayland"
 wait_until 'pointer move $((WIN_X + 610)) $((WIN_Y + 540)); pointer move $((WIN_X + 640)) $((WIN_Y + 540));
-            paddle_at 640 && ! paddle_at 100' ||
+            wl_paddle_at 640 && ! wl_paddle_at 100' ||
   fail "the paddle does not follow the pointer to the right on Wayland"
 # A click launches the ball: it leaves the rows just above the paddle.
 wl_ball_on_paddle() {
