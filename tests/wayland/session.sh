@@ -222,8 +222,8 @@ held() {
     fail "$1: the compositor's pointer is not held at the game window's corner"
   send_and_see $((SCREEN_W - 2)) $((SCREEN_H - 2)) '[ "$X $Y" = "$BAND_RIGHT $BAND_ROW" ]' ||
     fail "$1: the pointer sent to the bottom-right corner is at ($X, $Y), not at the band's right end ($BAND_RIGHT, $BAND_ROW)"
-  pointer by -3000 -500
-  wait_until 'read_pointer; [ "$X $Y" = "$BAND_LEFT $BAND_ROW" ]' ||
+  wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer by -3000 -500; read_pointer;
+              [ "$X $Y" = "$BAND_LEFT $BAND_ROW" ]' ||
     fail "$1: the pointer moved far to the left and up is at ($X, $Y), not at ($BAND_LEFT, $BAND_ROW)"
 }
 
@@ -336,13 +336,11 @@ wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the About box did not close on 
 # learned from the first move to the top-left corner.
 click_at "${START[@]}"
 wait_until bricks_shown || fail "no bricks after 开始游戏"
-pointer move 0 0
-wait_until 'read_pointer; [ "$WINDOW" = "$WIN" ] && [ "$Y" -gt $((WIN_Y + 500)) ] && [ "$X" -lt $((WIN_X + 40)) ]' ||
+send_and_see 0 0 '[ "$WINDOW" = "$WIN" ] && [ "$Y" -gt $((WIN_Y + 500)) ] && [ "$X" -lt $((WIN_X + 40)) ]' ||
   fail "after 开始游戏 the pointer sent to the top-left corner is at ($X, $Y) over window $WINDOW"
 BAND_LEFT=$X
 BAND_ROW=$Y
-pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
-wait_until 'read_pointer; [ "$Y" = "$BAND_ROW" ] && [ "$X" -gt $((WIN_X + 700)) ]' ||
+send_and_see $((SCREEN_W - 1)) $((SCREEN_H - 1)) '[ "$Y" = "$BAND_ROW" ] && [ "$X" -gt $((WIN_X + 700)) ]' ||
   fail "the pointer sent to the bottom-right corner is at ($X, $Y), off the band's row $BAND_ROW"
 BAND_RIGHT=$X
 [ "$BAND_ROW" -lt $((WIN_Y + 600)) ] && [ "$BAND_RIGHT" -lt $((WIN_X + 740)) ] ||
