@@ -4,7 +4,9 @@
 # started with WAYLAND_DISPLAY and DISPLAY set, so that it runs through
 # Xwayland, and the pointer moved and clicked by a pointer device of the
 # compositor's own (virtual_pointer), so that every move reaches the game
-# through the compositor and the pointer's place is the compositor's.
+# through the compositor and the pointer's place is the compositor's. Keys
+# (Esc, F4) are pressed into Xwayland with xdotool: the compositor has no
+# keyboard here.
 #
 # Seen through Xwayland: the pointer is held in the paddle's band in play (a
 # move to a corner of the screen leaves it at the band's nearer end, and a
@@ -125,8 +127,8 @@ wait_until() {
 # section: sway 1.7 lets programs hold the pointer only on a seat that its
 # configuration names. The keyboard focus stays where it is put (the pointer
 # crossing the backdrop must not take it from the game), and tiled windows
-# (the backdrop) have no title bar. The names of the
-# Wayland and X displays are written down once they are known.
+# (the backdrop) have no title bar. The names of the Wayland and X displays
+# are written down once they are known.
 cat >"$WORK/sway.conf" <<EOF
 output HEADLESS-1 resolution ${SCREEN_W}x$SCREEN_H position 0 0
 xwayland enable
