@@ -9,6 +9,7 @@ run_packages=(
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev
   libsdl2-mixer-dev libfontconfig-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-liberation fonts-dejavu-core fonts-wqy-microhei
+  qt6-wayland
 )
 
 test_packages=(
@@ -17,6 +18,7 @@ test_packages=(
   appstream desktop-file-utils man-db clang-format
   debhelper dpkg-dev fakeroot lintian
   pulseaudio pulseaudio-utils python3
+  sway xwayland libwayland-dev libwayland-bin grim jq
 )
 
 case "${1:-}" in

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The command line: --version and --help answer without a display, Qt's own
-# options still reach Qt, and anything else is refused with status 2.
+# options still reach Qt, and anything else is refused with status 2. With no
+# display to open the game says so in one line and ends with status 3, and
+# --display names the X display to open.
 # Usage: command_line.sh <path of the game> <project version>
 set -uo pipefail
 
@@ -63,6 +65,50 @@ for args in "--bogus" "-style" "-display :99 -geometry 100x100 --style=fusion ex
   [ "$(wc -l <"$OUT/stderr")" = 1 ] && grep -q "^vorlen: unknown argument '$bad'" "$OUT/stderr" ||
     fail "'$args' with no display: expected one line naming $bad, got: $(cat "$OUT/stderr")"
 done
+
+# No display to open: one line that says how to name one, status 3, never
+# Qt's abort. --display NAME (in its four spellings) names the X display.
+for args in "" "-platform xcb" "--display=:41" "--display :41" "-display :41" "-display=:41"; do
+  # shellcheck disable=SC2086
+  run_headless $args
+  [ "$STATUS" = 3 ] || fail "'$args' with no display: status $STATUS, expected 3: $(cat "$OUT/stderr")"
+  [ ! -s "$OUT/stdout" ] || fail "'$args' printed to stdout: $(cat "$OUT/stdout")"
+  [ "$(wc -l <"$OUT/stderr")" = 1 ] && grep -q '^vorlen: cannot open .*display.*--display NAME' "$OUT/stderr" ||
+    fail "'$args' with no display: expected one line on opening a display, got: $(cat "$OUT/stderr")"
+  case "$args" in *41*) grep -q "':41'" "$OUT/stderr" || fail "'$args': the display :41 is not named" ;; esac
+done
+# A Wayland display that no compositor answers, and one with no X display beside it.
+timeout 30 env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$OUT" WAYLAND_DISPLAY=wayland-none \
+  "$GAME" >"$OUT/stdout" 2>"$OUT/stderr"
+STATUS=$?
+[ "$STATUS" = 3 ] || fail "a Wayland display with no compositor: status $STATUS: $(cat "$OUT/stderr")"
+[ "$(wc -l <"$OUT/stderr")" = 1 ] && grep -q "^vorlen: cannot open the Wayland display 'wayland-none'" "$OUT/stderr" ||
+  fail "a Wayland display with no compositor: $(cat "$OUT/stderr")"
+# --display with no name is refused like any argument the game does not know.
+run_headless --display
+[ "$STATUS" = 2 ] && grep -q "^vorlen: unknown argument '--display'" "$OUT/stderr" ||
+  fail "--display with no name: status $STATUS: $(cat "$OUT/stderr")"
+
+# --display naming the running X display (test.sh's) opens it, with DISPLAY unset.
+start_shown() {
+  "$@" >"$OUT/stdout" 2>"$OUT/stderr" &
+  GAME_PID=$!
+  for _ in $(seq 300); do
+    grep -q '^shown ' "$OUT/stdout" && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $* : $(cat "$OUT/stderr")"
+    sleep 0.1
+  done
+  grep -q '^shown ' "$OUT/stdout" || fail "the game did not show its window: $*"
+  kill "$GAME_PID"
+  wait "$GAME_PID"
+  GAME_PID=""
+}
+if [ -n "${DISPLAY:-}" ]; then
+  start_shown env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VORLEN_REPORT_SHOWN=1 \
+    "$GAME" --display "$DISPLAY"
+else
+  echo "no X display given: --display NAME not tried with a running display"
+fi
 
 # Qt's options alone: the game starts and paints its window.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VORLEN_REPORT_SHOWN=1 \

@@ -215,6 +215,8 @@ void QtCursor::LetGo() {
 }
 
 void QtCursor::SetPosition(int32_t x, int32_t y) {
+  // A Wayland compositor lets no program move the pointer (Qt would warn each time).
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
   QScreen* screen = window_ != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   QCursor::setPos(screen, x, y);

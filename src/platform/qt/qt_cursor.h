@@ -2,7 +2,8 @@
 // position, and the band the pointer is held in during play. On X11 the band
 // is a real pointer grab confined to an input-only child window of the game
 // window, so neither relative nor absolute pointer devices can leave it. On
-// other platforms (Wayland, offscreen) holding the pointer does nothing.
+// other platforms (Wayland, offscreen) holding the pointer does nothing, and
+// on Wayland the pointer is not moved either.
 //
 // The band is held only while the game window is in front. A band the game
 // asks for while the window is behind is remembered and put in place the
