@@ -29,17 +29,21 @@ void QtClockDriver::Rearm() {
   wakeUp_.start(static_cast<int>(delay));
 }
 
-void QtClockDriver::CatchUp() {
-  if (!realTime_) return;
+bool QtClockDriver::CatchUp() {
+  if (!realTime_) return false;
+  const qint64 now = Now();
+  const auto due = scheduler_.NextDue();
+  const bool ticks = due && *due <= now;
+  if (ticks) lastDue_ = *due;
   running_ = true;
-  scheduler_.RunDue(Now());
+  scheduler_.RunDue(now);
   running_ = false;
   Rearm();
+  return ticks;
 }
 
 void QtClockDriver::Fire() {
-  CatchUp();
-  emit ticked();
+  if (CatchUp()) emit ticked();
 }
 
 }  // namespace vorlen
