@@ -470,6 +470,26 @@ TEST(GlideTest, FramesDrawTheBallBetweenItsTicks) {
   EXPECT_TRUE(rig.screen == rig.Fresh()) << Difference(rig.screen, rig.Fresh());
 }
 
+// A falling power-up glides between its ticks as the ball does.
+TEST(GlideTest, FramesDrawAFallingPowerUpBetweenItsTicks) {
+  FlightRig rig;
+  PowerUps& powerUps = Probe(rig.game).powerUps();
+  powerUps.Show(2, 3000, 3000);
+  Probe(rig.game).powerUpFallTimer().SetEnabled(true);
+  rig.Show(false);
+  rig.Tick();
+  const Image a = rig.game.powerUps().Sprite();
+  rig.Tick();
+  const Image b = rig.game.powerUps().Sprite();
+  ASSERT_LT(a.Top, b.Top) << "the power-up did not fall";
+  rig.Frame(rig.Now() + 5);
+  const int kind = BankIndexOf(rig.game.pictures().powerUps, b.Picture);
+  powerUps.Show(kind, b.Left, (a.Top + b.Top) / 2);
+  const QImage expected = rig.Fresh();
+  powerUps.Show(kind, b.Left, b.Top);
+  EXPECT_TRUE(rig.screen == expected) << Difference(rig.screen, expected);
+}
+
 // The ball put somewhere, rather than stepping there, is drawn there at once:
 // put elsewhere by a tick in the midst of its flight (as a sticky paddle
 // catches it), put back on the paddle by the tick after its loss, or carried

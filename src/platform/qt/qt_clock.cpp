@@ -24,6 +24,10 @@ void QtClockDriver::Rearm() {
     wakeUp_.stop();
     return;
   }
+  // Already set for that moment (a pointer move that ticked nothing leaves it
+  // be): restarting the timer on every move would cost more than the move.
+  if (wakeUp_.isActive() && armedFor_ == *due) return;
+  armedFor_ = *due;
   // The scheduler's clock only moves when it runs; measure from the real clock.
   qint64 delay = std::max<qint64>(0, *due - Now());
   wakeUp_.start(static_cast<int>(delay));

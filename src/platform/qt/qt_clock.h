@@ -43,6 +43,7 @@ class QtClockDriver : public QObject {
   QTimer wakeUp_;
   bool running_ = false;
   qint64 lastDue_ = 0;
+  qint64 armedFor_ = -1;  // the due time wakeUp_ was last started for
   bool realTime_;
 };
 
