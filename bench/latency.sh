@@ -25,6 +25,10 @@
 # reports it, the ball found by its colour), on straight stretches, its 5th
 # and 95th percentile over the mean.
 #
+# On a machine busy with other work the tails (p99) measure that work more
+# than the programs; VORLEN_BENCH_NICE=-10 (as root) runs the X server, both
+# programs and the tools at that scheduling priority, the same for all.
+#
 # Usage: bench/latency.sh [release build folder] [rounds] [moves]
 #   (defaults: build-rel, 3, 400; a round takes about 3 minutes). Build it first:
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLEN_TESTS=OFF -DVORLEN_BENCHMARKS=ON
@@ -46,6 +50,10 @@ for f in "$BAR" "$LATENCY" "$FRAME_STEPS"; do
     exit 1
   }
 done
+if [ -n "${VORLEN_BENCH_NICE:-}" ]; then
+  renice -n "$VORLEN_BENCH_NICE" -p $$ >/dev/null # what this script starts inherits it
+  echo "(run at scheduling priority $VORLEN_BENCH_NICE)"
+fi
 start_display
 
 row=507          # the middle of the paddle's rows, window pixels
