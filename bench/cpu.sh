@@ -15,7 +15,7 @@
 # nanoseconds) over the measured stretch, as % of one core; the X server's
 # own work is printed beside it, not counted in it. Each figure is the median
 # over the rounds, with each a ratio to the reference's figure in the same
-# scenario, and the sweep also as a ratio to the game's own ball in flight.
+# scenario.
 #
 # Usage: bench/cpu.sh [release build folder] [rounds] [seconds per scenario]
 #   (defaults: build-rel, 5, 10). Build it first:
@@ -143,7 +143,6 @@ printf 'pointer sweep: %s moves/s asked, %.1f achieved (median), a move at most 
   "$rate" "$achieved" "$late"
 ref_idle=$(column "$WORK/reference.idle" 1)
 ref_sweep=$(column "$WORK/reference.sweep" 1)
-flight=$(column "$WORK/vorlen.flight" 1)
 printf '%-44s %-10s %-8s %-12s\n' "" "program" "Xvfb" "ratio"
 row() { # label file reference-figure [note]
   local own x
@@ -155,8 +154,7 @@ row() { # label file reference-figure [note]
 row "reference (empty Qt): idle" "$WORK/reference.idle" "$ref_idle"
 row "reference (empty Qt): pointer sweeping" "$WORK/reference.sweep" "$ref_sweep"
 row "vorlen: title screen idle" "$WORK/vorlen.idle" "$ref_idle"
-row "vorlen: ball on the paddle, pointer sweeping" "$WORK/vorlen.sweep" "$ref_sweep" \
-  "x$(ratio "$(column "$WORK/vorlen.sweep" 1)" "$ref_sweep") of the reference, x$(ratio "$(column "$WORK/vorlen.sweep" 1)" "$flight") of the ball in flight"
+row "vorlen: ball on the paddle, pointer sweeping" "$WORK/vorlen.sweep" "$ref_sweep"
 row "vorlen: ball in flight" "$WORK/vorlen.flight" "$ref_idle" "(no reference: nothing moves there)"
 if [ -n "$LBREAKOUT2" ]; then
   row "lbreakout2: menu idle" "$WORK/lbreakout2.idle" "$ref_idle"

@@ -14,6 +14,7 @@ run_packages=(
 
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev
+  libxcb-damage0-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
   appstream desktop-file-utils man-db clang-format
   debhelper dpkg-dev fakeroot lintian

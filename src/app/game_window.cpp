@@ -76,7 +76,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent)
     : GameWindow(std::move(programFolder), Options{}, parent) {}
 
 GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), virtualClock_(options.virtualClock) {
   cursor_ = std::make_unique<QtCursor>(this, [](qreal dpr) { return GamePointerCursor(dpr); });
   pointer_ = std::make_unique<PointerRelay>(
       *cursor_, [this] { QTimer::singleShot(0, this, &GameWindow::PointerMoved); });
@@ -93,8 +93,6 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
                  Qt::WindowCloseButtonHint);
   setFixedSize(kOuterWidthPx, kOuterHeightPx);
   setFocusPolicy(Qt::StrongFocus);
-  // Painted no more often than the screen shows frames.
-  pacer_ = new RepaintPacer(this);
 
   view_ = new PlayfieldView(g, this);
   connect(view_, &PlayfieldView::painted, this, [this] {
@@ -134,7 +132,12 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   status_ = new StatusBarView(*scene_.status, this);
 
   driver_ = new QtClockDriver(scheduler_, !options.virtualClock, this);
-  connect(driver_, &QtClockDriver::ticked, this, &GameWindow::Sync);
+  connect(driver_, &QtClockDriver::ticked, this, [this] { SyncAfterTicks(TickMoment()); });
+  // What the player does is painted at the next chance Qt gives; only what
+  // moves on the game's ticks is drawn on frames at the screen's refresh.
+  pacer_ = new RepaintPacer(
+      this, [this] { return driver_->NowMicroseconds(); },
+      [this](qint64 us) { Frame(static_cast<double>(us) / 1000); });
 
   Sync();
 
@@ -158,12 +161,50 @@ void GameWindow::PointerMoved() {
 
 template <typename F>
 void GameWindow::Dispatch(F&& handler) {
-  driver_->CatchUp();
+  // Ticks that fell due are shown as ticks, apart from what the handler changes.
+  if (driver_->CatchUp()) SyncAfterTicks(TickMoment());
   handler();
   Sync();
 }
 
 void GameWindow::Sync() {
+  SyncControls();
+  // Only the places that look different now are repainted; nothing when nothing changed.
+  view_->UpdateChanged(scene_, static_cast<double>(scheduler_.Now()));
+  status_->UpdateChanged();
+  PaceFrames();
+}
+
+void GameWindow::SyncAfterTicks(double tickMs) {
+  SyncControls();
+  view_->UpdateAfterTick(scene_, tickMs);
+  status_->UpdateChanged();
+  PaceFrames();
+}
+
+double GameWindow::TickMoment() const {
+  // A timer that ticked in the batch counts its next tick from this one.
+  const auto ran = [this](const Timer& timer) {
+    return timer.Enabled() && timer.Due() - timer.Interval() >= driver_->LastDue();
+  };
+  for (const Timer* timer : {&game_->ballTimer(), &game_->powerUpFallTimer()})
+    if (ran(*timer)) return static_cast<double>(timer->Due() - timer->Interval());
+  return static_cast<double>(driver_->LastDue());
+}
+
+void GameWindow::Frame(double ms) {
+  // Ticks due by now are run first, so that the frame shows the latest step.
+  if (driver_->CatchUp()) SyncAfterTicks(TickMoment());
+  view_->ShowFrame(ms);
+  PaceFrames();
+}
+
+void GameWindow::PaceFrames() {
+  // On the virtual clock a test draws the frames itself.
+  if (!virtualClock_) pacer_->Run(view_->Gliding());
+}
+
+void GameWindow::SyncControls() {
   game_->FillScene(scene_);
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const SceneButton& model = scene_.buttons[i];
@@ -174,9 +215,6 @@ void GameWindow::Sync() {
     b->setEnabled(model.button->Enabled);
     b->setVisible(model.visible);
   }
-  // Only the places that look different now are repainted; nothing when nothing changed.
-  view_->UpdateChanged(scene_);
-  status_->UpdateChanged();
 }
 
 void GameWindow::FitClientToOuterSize() {
@@ -324,7 +362,7 @@ void GameWindow::CloseMainWindow() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 void GameWindow::Refresh() {
-  pacer_->PaintNow([this] { view_->repaint(); });
+  view_->repaint();
 }
 
 }  // namespace vorlen

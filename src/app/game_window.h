@@ -45,6 +45,13 @@ class GameWindow : public QWidget, private FormHost {
   PlayfieldView* View() { return view_; }
   // Brings the window's controls in line with the game after it has handled an event.
   void Sync();
+  // The same after ticks of the game's timers, the earliest due at `tickMs`
+  // (on Timers()' clock): what they moved one step glides there over the next
+  // frames.
+  void SyncAfterTicks(double tickMs);
+  // Draws the frame due at `ms` (on Timers()' clock): the gliding sprites where
+  // they stand then. A test on the virtual clock calls it itself.
+  void Frame(double ms);
 
  signals:
   // The window's surface has been painted for the first time.
@@ -77,6 +84,14 @@ class GameWindow : public QWidget, private FormHost {
   void PointerMoved();
   // A mouse move over the field, at a point of the client area (logical pixels).
   void MouseAt(QPointF pos);
+  // Fills the scene and brings the title buttons in line with it.
+  void SyncControls();
+  // When the ticks just run fell due, on Timers()' clock: the ball's or the
+  // falling power-up's tick when one of them ticked (the batch may hold ticks
+  // of other timers, due a little earlier), else the earliest.
+  double TickMoment() const;
+  // Frames at the screen's refresh come while something glides.
+  void PaceFrames();
 
   Scheduler scheduler_;
   std::unique_ptr<Random> random_;
@@ -92,6 +107,7 @@ class GameWindow : public QWidget, private FormHost {
   std::array<StyledButton*, 4> buttons_{};
   Scene scene_;  // what the game shows, refilled at every Sync
   QPointer<QWidget> escMenu_;
+  bool virtualClock_ = false;
   bool unloaded_ = false;
   bool firstPaintReported_ = false;
 };

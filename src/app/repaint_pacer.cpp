@@ -1,10 +1,7 @@
 #include "app/repaint_pacer.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QScreen>
 #include <QWidget>
-#include <algorithm>
 #include <cmath>
 
 namespace vorlen {
@@ -16,26 +13,27 @@ constexpr qreal kSlowestRate = 24;
 constexpr qreal kFastestRate = 360;
 }  // namespace
 
-RepaintPacer::RepaintPacer(QWidget* window)
+RepaintPacer::RepaintPacer(QWidget* window, std::function<qint64()> nowMicroseconds,
+                           std::function<void(qint64)> frame)
     : RepaintPacer(
-          window, [this] { return clock_.nsecsElapsed() / 1000; },
+          window, std::move(nowMicroseconds),
           [window] {
             const QScreen* screen = window->screen();
             return screen ? screen->refreshRate() : kUsualRate;
-          }) {}
+          },
+          std::move(frame)) {}
 
-RepaintPacer::RepaintPacer(QWidget* window, std::function<qint64()> nowMicroseconds,
-                           std::function<qreal()> framesPerSecond)
-    : QObject(window),
-      window_(window),
+RepaintPacer::RepaintPacer(QObject* owner, std::function<qint64()> nowMicroseconds,
+                           std::function<qreal()> framesPerSecond,
+                           std::function<void(qint64)> frame)
+    : QObject(owner),
       now_(std::move(nowMicroseconds)),
-      framesPerSecond_(std::move(framesPerSecond)) {
-  clock_.start();
-  release_.setSingleShot(true);
-  release_.setTimerType(Qt::PreciseTimer);
-  connect(&release_, &QTimer::timeout, this, &RepaintPacer::Release);
-  // Qt asks a top-level widget to paint what is waiting with an update request.
-  window_->installEventFilter(this);
+      framesPerSecond_(std::move(framesPerSecond)),
+      frame_(std::move(frame)) {
+  wakeUp_.setSingleShot(true);
+  // A coarse timer may fire up to 5 % early or late: frames would come unevenly.
+  wakeUp_.setTimerType(Qt::PreciseTimer);
+  connect(&wakeUp_, &QTimer::timeout, this, &RepaintPacer::Fire);
 }
 
 qint64 RepaintPacer::FrameMicroseconds() const {
@@ -44,35 +42,40 @@ qint64 RepaintPacer::FrameMicroseconds() const {
   return static_cast<qint64>(std::llround(1e6 / rate));
 }
 
-bool RepaintPacer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != window_ || event->type() != QEvent::UpdateRequest || passing_) return false;
-  if (held_) return true;  // painted with the one already waiting
+void RepaintPacer::Run(bool on) {
+  if (on == running_) return;
+  running_ = on;
+  if (!on) {
+    wakeUp_.stop();
+    return;
+  }
   const qint64 now = now_();
   const qint64 frame = FrameMicroseconds();
-  if (lastFrame_ < 0 || now - lastFrame_ >= frame) {
-    lastFrame_ = now;
-    return false;
-  }
-  held_ = true;
-  const qint64 wait = lastFrame_ + frame - now;
-  release_.start(static_cast<int>((wait + 999) / 1000));
-  return true;
+  // The first frame of a spell comes a frame after the start, or at the
+  // next refresh on the phase of the frames before.
+  if (next_ < 0)
+    next_ = now + frame;
+  else if (next_ < now)
+    next_ += (now - next_ + frame - 1) / frame * frame;
+  Arm();
 }
 
-void RepaintPacer::Release() {
-  held_ = false;
-  lastFrame_ = now_();
-  QEvent paint(QEvent::UpdateRequest);
-  passing_ = true;
-  QCoreApplication::sendEvent(window_, &paint);
-  passing_ = false;
+void RepaintPacer::Arm() {
+  const qint64 wait = std::max<qint64>(0, next_ - now_());
+  wakeUp_.start(static_cast<int>((wait + 999) / 1000));
 }
 
-void RepaintPacer::PaintNow(const std::function<void()>& paint) {
-  passing_ = true;
-  paint();
-  passing_ = false;
-  lastFrame_ = now_();
+void RepaintPacer::Fire() {
+  if (!running_) return;
+  const qint64 now = now_();
+  const qint64 frame = FrameMicroseconds();
+  // Woken more than a frame late (the machine was busy): the frames missed
+  // are skipped, and this one stands for the latest refresh that has passed.
+  if (now - next_ >= frame) next_ += (now - next_) / frame * frame;
+  const qint64 due = next_;
+  next_ = due + frame;
+  frame_(due);
+  if (running_) Arm();
 }
 
 }  // namespace vorlen

@@ -1,15 +1,14 @@
-// Holds a window's painting to the pace at which its screen shows frames.
+// Paces the frames of what moves on its own to the screen's refresh.
 //
-// Qt paints a window soon after anything in it asks for a repaint; with the
-// pointer reporting 125 moves a second the field would be painted 125 times
-// a second, on a screen that shows 60. The pacer lets the first repaint after
-// a quiet spell through at once and holds those asked for within a frame
-// interval of the last one until that interval is over, when they are painted
-// together. The game itself sees every move at once; only the painting waits,
-// never longer than one frame.
+// Nothing the player does waits for it: a pointer move, a key or a click is
+// painted at the next chance Qt gives (several asked for before that paint
+// are painted once, as they stand then). The ball and a falling power-up move
+// on the game's 10 ms tick, which a screen at 60 frames a second would show one
+// tick further one frame and two the next; while they move, the pacer calls for
+// a frame at each refresh of the screen instead, so that the field can draw
+// them where they stand at that frame's moment, and stops when nothing moves.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -20,33 +19,31 @@ namespace vorlen {
 
 class RepaintPacer : public QObject {
  public:
-  // Paces `window` (a top-level widget), which owns the pacer, at the refresh
-  // rate of the screen it is on.
-  explicit RepaintPacer(QWidget* window);
-  // The same on a clock in microseconds and at a frame rate of a test's own.
+  // Frames at the refresh rate of `window`'s screen; `frame(t)` draws the one
+  // due at `t` (microseconds on `nowMicroseconds`'s clock). The window owns the pacer.
   RepaintPacer(QWidget* window, std::function<qint64()> nowMicroseconds,
-               std::function<qreal()> framesPerSecond);
+               std::function<void(qint64)> frame);
+  // The same at a frame rate of a test's own.
+  RepaintPacer(QObject* owner, std::function<qint64()> nowMicroseconds,
+               std::function<qreal()> framesPerSecond, std::function<void(qint64)> frame);
 
-  // Runs `paint` (a repaint() that must happen now) letting the window's
-  // painting through at once.
-  void PaintNow(const std::function<void()>& paint);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Frames keep coming while on, each at a refresh of the screen; the phase
+  // is kept from one spell of frames to the next.
+  void Run(bool on);
+  bool Running() const { return running_; }
+  // Microseconds from one frame to the next.
+  qint64 FrameMicroseconds() const;
 
  private:
-  qint64 FrameMicroseconds() const;
-  // The held painting is done.
-  void Release();
+  void Arm();
+  void Fire();
 
-  QWidget* window_;
   std::function<qint64()> now_;
   std::function<qreal()> framesPerSecond_;
-  QElapsedTimer clock_;
-  QTimer release_;
-  qint64 lastFrame_ = -1;  // when painting was last let through; -1 never
-  bool held_ = false;      // a repaint waits for release_
-  bool passing_ = false;   // painting let through whatever the pace
+  std::function<void(qint64)> frame_;
+  QTimer wakeUp_;
+  qint64 next_ = -1;  // when the next frame falls due; -1 before the first
+  bool running_ = false;
 };
 
 }  // namespace vorlen

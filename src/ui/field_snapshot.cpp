@@ -1,5 +1,8 @@
 #include "ui/field_snapshot.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorlen {
 
 namespace {
@@ -102,6 +105,40 @@ QRegion FieldDirtyRegion(const FieldShot& before, const FieldShot& after) {
     AddDifferences(before.bricks, after.bricks, dirty);
   AddDifferences(before.over, after.over, dirty);
   return dirty.isEmpty() ? dirty : dirty & after.field;
+}
+
+QPointF Glide::At(double ms) const {
+  if (Over(ms)) return {toLeft, toTop};
+  if (ms > start) {
+    const double part = (ms - start) / length;
+    return {fromLeft + (toLeft - fromLeft) * part, fromTop + (toTop - fromTop) * part};
+  }
+  // Before this step: on the step before, when there was one.
+  if (earlierLength <= 0 || ms >= earlierStart + earlierLength) return {fromLeft, fromTop};
+  if (ms <= earlierStart) return {earlierLeft, earlierTop};
+  const double part = (ms - earlierStart) / earlierLength;
+  return {earlierLeft + (fromLeft - earlierLeft) * part,
+          earlierTop + (fromTop - earlierTop) * part};
+}
+
+void Glide::After(const Glide& earlier) {
+  if (earlier.toLeft != fromLeft || earlier.toTop != fromTop) return;
+  earlierLeft = earlier.fromLeft;
+  earlierTop = earlier.fromTop;
+  earlierStart = earlier.start;
+  earlierLength = earlier.length;
+}
+
+bool IsStep(const SceneItem& before, const SceneItem& after) {
+  if (before.kind != SceneItem::Kind::kPicture || after.kind != SceneItem::Kind::kPicture)
+    return false;
+  SceneItem moved = before;
+  moved.left = after.left;
+  moved.top = after.top;
+  if (!SameLook(moved, after) || (before.left == after.left && before.top == after.top))
+    return false;
+  return std::abs(after.left - before.left) <= before.width &&
+         std::abs(after.top - before.top) <= before.height;
 }
 
 void CaptureStatus(const StatusBar& bar, StatusShot& out) {

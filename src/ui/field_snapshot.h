@@ -73,6 +73,37 @@ struct FieldShot {
 // in `before`: the old and new places of whatever changed. Empty when nothing did.
 QRegion FieldDirtyRegion(const FieldShot& before, const FieldShot& after);
 
+// A sprite that a tick of the game's timers moved one step, drawn on its way
+// from where it stood before the tick to where the tick put it: at `from` at
+// the tick's moment and at `to` one tick later, when the next tick is due. So
+// the ball is drawn at its place one tick ago, on every frame, however the
+// screen's frames fall between the ticks.
+struct Glide {
+  int id = 0;
+  float fromLeft = 0, fromTop = 0, toLeft = 0, toTop = 0;  // twips
+  double start = 0, length = 0;                            // milliseconds on the game's clock
+  // The step before, which ends at `from`: a frame may fall before `start`
+  // when its tick was run after the frame's moment. A length of 0: none.
+  float earlierLeft = 0, earlierTop = 0;
+  double earlierStart = 0, earlierLength = 0;
+
+  // Where its left and top stand at `ms` (twips).
+  QPointF At(double ms) const;
+  // Takes `earlier`, the glide of the step before, when it ends where this one starts.
+  void After(const Glide& earlier);
+  bool Over(double ms) const { return ms >= start + length; }
+};
+
+// A glide lasts at most this long; a sprite that stood still for longer
+// before a tick moved it is drawn at its new place at once.
+inline constexpr double kLongestGlideMs = 50;
+
+// A tick that changed `before` into `after` moved a sprite one step along its
+// way: the same picture, size and clip, moved no further than its own size.
+// Anything else (a ball put back on the paddle, a new level) is a jump, drawn
+// at once.
+bool IsStep(const SceneItem& before, const SceneItem& after);
+
 // The status bar's panels as shown.
 struct PanelShot {
   std::string text;

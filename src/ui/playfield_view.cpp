@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/qt/qt_fonts.h"
@@ -155,8 +156,32 @@ void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
   PaintRegion(p, QRegion(PxRect(0, 0, kFormWidth, kFormHeight).toAlignedRect()), dpr);
 }
 
+namespace {
+template <typename T>
+T* Find(std::vector<T>& items, int id) {
+  for (T& item : items) {
+    if constexpr (std::is_same_v<T, ItemShot>) {
+      if (item.item.id == id) return &item;
+    } else {
+      if (item.id == id) return &item;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
 void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
   painting_.Capture(game_);
+  // A sprite on its way is drawn where the field shows it, as long as the
+  // game still has it where its glide ends.
+  for (ItemShot& shot : painting_.over) {
+    const Glide* glide = Find(glides_, shot.item.id);
+    if (!glide || glide->toLeft != shot.item.left || glide->toTop != shot.item.top) continue;
+    if (const ItemShot* shown = Find(shown_.over, shot.item.id)) {
+      shot.item.left = shown->item.left;
+      shot.item.top = shown->item.top;
+    }
+  }
   EnsureLayer(painting_, dpr);
   const QRect field = painting_.field;
   p.save();
@@ -175,11 +200,71 @@ void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
   p.restore();
 }
 
-void PlayfieldView::UpdateChanged(const Scene& scene) {
+QRegion PlayfieldView::UpdateChanged(const Scene& scene, double ms) {
+  return Update(scene, ms, false);
+}
+
+QRegion PlayfieldView::UpdateAfterTick(const Scene& scene, double tickMs) {
+  return Update(scene, tickMs, true);
+}
+
+QRegion PlayfieldView::Update(const Scene& scene, double ms, bool tick) {
   now_.Capture(scene);
+  // Which sprites glide: those a tick moved one step glide from where the game
+  // had them to their new place; those unchanged keep gliding; anything else
+  // that changed is drawn as it is now.
+  std::vector<Glide> glides;
+  for (const ItemShot& shot : now_.over) {
+    const SceneItem& after = shot.item;
+    const SceneItem* before = Find(gameOver_, after.id);
+    if (before && SameLook(*before, after)) {
+      if (const Glide* going = Find(glides_, after.id)) glides.push_back(*going);
+      continue;
+    }
+    auto [last, fresh] = lastMoved_.try_emplace(after.id, ms);
+    const double since = ms - last->second;
+    if (tick && before && !fresh && IsStep(*before, after) && since > 0 &&
+        since <= kLongestGlideMs) {
+      Glide glide{after.id, before->left, before->top, after.left, after.top, ms, since};
+      if (const Glide* earlier = Find(glides_, after.id)) glide.After(*earlier);
+      glides.push_back(glide);
+    }
+    last->second = ms;
+  }
+  glides_.swap(glides);
+  gameOver_.clear();
+  for (const ItemShot& shot : now_.over) gameOver_.push_back(shot.item);
+  // A sprite on its way stays where the field shows it until the next frame.
+  for (const Glide& glide : glides_) {
+    const ItemShot* shown = Find(shown_.over, glide.id);
+    ItemShot* shot = Find(now_.over, glide.id);
+    if (!shown || !shot) continue;
+    shot->item.left = shown->item.left;
+    shot->item.top = shown->item.top;
+  }
   const QRegion dirty = FieldDirtyRegion(shown_, now_);
   std::swap(shown_, now_);
   if (!dirty.isEmpty()) update(dirty);
+  return dirty;
+}
+
+QRegion PlayfieldView::ShowFrame(double ms) {
+  QRegion dirty;
+  for (const Glide& glide : glides_) {
+    ItemShot* shot = Find(shown_.over, glide.id);
+    if (!shot) continue;
+    const QPointF place = glide.At(ms);
+    const auto left = static_cast<float>(place.x()), top = static_cast<float>(place.y());
+    if (shot->item.left == left && shot->item.top == top) continue;
+    dirty += Bounds(shot->item);
+    shot->item.left = left;
+    shot->item.top = top;
+    dirty += Bounds(shot->item);
+  }
+  std::erase_if(glides_, [ms](const Glide& glide) { return glide.Over(ms); });
+  dirty &= shown_.field;
+  if (!dirty.isEmpty()) update(dirty);
+  return dirty;
 }
 
 void PlayfieldView::paintEvent(QPaintEvent* e) {

@@ -4,7 +4,10 @@
 //
 // Only what changed is repainted: UpdateChanged compares the scene with what
 // the field showed when it was last brought up to date and asks for a repaint
-// of the differing places alone. The ground of the scene (background, title
+// of the differing places alone. A sprite that a tick moved one step (the
+// ball, a falling power-up) glides there over the frames to come instead of
+// jumping a tick's step at a time (see Glide); everything else is drawn as the
+// game has it. The ground of the scene (background, title
 // screen, bricks) is kept drawn in one picture at device resolution, redrawn
 // only when it changes; a repaint copies the exposed part of it and draws the
 // items that cross the exposed part.
@@ -13,6 +16,8 @@
 #include <QImage>
 #include <QWidget>
 #include <future>
+#include <map>
+#include <vector>
 
 #include "core/game.h"
 #include "ui/artwork.h"
@@ -26,8 +31,18 @@ class PlayfieldView : public QWidget {
   PlayfieldView(const Game& game, QWidget* parent = nullptr);
 
   // Asks for a repaint of the places where the game's scene now differs from
-  // what the field last showed; asks for nothing when nothing changed.
-  void UpdateChanged(const Scene& scene);
+  // what the field last showed; asks for nothing when nothing changed. What
+  // changed is drawn at once; a sprite on its way stays where it is drawn.
+  // `ms` is the game's clock. Returns the places asked for.
+  QRegion UpdateChanged(const Scene& scene, double ms = 0);
+  // The same after ticks of the game's timers, the earliest due at `tickMs`:
+  // a sprite they moved one step glides there over the frames to come.
+  QRegion UpdateAfterTick(const Scene& scene, double tickMs);
+  // Draws the gliding sprites where they stand at `ms`, the moment of the
+  // frame, asking for their old and new places. Returns the places asked for.
+  QRegion ShowFrame(double ms);
+  // Some sprite is still on its way: a later frame draws it elsewhere.
+  bool Gliding() const { return !glides_.empty(); }
   // Paints one whole frame of the field onto `painter`.
   void PaintField(QPainter& painter, qreal devicePixelRatio);
   // Paints the part of the field inside `region` (logical pixels) and nothing else.
@@ -52,6 +67,7 @@ class PlayfieldView : public QWidget {
   void mousePressEvent(QMouseEvent*) override;
 
  private:
+  QRegion Update(const Scene& scene, double ms, bool tick);
   // Brings the picture of the ground (background, title screen, bricks) up to date.
   void EnsureLayer(const FieldShot& shot, qreal dpr);
   // `shot` holds a caption's text and font; bricks and boxes need none.
@@ -64,6 +80,12 @@ class PlayfieldView : public QWidget {
   // What the field showed at the last UpdateChanged (or whole repaint), a
   // spare record to capture the game into, and what the paint in progress draws.
   FieldShot shown_, now_, painting_;
+  // What moves over the ground as the game had it at the last update (where
+  // shown_ has the gliding sprites where they are drawn), the sprites on their
+  // way, and when each sprite last moved (milliseconds on the game's clock).
+  std::vector<SceneItem> gameOver_;
+  std::vector<Glide> glides_;
+  std::map<int, double> lastMoved_;
   // The layer picture and the ground it was drawn from.
   QImage layer_;
   qreal layerDpr_ = 0;

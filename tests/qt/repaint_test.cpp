@@ -1,17 +1,28 @@
 // Repainting only what changed: the places the window asks to repaint after a
 // change, and a field kept up to date by such partial repaints looking, pixel
-// for pixel, like one painted whole.
+// for pixel, like one painted whole. The ball and a falling power-up drawn on
+// their way between two ticks, jumps drawn at once; the frames that carry them
+// at the screen's refresh; and a pointer move painted at the next chance.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/game_window.h"
+#include "app/repaint_pacer.h"
 #include "common/game_rig.h"
 #include "platform/qt/qt_fonts.h"
 #include "ui/field_snapshot.h"
 #include "ui/playfield_view.h"
+#include "unit/fakes.h"
 
 namespace vorlen {
 namespace {
@@ -306,6 +317,398 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, RepaintPixelsTest, ::testing::Values(1.0, 2.0, 1.5));
+
+// ---- The ball and a falling power-up between their ticks ----
+
+TEST(GlideTest, StepOrJump) {
+  SceneItem ball;
+  ball.id = 1002;
+  ball.kind = SceneItem::Kind::kPicture;
+  ball.left = 3000;
+  ball.top = 4000;
+  ball.width = ball.height = 250;
+  const Picture picture, other;
+  ball.picture = &picture;
+  struct Case {
+    const char* name;
+    std::function<void(SceneItem&)> change;
+    bool step;
+  };
+  const Case cases[] = {
+      {"a tick's step", [](SceneItem& b) { b.left += 120, b.top -= 130; }, true},
+      {"as far as its own size", [](SceneItem& b) { b.left -= 250, b.top += 250; }, true},
+      {"further than its size", [](SceneItem& b) { b.top += 251; }, false},
+      {"across the field", [](SceneItem& b) { b.left = 200, b.top = 7250; }, false},
+      {"not moved", [](SceneItem&) {}, false},
+      {"another picture", [&](SceneItem& b) { b.left += 10, b.picture = &other; }, false},
+      {"another size", [](SceneItem& b) { b.left += 10, b.width = b.height = 400; }, false},
+      {"a caption", [](SceneItem& b) { b.left += 10, b.kind = SceneItem::Kind::kCaption; }, false},
+  };
+  for (const Case& c : cases) {
+    SceneItem after = ball;
+    c.change(after);
+    SceneItem before = ball;
+    if (after.kind == SceneItem::Kind::kCaption) before.kind = after.kind;
+    EXPECT_EQ(IsStep(before, after), c.step) << c.name;
+  }
+}
+
+TEST(GlideTest, PlaceAlongTheStepAndTheOneBefore) {
+  Glide earlier{1002, 0, 0, 100, -50, 990, 10};
+  Glide glide{1002, 100, -50, 200, -100, 1000, 10};
+  glide.After(earlier);
+  struct Case {
+    double ms, left, top;
+  };
+  for (const Case& c : {Case{1000, 100, -50}, Case{1004, 140, -70}, Case{1010, 200, -100},
+                        Case{1030, 200, -100}, Case{995, 50, -25}, Case{980, 0, 0}}) {
+    EXPECT_EQ(glide.At(c.ms), QPointF(c.left, c.top)) << c.ms << " ms";
+  }
+  // A step that does not start where the one before ended takes none of it.
+  Glide unrelated{1002, 500, 500, 600, 600, 1000, 10};
+  unrelated.After(earlier);
+  EXPECT_EQ(unrelated.At(995), QPointF(500, 500));
+}
+
+// The game in flight as the window shows it: each tick's scene handed to the
+// view as a tick, the player's moves as input, frames drawn between, and only
+// the places the view asks for painted into `screen`.
+struct FlightRig : Rig {
+  PlayfieldView view{game};
+  Scene scene;
+  QImage screen{740, 600, QImage::Format_ARGB32_Premultiplied};
+
+  FlightRig() {
+    StartPlay();
+    QPainter p(&screen);
+    view.PaintField(p, 1.0);
+    p.end();
+    Show(false);
+  }
+  double Now() const { return static_cast<double>(scheduler.Now()); }
+  QRegion Show(bool tick) {
+    game.FillScene(scene);
+    const QRegion asked =
+        tick ? view.UpdateAfterTick(scene, Now()) : view.UpdateChanged(scene, Now());
+    Paint(asked);
+    return asked;
+  }
+  // One tick of the game's clock (the ball's timer ticks every 10 ms).
+  QRegion Tick() {
+    scheduler.AdvanceBy(10);
+    return Show(true);
+  }
+  QRegion Frame(double ms) {
+    const QRegion asked = view.ShowFrame(ms);
+    Paint(asked);
+    return asked;
+  }
+  void Paint(const QRegion& region) {
+    if (region.isEmpty()) return;
+    QPainter p(&screen);
+    view.PaintRegion(p, region, 1.0);
+  }
+  // The field painted whole by `painter`.
+  static QImage Whole(PlayfieldView& painter) {
+    QImage image(740, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    painter.PaintField(p, 1.0);
+    return image;
+  }
+  // The game as it stands, painted whole by a view that has seen nothing else.
+  QImage Fresh() {
+    PlayfieldView fresh(game);
+    return Whole(fresh);
+  }
+  // The game painted whole with the ball put at (left, top) for the picture.
+  QImage FreshWithBallAt(float left, float top) {
+    const Image ball = game.ball().Sprite();
+    Probe(game).ball().PlaceAt(left, top);
+    QImage image = Fresh();
+    Probe(game).ball().PlaceAt(ball.Left, ball.Top);
+    return image;
+  }
+};
+
+// Between two ticks each frame draws the ball where it stood one tick ago at
+// the frame's moment, partway along the tick's step, and only the ball's old
+// and new places are repainted.
+TEST(GlideTest, FramesDrawTheBallBetweenItsTicks) {
+  FlightRig rig;
+  rig.game.Launch();
+  rig.Show(false);
+  rig.Tick();
+  rig.Tick();
+  const Image a = rig.game.ball().Sprite();
+  const QImage beforeTick = rig.screen;
+  const QRegion tickAsked = rig.Tick();
+  const Image b = rig.game.ball().Sprite();
+  ASSERT_NE(a.Top, b.Top) << "the ball did not move";
+  EXPECT_TRUE(rig.view.Gliding());
+  EXPECT_FALSE(tickAsked.intersects(Bounds(b))) << "the ball jumped to its new place on the tick";
+  EXPECT_TRUE(rig.screen == beforeTick) << Difference(rig.screen, beforeTick);
+
+  const double t = rig.Now();
+  for (double part : {0.3, 0.8}) {
+    SCOPED_TRACE(part);
+    const float left = a.Left + (b.Left - a.Left) * static_cast<float>(part);
+    const float top = a.Top + (b.Top - a.Top) * static_cast<float>(part);
+    const QRegion asked = rig.Frame(t + 10 * part);
+    EXPECT_FALSE(asked.isEmpty());
+    Image drawn = b;
+    drawn.Left = left;
+    drawn.Top = top;
+    EXPECT_TRUE(asked.contains(Bounds(drawn))) << "the ball's new place is not repainted";
+    EXPECT_TRUE(asked.boundingRect().width() < 60 && asked.boundingRect().height() < 60)
+        << "more than the ball was repainted";
+    const QImage expected = rig.FreshWithBallAt(left, top);
+    EXPECT_TRUE(rig.screen == expected) << Difference(rig.screen, expected);
+    EXPECT_TRUE(FlightRig::Whole(rig.view) == expected) << "a whole repaint draws it elsewhere";
+  }
+  // At the next tick's moment it stands where this tick put it.
+  rig.Frame(t + 10);
+  EXPECT_TRUE(rig.screen == rig.Fresh()) << Difference(rig.screen, rig.Fresh());
+}
+
+// A falling power-up glides between its ticks as the ball does.
+TEST(GlideTest, FramesDrawAFallingPowerUpBetweenItsTicks) {
+  FlightRig rig;
+  PowerUps& powerUps = Probe(rig.game).powerUps();
+  powerUps.Show(2, 3000, 3000);
+  Probe(rig.game).powerUpFallTimer().SetEnabled(true);
+  rig.Show(false);
+  rig.Tick();
+  const Image a = rig.game.powerUps().Sprite();
+  rig.Tick();
+  const Image b = rig.game.powerUps().Sprite();
+  ASSERT_LT(a.Top, b.Top) << "the power-up did not fall";
+  rig.Frame(rig.Now() + 5);
+  const int kind = BankIndexOf(rig.game.pictures().powerUps, b.Picture);
+  powerUps.Show(kind, b.Left, (a.Top + b.Top) / 2);
+  const QImage expected = rig.Fresh();
+  powerUps.Show(kind, b.Left, b.Top);
+  EXPECT_TRUE(rig.screen == expected) << Difference(rig.screen, expected);
+}
+
+// The ball put somewhere, rather than stepping there, is drawn there at once:
+// put elsewhere by a tick in the midst of its flight (as a sticky paddle
+// catches it), put back on the paddle by the tick after its loss, or carried
+// by the paddle while it rests there.
+TEST(GlideTest, JumpsAreDrawnAtOnce) {
+  FlightRig rig;
+  rig.game.Launch();
+  rig.Show(false);
+  rig.Tick();
+  rig.Tick();
+  ASSERT_TRUE(rig.view.Gliding());
+  const Image& paddle = rig.game.paddle().Sprite();
+  Probe(rig.game).ball().PlaceAt(paddle.Left + paddle.Width - 300, paddle.Top - kBallSize);
+  rig.Tick();
+  EXPECT_FALSE(rig.view.Gliding());
+  EXPECT_TRUE(rig.screen == rig.Fresh())
+      << "put elsewhere: " << Difference(rig.screen, rig.Fresh());
+  // The paddle stays where it is: the ball is lost and comes back on it.
+  bool lost = false;
+  for (int tick = 0; tick < 3000 && !(lost && !rig.game.State().ballLaunched); ++tick) {
+    if (rig.game.ball().Sprite().Top > kFormHeight) lost = true;
+    rig.Tick();
+    rig.Frame(rig.Now() + 3);
+  }
+  ASSERT_TRUE(lost && !rig.game.State().ballLaunched) << "the ball never came back to the paddle";
+  EXPECT_FALSE(rig.view.Gliding());
+  EXPECT_TRUE(rig.screen == rig.Fresh())
+      << "back on the paddle: " << Difference(rig.screen, rig.Fresh());
+
+  rig.game.MouseMove(2500, 0);
+  rig.Show(false);
+  EXPECT_FALSE(rig.view.Gliding());
+  EXPECT_TRUE(rig.screen == rig.Fresh())
+      << "carried by the paddle: " << Difference(rig.screen, rig.Fresh());
+}
+
+// A brick the ball hits is gone on the screen on the tick that hits it, while
+// the ball is still drawn on its way; the paddle a pointer move puts elsewhere
+// is drawn there at once too.
+TEST(GlideTest, BrickHitShowsOnItsTick) {
+  FlightRig rig;
+  rig.game.Launch();
+  rig.Show(false);
+  const int cleared = rig.game.bricks().Cleared();
+  bool hit = false;
+  for (int tick = 0; tick < 3000 && !hit; ++tick) {
+    // The paddle follows the ball, so that it keeps coming back to the bricks.
+    const Image& ball = rig.game.ball().Sprite();
+    rig.game.MouseMove(ball.Left + ball.Width / 2, 0);
+    rig.Show(false);
+    const QImage before = rig.screen;
+    std::vector<Cell> standing;
+    for (int16_t r = 1; r <= kGridMaxRows; ++r)
+      for (int16_t c = 1; c <= kGridColumns; ++c)
+        if (rig.game.bricks().At(r, c).kind != 0) standing.push_back({r, c});
+    const QRegion asked = rig.Tick();
+    if (rig.game.bricks().Cleared() == cleared) {
+      rig.Frame(rig.Now() + 5);
+      continue;
+    }
+    hit = true;
+    for (Cell cell : standing) {
+      if (rig.game.bricks().At(cell).kind != 0) continue;
+      EXPECT_TRUE(asked.contains(Bounds(cell))) << "the brick's place was not repainted";
+      const QRect r =
+          Bounds(cell).adjusted(kSpriteMargin, kSpriteMargin, -kSpriteMargin, -kSpriteMargin);
+      EXPECT_FALSE(rig.screen.copy(r) == before.copy(r)) << "the brick still shows";
+    }
+    EXPECT_TRUE(rig.view.Gliding()) << "the ball stopped gliding at the hit";
+    const QImage whole = FlightRig::Whole(rig.view);
+    EXPECT_TRUE(rig.screen == whole) << Difference(rig.screen, whole);
+  }
+  ASSERT_TRUE(hit) << "the ball hit no brick";
+}
+
+// ---- Frames at the screen's refresh ----
+
+// Runs the event loop until `done` holds, for 5 s at most.
+bool RunUntil(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+class RepaintPacerTest : public ::testing::Test {
+ protected:
+  static constexpr qint64 kFrame = 16'667;  // microseconds at 60 frames a second
+  QObject owner_;
+  qint64 now_ = 1'000'000;  // microseconds on the pacer's clock
+  qreal rate_ = 60;
+  std::vector<qint64> frames_;
+  RepaintPacer* pacer_ = new RepaintPacer(
+      &owner_, [this] { return now_; }, [this] { return rate_; },
+      [this](qint64 t) { frames_.push_back(t); });
+};
+
+// Frames come a refresh apart while running, each stamped with its moment;
+// one the machine woke too late for stands for the latest refresh passed;
+// none come once stopped, and the next spell keeps the phase.
+TEST_F(RepaintPacerTest, FramesComeAtTheRefreshOnTheirPhase) {
+  const qint64 start = now_;
+  pacer_->Run(true);
+  ASSERT_TRUE(RunUntil([&] { return frames_.size() == 1; }));
+  EXPECT_EQ(frames_[0], start + kFrame);
+  now_ = start + kFrame + 500;
+  ASSERT_TRUE(RunUntil([&] { return frames_.size() == 2; }));
+  EXPECT_EQ(frames_[1], start + 2 * kFrame);
+  now_ = start + 5 * kFrame + kFrame / 2;  // three refreshes missed
+  ASSERT_TRUE(RunUntil([&] { return frames_.size() == 3; }));
+  EXPECT_EQ(frames_[2], start + 5 * kFrame);
+
+  pacer_->Run(false);
+  now_ += 100 * kFrame;
+  QElapsedTimer quiet;
+  quiet.start();
+  while (quiet.elapsed() < 60) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(frames_.size(), 3u) << "a frame came after the pacer was stopped";
+
+  now_ = start + 200 * kFrame + 100;
+  pacer_->Run(true);
+  ASSERT_TRUE(RunUntil([&] { return frames_.size() == 4; }));
+  EXPECT_EQ(frames_[3], start + 201 * kFrame) << "the phase was lost";
+}
+
+// The frame follows the screen's rate; a rate the screen cannot have counts as 60.
+TEST_F(RepaintPacerTest, FrameFollowsTheRefreshRate) {
+  for (auto [rate, frame] : {std::pair<qreal, qint64>{60, 16'667},
+                             {144, 6'944},
+                             {0, 16'667},
+                             {100000, 16'667},
+                             {30, 33'333}}) {
+    rate_ = rate;
+    EXPECT_EQ(pacer_->FrameMicroseconds(), frame) << rate << " Hz";
+  }
+}
+
+// ---- The paddle painted at the next chance ----
+
+// The real main window on the offscreen platform, in play on a virtual clock,
+// its paints counted. Pointer moves reach its field as the window system
+// delivers them.
+class PointerPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameWindow::Options options;
+    options.virtualClock = true;
+    options.random = std::make_unique<SeededRandom>(5);
+    options.sound = std::make_unique<NullSound>();
+    window_ = std::make_unique<GameWindow>(folder_.Path(), std::move(options));
+    QObject::connect(window_->View(), &PlayfieldView::painted, [this] { ++paints_; });
+    window_->show();
+    ASSERT_TRUE(RunUntil([&] { return paints_ > 0; })) << "never shown";
+    window_->GetGame().Click(TitleButton::kStart);
+    window_->Timers().AdvanceBy(2100);  // past the start blink
+    window_->Sync();
+    Settle();
+    ASSERT_TRUE(window_->GetGame().State().paddleLive);
+  }
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  void MoveTo(qreal x) {
+    QWidget* field = window_->View();
+    const QPointF at(x, 550);
+    QMouseEvent move(QEvent::MouseMove, at, field->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+  }
+  // The middle of the paddle in the window as last painted (its middle row), or -1.
+  qreal PaddleMiddleOnScreen() {
+    const QImage shown = window_->screen()->grabWindow(window_->winId()).toImage();
+    const Image& paddle = window_->GetGame().paddle().Sprite();
+    const int row = qRound(Px(paddle.Top + paddle.Height / 2));
+    const QRgb ground = shown.pixel(2, row);
+    int first = -1, last = -1;
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, row) != ground) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return first < 0 ? -1 : (first + last) / 2.0;
+  }
+  qreal PaddleMiddleInGame() {
+    const Image& paddle = window_->GetGame().paddle().Sprite();
+    return Px(paddle.Left + paddle.Width / 2);
+  }
+
+  testing::TempFolder folder_;
+  std::unique_ptr<GameWindow> window_;
+  int paints_ = 0;
+};
+
+// A move that comes right after a paint is painted at the next chance, not
+// held back until a frame's time has passed since that paint.
+TEST_F(PointerPaintTest, MoveAfterAPaintIsPaintedAtOnce) {
+  for (qreal x : {200.0, 260.0, 320.0, 380.0}) {
+    const int before = paints_;
+    MoveTo(x);
+    Settle();  // the event loop's next turns, no waiting
+    EXPECT_EQ(paints_, before + 1) << "the move to " << x << " was not painted";
+    EXPECT_NEAR(PaddleMiddleOnScreen(), PaddleMiddleInGame(), 1.0) << x;
+  }
+}
+
+// Moves that arrive before the field is painted are painted once, the paddle
+// at the newest one's place.
+TEST_F(PointerPaintTest, MovesBeforeAPaintArePaintedOnceAtTheNewest) {
+  const int before = paints_;
+  MoveTo(150);
+  MoveTo(400);
+  MoveTo(600);
+  EXPECT_EQ(paints_, before) << "painted inside the move";
+  Settle();
+  EXPECT_EQ(paints_, before + 1);
+  const qreal middle = PaddleMiddleInGame();
+  EXPECT_GT(middle, 450) << "the game did not take the last move";
+  EXPECT_NEAR(PaddleMiddleOnScreen(), middle, 1.0);
+}
 
 }  // namespace
 }  // namespace vorlen

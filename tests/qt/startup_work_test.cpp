@@ -1,8 +1,7 @@
 // The work of the start moved out of the way of the first frame (the steps
 // run in idle moments after it, the title screen's ground drawn ahead on a
 // worker thread, and the main window's sound device and icon, which wait for
-// its first paint), and the window painted no faster than its screen shows
-// frames.
+// its first paint).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,7 +16,6 @@
 
 #include "app/game_window.h"
 #include "app/idle_steps.h"
-#include "app/repaint_pacer.h"
 #include "common/game_rig.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/sdl_sound.h"
@@ -140,104 +138,6 @@ TEST(StartupWorkTest, SoundAndIconComeAfterTheFirstPaint) {
   }
   EXPECT_FALSE(SdlSound::AudioOpen());
   unsetenv("SDL_AUDIODRIVER");
-}
-
-// A window that counts its paints.
-class CountingWindow : public QWidget {
- public:
-  CountingWindow() {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(100, 100);
-  }
-  int paints = 0;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    ++paints;
-  }
-};
-
-class RepaintPacerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pacer_ = new RepaintPacer(
-        &window_, [this] { return now_; }, [this] { return rate_; });
-    window_.show();
-    ASSERT_TRUE(RunUntil([&] { return window_.paints > 0; })) << "never shown";
-    // Past the first frame, whatever painted it.
-    now_ += 1'000'000;
-    Settle();
-    window_.paints = 0;
-  }
-  // Asks for a repaint and lets the event loop handle what is waiting.
-  void AskAndSettle() {
-    window_.update();
-    Settle();
-  }
-  static void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
-
-  CountingWindow window_;
-  RepaintPacer* pacer_ = nullptr;
-  qint64 now_ = 0;  // microseconds on the pacer's clock
-  qreal rate_ = 60;
-};
-
-// Asked for more often than the screen shows frames, the window is painted
-// once a frame: the first at once, the rest held together until the frame is
-// over; and then at once again after a quiet spell.
-TEST_F(RepaintPacerTest, PaintsAtMostOnceAFrameAndNothingIsLost) {
-  AskAndSettle();
-  EXPECT_EQ(window_.paints, 1) << "the first repaint after a quiet spell is done at once";
-  for (int i = 0; i < 3; ++i) {  // 8 ms apart: two asks within each 16.7 ms frame
-    now_ += 8'000;
-    AskAndSettle();
-  }
-  EXPECT_EQ(window_.paints, 1) << "within a frame of the last paint, repaints wait";
-  // The held repaint comes when its frame is over (the clock is the test's:
-  // the timer waits for the rest of the frame as the clock stood).
-  ASSERT_TRUE(RunUntil([&] { return window_.paints == 2; })) << "a held repaint was lost";
-  Settle();
-  EXPECT_EQ(window_.paints, 2) << "the held repaints were painted together";
-  now_ += 1'000'000;
-  AskAndSettle();
-  EXPECT_EQ(window_.paints, 3) << "the window can still be painted at once";
-}
-
-// The frame follows the screen's rate; a rate the screen cannot have counts as 60.
-TEST_F(RepaintPacerTest, FrameFollowsTheRefreshRate) {
-  struct Case {
-    qreal rate;
-    qint64 within;  // microseconds after a paint that still fall in its frame
-    qint64 past;    // and that do not
-  };
-  for (const Case& c : {Case{60, 16'000, 16'700}, Case{144, 6'900, 7'000}, Case{0, 16'000, 16'700},
-                        Case{100000, 16'000, 16'700}}) {
-    rate_ = c.rate;
-    now_ += 1'000'000;
-    AskAndSettle();
-    const int painted = window_.paints;
-    now_ += c.within;
-    AskAndSettle();
-    EXPECT_EQ(window_.paints, painted) << c.rate << " Hz: held within the frame";
-    ASSERT_TRUE(RunUntil([&] { return window_.paints == painted + 1; }));
-    // Released: the next frame counts from the release.
-    now_ += c.past;
-    AskAndSettle();
-    EXPECT_EQ(window_.paints, painted + 2) << c.rate << " Hz: at once a frame later";
-  }
-}
-
-// A repaint the game needs now is done now, whatever the pace.
-TEST_F(RepaintPacerTest, PaintNowIsNotHeld) {
-  AskAndSettle();
-  ASSERT_EQ(window_.paints, 1);
-  now_ += 1'000;
-  pacer_->PaintNow([&] { window_.repaint(); });
-  EXPECT_EQ(window_.paints, 2);
 }
 
 }  // namespace

@@ -30,24 +30,31 @@ void QtClockDriver::Rearm() {
     wakeUp_.stop();
     return;
   }
-  // The scheduler's clock only moves when it runs; measure from the real clock.
+  // Already set for that moment (a pointer move that ticked nothing leaves it
+  // be): restarting the timer on every move would cost more than the move.
+  if (wakeUp_.isActive() && armedFor_ == *due) return;
   armedFor_ = *due;
+  // The scheduler's clock only moves when it runs; measure from the real clock.
   qint64 delay = std::max<qint64>(0, *due - Now());
   wakeUp_.start(static_cast<int>(delay));
 }
 
-void QtClockDriver::CatchUp() {
-  if (!realTime_) return;
+bool QtClockDriver::CatchUp() {
+  if (!realTime_) return false;
+  const qint64 now = Now();
+  const auto due = scheduler_.NextDue();
+  const bool ticks = due && *due <= now;
+  if (ticks) lastDue_ = *due;
   running_ = true;
-  scheduler_.RunDue(Now());
+  scheduler_.RunDue(now);
   running_ = false;
   Rearm();
+  return ticks;
 }
 
 void QtClockDriver::Fire() {
   if (traceTicks_) NoteLateness(Now() - armedFor_);
-  CatchUp();
-  emit ticked();
+  if (CatchUp()) emit ticked();
 }
 
 void QtClockDriver::NoteLateness(qint64 late) {

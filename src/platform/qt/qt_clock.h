@@ -18,13 +18,20 @@ class QtClockDriver : public QObject {
   explicit QtClockDriver(Scheduler& scheduler, bool realTime = true, QObject* parent = nullptr);
   // Milliseconds since the driver started, on the monotonic clock.
   qint64 Now() const { return clock_.elapsed(); }
-  // Brings the timers' clock up to now, ticking whatever is due. Input is
-  // passed to the game only after this, so a timer it enables counts from now.
-  // The caller shows the outcome itself, so no ticked() is sent for these.
-  void CatchUp();
+  // The same clock in microseconds.
+  qint64 NowMicroseconds() const { return clock_.nsecsElapsed() / 1000; }
+  // Brings the timers' clock up to now, ticking whatever is due, and tells
+  // whether anything ticked. Input is passed to the game only after this, so a
+  // timer it enables counts from now. The caller shows the outcome itself, so
+  // no ticked() is sent for these.
+  bool CatchUp();
+  // When the earliest of the ticks last run fell due (milliseconds on Now()'s
+  // clock): the moment the game's state after them stands for, whenever the
+  // driver got round to running them.
+  qint64 LastDue() const { return lastDue_; }
 
  signals:
-  // After each batch of ticks, so the window can repaint what changed.
+  // After each batch of ticks the timer ran, so the window can repaint what changed.
   void ticked();
 
  private:
@@ -38,8 +45,9 @@ class QtClockDriver : public QObject {
   QElapsedTimer clock_;
   QTimer wakeUp_;
   bool running_ = false;
+  qint64 lastDue_ = 0;
+  qint64 armedFor_ = -1;  // the due time wakeUp_ was last started for
   bool realTime_;
-  qint64 armedFor_ = 0;  // when the tick the wake-up is armed for falls due
   bool traceTicks_ = false;
   qint64 traceSince_ = 0;
   int traceWakeUps_ = 0;
