@@ -151,7 +151,6 @@ void Game::PutSpritesAway() {
   paddle_.SetVisible(false);
   paddle_.ResetWidth();
   state_.paddleLive = false;
-  state_.paused = false;
 }
 
 // The ball and the paddle show the colour and style of the settings.
@@ -165,7 +164,7 @@ void Game::ShowSettingsPictures() {
 void Game::ChangeSettings(const Settings& settings) {
   const int16_t mode = settings_.gameMode;
   settings_ = settings;
-  if (state_.gameStarted) settings_.gameMode = mode;
+  if (state_.phase.Now() != Phase::kTitle) settings_.gameMode = mode;
   ShowSettingsPictures();
 }
 

@@ -112,7 +112,7 @@ class Game {
   // What the main window shows, in drawing order; `scene` is refilled (its
   // storage is kept from one call to the next).
   void FillScene(Scene& scene) const;
-  Phase CurrentPhase() const;
+  Phase CurrentPhase() const { return state_.phase.Now(); }
   const GameState& State() const { return state_; }
   const Settings& CurrentSettings() const { return settings_; }
   const WindowLook& Look() const { return look_; }
@@ -125,12 +125,14 @@ class Game {
   const Pictures& pictures() const { return pictures_; }
   PixelRect PointerBand() const { return band_; }
   std::filesystem::path ConfigPath() const { return store_.Path(); }
-  bool EscMenuOpen() const { return escMenuOpen_; }
-  bool EndPromptOpen() const { return endPromptOpen_; }
+  bool EscMenuOpen() const { return CurrentPhase() == Phase::kEscMenu; }
+  bool EndPromptOpen() const { return CurrentPhase() == Phase::kEndPrompt; }
   bool SettingsOpen() const { return settingsOpen_; }
   bool AboutOpen() const { return aboutOpen_; }
   // A pop-up window is over the main window; the main window takes no input then.
-  bool AnyFormOpen() const { return escMenuOpen_ || endPromptOpen_ || settingsOpen_ || aboutOpen_; }
+  bool AnyFormOpen() const {
+    return EscMenuOpen() || EndPromptOpen() || settingsOpen_ || aboutOpen_;
+  }
 
   // ---- The timers ----
   const Timer& ballTimer() const { return ballTimer_; }
@@ -165,7 +167,7 @@ class Game {
   void StepStartBlink();
   void BeginLevelPassed();
   void StepLevelPassed();
-  void BeginBallLost();
+  bool BeginBallLost();  // false once the run has ended
   void StepBallLost();
   void RestBallOnPaddle();
   void StopSequencesForOverTime();
@@ -198,7 +200,7 @@ class Game {
   void StartButtonClick();
   void OpenEscMenu();
   void OpenEndPrompt();
-  bool EscMenuTakesInput() const { return escMenuOpen_ && !settingsOpen_; }
+  bool EscMenuTakesInput() const { return EscMenuOpen() && !settingsOpen_; }
 
   Services services_;
   GameState state_;
@@ -233,8 +235,6 @@ class Game {
   Sequence extraBallShown_;
 
   bool runCaptionsPlaced_ = false;
-  bool escMenuOpen_ = false;
-  bool endPromptOpen_ = false;
   bool settingsOpen_ = false;
   bool aboutOpen_ = false;
 };

@@ -43,8 +43,7 @@ void Game::StepBall() {
       sound_.Play(Sound::kBallLost);
       ballTimer_.SetEnabled(false);
       state_.lives = static_cast<int16_t>(state_.lives - 1);
-      if (state_.lives == 0) state_.gameOver = true;
-      BeginBallLost();
+      if (BeginBallLost()) state_.phase.EnterBallLost(state_.lives == 0);
       return;
     }
   }
@@ -82,7 +81,6 @@ bool Game::BrickStep() {
     ball_.ReAim(Axis::kVertical, +1, random);
 
   if (bricks_.AllCleared()) {
-    state_.levelCleared = true;
     ballTimer_.SetEnabled(false);
     BeginLevelPassed();
   }

@@ -78,6 +78,49 @@ inline GameProbe Probe(Game& game) {
   return GameProbe{game};
 }
 
+inline const char* PhaseName(Phase phase) {
+  switch (phase) {
+    case Phase::kTitle:
+      return "title";
+    case Phase::kStartBlink:
+      return "start blink";
+    case Phase::kPlay:
+      return "play";
+    case Phase::kPause:
+      return "pause";
+    case Phase::kLevelPassed:
+      return "level passed";
+    case Phase::kVictory:
+      return "victory";
+    case Phase::kBallLost:
+      return "ball lost";
+    case Phase::kGameOver:
+      return "game over";
+    case Phase::kOverTime:
+      return "over time";
+    case Phase::kEscMenu:
+      return "Esc menu";
+    case Phase::kEndPrompt:
+      return "end-of-run prompt";
+  }
+  return "?";
+}
+
+// A scripted sequence runs: the player has no control of the run.
+inline bool InSequence(Phase phase) {
+  switch (phase) {
+    case Phase::kStartBlink:
+    case Phase::kLevelPassed:
+    case Phase::kVictory:
+    case Phase::kBallLost:
+    case Phase::kGameOver:
+    case Phase::kOverTime:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The number of bricks standing on the field.
 inline int BricksLeft(const Game& game) {
   int n = 0;
@@ -90,5 +133,7 @@ inline int BricksLeft(const Game& game) {
 
 namespace vorlen {
 using testing::GameProbe;
+using testing::InSequence;
+using testing::PhaseName;
 using testing::Probe;
 }  // namespace vorlen

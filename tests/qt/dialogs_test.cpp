@@ -120,7 +120,7 @@ TEST_F(SettingsDialogWidgetTest, ConfirmingUntouchedKeepsAllFourSettings) {
   for (bool started : {false, true}) {
     for (const Look& v : kLooks) {
       Set(v);
-      s.gameStarted = started;
+      started ? s.phase.EnterPlay() : s.phase.EnterTitle();
       auto d = Open();
       EXPECT_TRUE(d->ColourOption(v.colour)->isChecked());
       EXPECT_EQ(d->StyleList()->currentRow(), v.style - 1);
@@ -221,7 +221,7 @@ TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
 TEST_F(SettingsDialogWidgetTest, DuringARunTheModeIsShownLockedAndKept) {
   for (int16_t mode : {0, 1}) {
     Set({1, 2, 1, mode});
-    s.gameStarted = true;
+    s.phase.EnterPlay();
     auto d = Open();
     EXPECT_TRUE(d->ModeOption(mode)->isChecked());
     EXPECT_FALSE(d->ModeOption(0)->isEnabled());
@@ -238,7 +238,7 @@ TEST_F(SettingsDialogWidgetTest, DuringARunTheModeIsShownLockedAndKept) {
 
 TEST_F(SettingsDialogWidgetTest, OnTheTitleScreenTheModeCanChange) {
   Set({1, 1, 1, 0});
-  s.gameStarted = false;
+  s.phase.EnterTitle();
   auto d = Open();
   EXPECT_TRUE(d->ModeOption(0)->isEnabled());
   d->ModeOption(1)->click();
@@ -248,7 +248,7 @@ TEST_F(SettingsDialogWidgetTest, OnTheTitleScreenTheModeCanChange) {
 
 TEST_F(SettingsDialogWidgetTest, NewStyleOnALongPaddleChangesOnlyThePicture) {
   Set({1, 3, 1, 0});
-  s.gameStarted = true;
+  s.phase.EnterPlay();
   Probe(game).paddle().SetPlace(3000, 2100);
   auto d = Open();
   ClickListItem(d->StyleList(), 7);
@@ -525,7 +525,7 @@ TEST(DialogShots, SaveScreenshots) {
     ClickListItem(d.StyleList(), 8);
     EXPECT_TRUE(d.grab().save(dir + "/settings_preview9.png"));
   }
-  Probe(rig.game).state().gameStarted = true;
+  Probe(rig.game).state().phase.EnterPlay();
   Probe(rig.game).settings().gameMode = 1;
   {
     SettingsDialog d(rig.game, nullptr);

@@ -172,12 +172,16 @@ class PopupPaths : public ::testing::Test {
     o << (titleShown ? "title" : "") << (g.paddle().Sprite().Visible ? "field" : "")
       << (g.Look().pauseCaption.Visible ? " pause" : "") << " |";
     const GameState& s = g.State();
-    const std::pair<bool, const char*> flags[] = {{s.gameStarted, "started"},
-                                                  {s.sequenceRunning, "seq"},
-                                                  {s.paddleLive, "live"},
-                                                  // the title screen keeps the last run's flag
-                                                  {s.ballLaunched && s.gameStarted, "launched"},
-                                                  {s.paused, "paused"}};
+    // The phase as the flags it was once kept in; the pause (under the menu
+    // too) shows no ball launched.
+    const Phase phase = s.phase.Now();
+    const bool started = phase != Phase::kTitle, paused = s.phase.UnderMenu() == Phase::kPause;
+    const std::pair<bool, const char*> flags[] = {
+        {started, "started"},
+        {InSequence(phase), "seq"},
+        {s.paddleLive, "live"},
+        {s.ballLaunched && started && !paused, "launched"},
+        {paused, "paused"}};
     for (const auto& [on, name] : flags)
       if (on) o << " " << name;
     o << " |";

@@ -150,14 +150,14 @@ TEST_F(BallTest, LosingTheLastBallEndsTheRun) {
   Place(3000, 9101, 50, 100);
   Probe(game).StepBall();
   EXPECT_EQ(s.lives, 0);
-  EXPECT_TRUE(s.gameOver);
+  EXPECT_EQ(s.phase.Now(), Phase::kGameOver);
   EXPECT_FALSE(game.ballTimer().Enabled());
   EXPECT_EQ(game.ball().Sprite().Top, 9101) << "left where it was";
   EXPECT_EQ(rig.sound.played, std::vector<int>{8});
 
   // At the floor line itself the ball is not lost yet.
   s.lives = 3;
-  s.gameOver = false;
+  s.phase.EnterPlay();
   Place(3000, 9100, 50, 100);
   Probe(game).StepBall();
   EXPECT_EQ(s.lives, 3);

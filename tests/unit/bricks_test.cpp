@@ -30,7 +30,7 @@ struct BricksTest : ::testing::Test {
     if (game.bricks().OnField()) Probe(game).ClearBricks();
     s.level = static_cast<int16_t>(level);
     Probe(game).bricks().ResetCounts();
-    s.levelCleared = false;
+    s.phase.EnterPlay();
     Probe(game).BuildLevel(s.level);
   }
 
@@ -322,7 +322,7 @@ TEST_F(BricksTest, TheLastRemovalEndsTheLevelInsideTheTick) {
       for (int c = 1; c <= kGridColumns; ++c) {
         const bool laid = BrickAt(r, c).kind != 0;
         for (int hit = 0; hit < 10 && BrickAt(r, c).kind != 0; ++hit) {
-          ASSERT_FALSE(s.levelCleared) << removed << " of " << bricks << " removed";
+          ASSERT_EQ(s.phase.Now(), Phase::kPlay) << removed << " of " << bricks << " removed";
           ASSERT_TRUE(game.ballTimer().Enabled());
           AimAtBrick(r, c);
           const float left = game.ball().Sprite().Left, top = game.ball().Sprite().Top;
@@ -339,7 +339,7 @@ TEST_F(BricksTest, TheLastRemovalEndsTheLevelInsideTheTick) {
     }
     EXPECT_EQ(removed, bricks);
     EXPECT_EQ(game.bricks().Cleared(), bricks);
-    EXPECT_TRUE(s.levelCleared);
+    EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
     EXPECT_FALSE(game.ballTimer().Enabled());
     EXPECT_TRUE(game.levelPassedTimer().Enabled()) << "the level-passed sequence starts";
     EXPECT_EQ(s.lives, 6);

@@ -50,8 +50,7 @@ TEST(ClockTest, StepsAndOverTime) {
       continue;
     }
     EXPECT_TRUE(p.game.Look().timeOverCaption.Visible);
-    EXPECT_TRUE(p.s.timeOver);
-    EXPECT_TRUE(p.s.gameOver);
+    EXPECT_EQ(p.phase(), Phase::kOverTime);
     EXPECT_FALSE(p.s.paddleLive);
     EXPECT_FALSE(p.game.ballTimer().Enabled()) << "the ball stops";
     EXPECT_FALSE(p.game.runClockTimer().Enabled());

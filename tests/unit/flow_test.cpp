@@ -60,7 +60,7 @@ TEST(FlowTest, StartBlinkHandsOverAtTwoSeconds) {
       return [=](Player& q) {
         EXPECT_EQ(q.game.Look().startCaption.Visible, label);
         EXPECT_EQ(q.s.paddleLive, handedOver);
-        EXPECT_EQ(q.s.sequenceRunning, !handedOver);
+        EXPECT_EQ(q.phase(), handedOver ? Phase::kPlay : Phase::kStartBlink);
         EXPECT_EQ(q.game.startBlinkTimer().Enabled(), !handedOver);
         EXPECT_EQ(q.game.runClockTimer().Enabled(), clockRuns || handedOver);
         EXPECT_EQ(q.game.paddle().Sprite().Left, 4850) << "the paddle waits in its start place";
@@ -148,7 +148,7 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
     return [=](Player& q) {
       EXPECT_EQ(q.s.lives, 5);
       EXPECT_EQ(q.game.Status().Panel(3).Text, panel);
-      EXPECT_EQ(q.s.sequenceRunning, !back);
+      EXPECT_EQ(q.phase(), back ? Phase::kPlay : Phase::kBallLost);
       EXPECT_EQ(q.s.ballLaunched, !back);
       EXPECT_GT(q.game.ball().Sprite().Top, kFormHeight) << "the ball stays where it fell";
       q.game.MouseMove(3000, 8000);
@@ -188,7 +188,7 @@ TEST(FlowTest, LastBallShowsGameOverThenThePrompt) {
       EXPECT_FALSE(q.game.runClockTimer().Enabled());
       EXPECT_EQ(q.s.lives, 6);
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
-      EXPECT_EQ(q.s.runEnded, prompt);
+      EXPECT_EQ(q.phase(), prompt ? Phase::kEndPrompt : Phase::kGameOver);
       EXPECT_EQ(q.game.EndPromptOpen(), prompt);
       EXPECT_EQ(q.rig.cursor.Held(), !prompt);
     };
@@ -221,7 +221,7 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
       if (!shown && !prompt) return;
       EXPECT_EQ(q.game.Look().victoryCaption.Caption(),
                 "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(q.s.score));
-      EXPECT_TRUE(q.s.gameWon);
+      EXPECT_EQ(q.phase(), prompt ? Phase::kEndPrompt : Phase::kVictory);
       EXPECT_FALSE(q.game.runClockTimer().Enabled());
       EXPECT_FALSE(q.game.ball().Sprite().Visible);
       EXPECT_FALSE(q.game.paddle().Sprite().Visible);
@@ -305,7 +305,7 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
     Player p;
     c.reach(p);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(p.s.sequenceRunning);
+    ASSERT_TRUE(InSequence(p.phase())) << PhaseName(p.phase());
     ASSERT_TRUE(p.game.runClockTimer().Enabled());
     ASSERT_TRUE(p.game.bricks().OnField());
     const int16_t level = p.s.level;
@@ -314,13 +314,13 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
     ASSERT_FALSE(HasFatalFailure());
     p.rig.scheduler.AdvanceTo(p.game.runClockTimer().Due());
     const int64_t overTime = p.rig.scheduler.Now();
-    ASSERT_TRUE(p.s.timeOver);
+    ASSERT_EQ(p.phase(), Phase::kOverTime);
     EXPECT_EQ(Probe(p.game).ballLost().Ticks(), 0) << "the game over counts its 2 s from here";
 
     // Every step of the game over, and nothing of the other sequence.
     auto ending = [level](bool label7, bool prompt) {
       return [=](Player& q) {
-        EXPECT_TRUE(q.s.gameOver);
+        EXPECT_EQ(q.phase(), prompt ? Phase::kEndPrompt : Phase::kOverTime);
         EXPECT_FALSE(q.s.paddleLive);
         EXPECT_FALSE(q.game.ballTimer().Enabled());
         EXPECT_FALSE(q.game.startBlinkTimer().Enabled());
@@ -335,8 +335,6 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
         EXPECT_EQ(q.game.Look().gameOverCaption.Visible, label7);
         EXPECT_EQ(q.game.clock().Text(), "59:59");
         EXPECT_EQ(q.s.level, level);
-        EXPECT_FALSE(q.s.gameWon);
-        EXPECT_EQ(q.s.sequenceRunning, !prompt);
         EXPECT_EQ(q.game.bricks().OnField(), !label7 && !prompt);
         EXPECT_EQ(q.game.bricks().EmptyFieldClears(), 0);
         EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);

@@ -202,10 +202,7 @@ class TracedGame {
   }
 
   float BallCentre() const { return game_.ball().Sprite().Left + 125; }
-  bool ControlIsOurs() const {
-    const GameState& st = game_.State();
-    return st.gameStarted && !st.sequenceRunning && !st.paused && !game_.AnyFormOpen();
-  }
+  bool ControlIsOurs() const { return game_.CurrentPhase() == Phase::kPlay; }
   // Plays tick by tick with the paddle steered by `steer` (the place the paddle's
   // middle is sent to), launching a ball that rests on the paddle, until `done`
   // holds or `limitMs` has passed.
@@ -467,7 +464,7 @@ TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
     t.Wait(2000);
     ASSERT_EQ(t.s().level, level);
     ASSERT_TRUE(t.Play(
-        20 * 60 * 1000, [&] { return t.s().levelCleared; }, t.FollowBall()))
+        20 * 60 * 1000, [&] { return t.s().phase.Now() == Phase::kLevelPassed; }, t.FollowBall()))
         << "level " << level;
     if (level < 15) t.Wait(3000);
   }
@@ -486,7 +483,7 @@ TEST(GoldenTraceTest, GameOverWithBothPromptButtons) {
   t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
   for (const char* button : {"继续", "返回"}) {
     t.Wait(2000);
-    while (!t.s().gameOver) {
+    while (t.s().phase.Now() != Phase::kGameOver) {
       t.Play(
           3000, [] { return false; }, t.FollowBall());
       const int16_t lives = t.s().lives;
@@ -619,12 +616,12 @@ TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
         Probe(g).bricks().SetToClear(static_cast<int16_t>(g.bricks().Cleared() + 1));
       });
       ASSERT_TRUE(t.Play(
-          10'000, [&] { return t.s().levelCleared; }, t.FollowBall()));
+          10'000, [&] { return t.s().phase.Now() == Phase::kLevelPassed; }, t.FollowBall()));
     }
-    ASSERT_TRUE(t.s().sequenceRunning);
-    ASSERT_FALSE(t.s().timeOver);
+    ASSERT_TRUE(InSequence(t.s().phase.Now()));
+    ASSERT_NE(t.s().phase.Now(), Phase::kOverTime);
     t.Wait(3000);
-    ASSERT_TRUE(t.s().timeOver) << t.game().clock().Text();
+    ASSERT_EQ(t.s().phase.Now(), Phase::kOverTime) << t.game().clock().Text();
     t.Wait(8000);
     ExpectGolden(ballLost ? "over_time_ball_lost" : "over_time_level_passed", t.Finish());
   }

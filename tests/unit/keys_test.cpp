@@ -77,6 +77,7 @@ const Row kInputTable[] = {
   {kLevelPassed,        {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kBallLost,           {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kGameOver,           {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kOverTime,           {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kVictory,            {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kEndPrompt,          {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kEscMenu,            {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
@@ -242,7 +243,7 @@ TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
   p.game.KeyDown(kKeyF4);
   EXPECT_EQ(Classify(p.game), RunState::kTitle);
   EXPECT_FALSE(p.game.Look().pauseCaption.Visible);
-  EXPECT_FALSE(p.s.paused);
+  EXPECT_EQ(p.phase(), Phase::kTitle);
   EXPECT_FALSE(p.game.bricks().OnField());
   EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
 

@@ -18,8 +18,8 @@ namespace vorlen::testing {
 // The states of a run, as a player meets them.
 enum class RunState {
   kTitle,               // at start-up
-  kTitleAfterFlight,    // F4 with the ball in flight: ballLaunched is left True
-  kTitleAfterGameOver,  // "返回" on the prompt after a game over: gameOver is left True
+  kTitleAfterFlight,    // F4 with the ball in flight
+  kTitleAfterGameOver,  // "返回" on the prompt after a game over
   kStartBlink,
   kBallOnPaddle,
   kInFlight,
@@ -27,6 +27,7 @@ enum class RunState {
   kLevelPassed,
   kBallLost,
   kGameOver,  // inside the first 2 s, before GAME OVER shows
+  kOverTime,  // inside the first 2 s, OVER TIME shown
   kVictory,
   kEndPrompt,
   kEscMenu,  // opened with the ball in flight
@@ -54,6 +55,8 @@ inline const char* Name(RunState s) {
       return "ball lost";
     case RunState::kGameOver:
       return "game over";
+    case RunState::kOverTime:
+      return "over time";
     case RunState::kVictory:
       return "victory";
     case RunState::kEndPrompt:
@@ -82,6 +85,8 @@ inline RunState Classify(const Game& g) {
       return RunState::kLevelPassed;
     case Phase::kGameOver:
       return RunState::kGameOver;
+    case Phase::kOverTime:
+      return RunState::kOverTime;
     case Phase::kBallLost:
       return RunState::kBallLost;
     case Phase::kPause:
@@ -122,9 +127,8 @@ struct Player {
     game.Choose(choice);
     if (!game.AnyFormOpen()) rig.cursor.BringToFront();
   }
-  bool ControlIsOurs() const {
-    return s.gameStarted && !s.sequenceRunning && !s.paused && !game.AnyFormOpen();
-  }
+  Phase phase() const { return game.CurrentPhase(); }
+  bool ControlIsOurs() const { return phase() == Phase::kPlay; }
 
   // Plays in steps of one main tick with the paddle steered by `steer`, until
   // `done` holds or `limitMs` has passed; launches a ball resting on the paddle.
@@ -156,10 +160,10 @@ struct Player {
   // The level's count is cut to one more brick, so the next brick broken passes it;
   // the paddle keeps the ball in play until then.
   void PassLevel() {
-    ASSERT_FALSE(s.sequenceRunning);
+    ASSERT_EQ(phase(), Phase::kPlay);
     Probe(game).bricks().SetToClear(static_cast<int16_t>(game.bricks().Cleared() + 1));
     ASSERT_TRUE(Play(
-        120'000, [this] { return s.levelCleared; }, &Player::Follow))
+        120'000, [this] { return phase() == Phase::kLevelPassed; }, &Player::Follow))
         << "level " << s.level;
   }
   // Plays through levels 1 to 15 that way, up to the moment the last brick goes.
@@ -179,9 +183,9 @@ struct Player {
   }
   // Loses every ball of the run; returns at the loss of the last.
   void LoseAllBalls() {
-    while (!s.gameOver) {
+    while (phase() != Phase::kGameOver) {
       LoseBall();
-      if (!s.gameOver) Wait(2000);  // control comes back
+      if (phase() != Phase::kGameOver) Wait(2000);  // control comes back
     }
   }
 
@@ -227,6 +231,11 @@ struct Player {
         LoseAllBalls();
         Wait(1000);
         break;
+      case RunState::kOverTime:
+        ToBallOnPaddle();
+        Probe(game).SetClock(59 * 60 + 59);
+        Wait(1000 + 500);
+        break;
       case RunState::kVictory:
         StartRun();
         PassLevelsUpTo15();
@@ -257,16 +266,9 @@ struct Player {
     const Game& g = game;
     Snapshot m;
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    m["gameStarted"] = b(s.gameStarted);
-    m["sequenceRunning"] = b(s.sequenceRunning);
+    m["phase"] = std::string(PhaseName(s.phase.Now())) + " over " + PhaseName(s.phase.UnderMenu());
     m["paddleLive"] = b(s.paddleLive);
     m["ballLaunched"] = b(s.ballLaunched);
-    m["paused"] = b(s.paused);
-    m["gameOver"] = b(s.gameOver);
-    m["levelCleared"] = b(s.levelCleared);
-    m["gameWon"] = b(s.gameWon);
-    m["timeOver"] = b(s.timeOver);
-    m["runEnded"] = b(s.runEnded);
     m["level"] = std::to_string(s.level);
     m["lives"] = std::to_string(s.lives);
     m["score"] = std::to_string(s.score);

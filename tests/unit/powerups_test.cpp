@@ -270,7 +270,7 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     EXPECT_EQ(g.ball().SpeedSquared(), c.slow ? 15000 : 30000) << what;
     EXPECT_EQ(g.ball().Spread(), c.slow ? 40 : 60) << what;
     EXPECT_EQ(g.State().lives, c.lives) << what;
-    EXPECT_EQ(g.State().levelCleared, c.cleared) << what;
+    EXPECT_EQ(g.CurrentPhase() == Phase::kLevelPassed, c.cleared) << what;
     EXPECT_EQ(g.ball().Sprite().Top, c.kind == 6 ? 9101 : 7250) << what;
     EXPECT_EQ(g.paddle().Sprite().Picture,
               g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture)
@@ -422,11 +422,10 @@ TEST_F(PowerUpTest, TheLevelSkipPassesTheLevelAtOnce) {
   Fly(3000, 5000, 100, -100);
   Catch(2);
   const float left = game.ball().Sprite().Left, top = game.ball().Sprite().Top;
-  EXPECT_TRUE(s.levelCleared);
+  EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
   EXPECT_EQ(game.bricks().Cleared(), 5);
   EXPECT_FALSE(game.ballTimer().Enabled());
   EXPECT_FALSE(s.paddleLive);
-  EXPECT_TRUE(s.sequenceRunning);
   EXPECT_TRUE(game.levelPassedTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
   EXPECT_EQ(game.ball().Sprite().Left, left) << "the ball stops where it is";
@@ -489,7 +488,7 @@ TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
   Probe(game).StepBall();
   ASSERT_EQ(game.bricks().At(row, col).kind, 0);
   EXPECT_EQ(game.powerUps().LastDraw(), 1) << "the hit dropped a power-up";
-  EXPECT_TRUE(s.levelCleared);
+  EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
   EXPECT_FALSE(game.powerUps().Sprite().Visible);
   EXPECT_FALSE(game.powerUpFallTimer().Enabled());
   EXPECT_TRUE(game.levelPassedTimer().Enabled());

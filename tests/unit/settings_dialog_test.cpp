@@ -36,7 +36,7 @@ TEST_F(SettingsDialogTest, PresetShowsTheCurrentSettings) {
   for (bool started : {false, true}) {
     for (const Settings4& v : kSettings) {
       Set(v.colour, v.style, v.sound, v.mode);
-      s.gameStarted = started;
+      started ? s.phase.EnterPlay() : s.phase.EnterTitle();
       SettingsChoice c = PresetFrom(game);
       EXPECT_EQ(c.chosenColor, v.colour);
       EXPECT_EQ(c.listIndex, v.style - 1);
@@ -51,7 +51,7 @@ TEST_F(SettingsDialogTest, ConfirmingThePresetChangesNothing) {
   for (bool started : {false, true}) {
     for (const Settings4& v : kSettings) {
       Set(v.colour, v.style, v.sound, v.mode);
-      s.gameStarted = started;
+      started ? s.phase.EnterPlay() : s.phase.EnterTitle();
       ApplySettings(game, PresetFrom(game));
       testing::ExpectSettingsShown(game, v.colour, v.style, v.sound, v.mode);
     }
@@ -88,7 +88,7 @@ TEST_F(SettingsDialogTest, NoColourChosenKeepsTheColourAndShowsItsPicture) {
 TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
   for (int16_t mode : {0, 1}) {
     Set(1, 1, 1, mode);
-    s.gameStarted = true;
+    s.phase.EnterPlay();
     SettingsChoice c = PresetFrom(game);
     EXPECT_FALSE(c.modeEnabled);
     c.hardMode = mode == 0;  // whatever the locked options would show
@@ -107,7 +107,7 @@ TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
 
 TEST_F(SettingsDialogTest, OnTheTitleScreenTheModeChanges) {
   Set(1, 1, 1, 0);
-  s.gameStarted = false;
+  s.phase.EnterTitle();
   SettingsChoice c = PresetFrom(game);
   c.hardMode = true;
   ApplySettings(game, c);

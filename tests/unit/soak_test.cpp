@@ -181,20 +181,21 @@ class Soak {
         // Shortcuts to the rarer endings: one brick more passes the level; a
         // passed level leads to level 15; the clock stands a few seconds before
         // the hour, or one second before it inside a sequence.
-        if (g.levelPassedTimer().Enabled() && !s.gameWon && s.level < 14 && Uniform(0, 1) == 0) {
+        if (g.levelPassedTimer().Enabled() && p_.phase() != Phase::kVictory && s.level < 14 &&
+            Uniform(0, 1) == 0) {
           s.level = 14;
           return "on to level 15";
         }
-        if (s.sequenceRunning && g.runClockTimer().Enabled() && s.level < 14 &&
+        if (InSequence(p_.phase()) && g.runClockTimer().Enabled() && s.level < 14 &&
             Uniform(0, 3) == 0) {
           Probe(g).SetClock(59 * 60 + 59);
           return "clock to 59:59 inside a sequence";
         }
-        if (Uniform(0, 3) == 0 && g.bricks().OnField() && !s.levelCleared) {
+        if (Uniform(0, 3) == 0 && g.bricks().OnField() && p_.phase() != Phase::kLevelPassed) {
           Probe(g).bricks().SetToClear(static_cast<int16_t>(g.bricks().Cleared() + 1));
           return "one brick left";
         }
-        if (Uniform(0, 63) == 0 && s.gameStarted) {
+        if (Uniform(0, 63) == 0 && p_.phase() != Phase::kTitle) {
           Probe(g).SetClock(59 * 60 + 50 + Uniform(0, 9));
           return "clock to " + g.clock().Text();
         }
@@ -285,7 +286,7 @@ class Soak {
         break;
       case 2:
         EXPECT_NE(before.level, 15) << "no level skip on the last level";
-        EXPECT_TRUE(s.levelCleared);
+        EXPECT_EQ(p_.phase(), Phase::kLevelPassed);
         EXPECT_TRUE(g.levelPassedTimer().Enabled());
         EXPECT_FALSE(g.ballTimer().Enabled());
         // The bricks left stay; the ball may have broken one in the same instant.
@@ -321,13 +322,12 @@ class Soak {
   // with a choice (sometimes the preset itself) or through cancel.
   std::string UseSettingsDialog() {
     Game& g = p_.game;
-    const GameState& s = p_.s;
     const SettingsChoice preset = PresetFrom(g);
     EXPECT_EQ(preset.chosenColor, g.CurrentSettings().ballColor);
     EXPECT_EQ(preset.listIndex, g.CurrentSettings().boardStyle - 1);
     EXPECT_EQ(preset.soundOn, g.CurrentSettings().soundEffect == 1);
     EXPECT_EQ(preset.hardMode, g.CurrentSettings().gameMode == 1);
-    EXPECT_EQ(preset.modeEnabled, !s.gameStarted);
+    EXPECT_EQ(preset.modeEnabled, p_.phase() == Phase::kTitle);
     std::string what;
     switch (Uniform(0, 3)) {
       case 0:
@@ -354,7 +354,8 @@ class Soak {
         EXPECT_EQ(g.CurrentSettings().ballColor, c.chosenColor != 0 ? c.chosenColor : colour);
         EXPECT_EQ(g.CurrentSettings().boardStyle, c.listIndex + 1);
         EXPECT_EQ(g.CurrentSettings().soundEffect, c.soundOn ? 1 : 0);
-        EXPECT_EQ(g.CurrentSettings().gameMode, s.gameStarted ? mode : (c.hardMode ? 1 : 0));
+        EXPECT_EQ(g.CurrentSettings().gameMode,
+                  p_.phase() != Phase::kTitle ? mode : (c.hardMode ? 1 : 0));
         EXPECT_EQ(g.powerUps().Effect(), effect);
         EXPECT_EQ(g.paddle().Sprite().Width, width) << "the paddle keeps its width";
         what = "settings confirmed: colour " + std::to_string(c.chosenColor) + ", style " +
@@ -370,8 +371,9 @@ class Soak {
     const Game& g = p_.game;
     const GameState& s = p_.s;
     // The bricks are on the field exactly while a level is in play.
-    const bool levelInPlay =
-        s.gameStarted && !s.runEnded && !s.gameWon && !g.Look().gameOverCaption.Visible;
+    const Phase phase = p_.phase();
+    const bool levelInPlay = phase != Phase::kTitle && phase != Phase::kEndPrompt &&
+                             phase != Phase::kVictory && !g.Look().gameOverCaption.Visible;
     EXPECT_EQ(g.bricks().OnField(), levelInPlay);
     if (!levelInPlay) {
       EXPECT_EQ(testing::BricksLeft(g), 0) << "bricks left standing off the field";
@@ -381,20 +383,19 @@ class Soak {
     const int sequences = g.startBlinkTimer().Enabled() + g.levelPassedTimer().Enabled() +
                           g.ballLostTimer().Enabled();
     EXPECT_LE(sequences, 1);
-    EXPECT_EQ(sequences == 1, s.sequenceRunning);
+    EXPECT_EQ(sequences == 1, InSequence(phase)) << PhaseName(phase);
 
     if (g.ballTimer().Enabled()) {
-      EXPECT_TRUE(s.gameStarted);
+      EXPECT_EQ(phase, Phase::kPlay);
       EXPECT_TRUE(g.ball().Sprite().Visible);
       EXPECT_FALSE(g.AnyFormOpen());
-      EXPECT_FALSE(s.paused);
     }
     if (g.runClockTimer().Enabled()) {
-      EXPECT_FALSE(s.paused);
+      EXPECT_NE(s.phase.UnderMenu(), Phase::kPause);
       EXPECT_FALSE(g.EscMenuOpen());
       EXPECT_FALSE(g.EndPromptOpen());
     }
-    if (!s.gameStarted) {
+    if (phase == Phase::kTitle) {
       for (const Timer* t :
            {&g.ballTimer(), &g.startBlinkTimer(), &g.levelPassedTimer(), &g.ballLostTimer(),
             &g.pointerBandTimer(), &g.runClockTimer(), &g.powerUpFallTimer()})
@@ -405,18 +406,18 @@ class Soak {
     EXPECT_FALSE(g.EscMenuOpen() && g.EndPromptOpen());
     // The settings dialog opens from the title or over the Esc menu, the About box from the title.
     if (g.SettingsOpen()) {
-      EXPECT_TRUE(!s.gameStarted || g.EscMenuOpen());
+      EXPECT_TRUE(phase == Phase::kTitle || g.EscMenuOpen());
     }
     if (g.AboutOpen()) {
-      EXPECT_FALSE(s.gameStarted);
+      EXPECT_EQ(phase, Phase::kTitle);
       EXPECT_FALSE(g.SettingsOpen());
     }
 
     // When control is the player's, the spare balls shown are the lives less the ball in play.
-    if (s.gameStarted && !s.sequenceRunning && !s.runEnded) {
+    if (phase == Phase::kPlay || phase == Phase::kPause || phase == Phase::kEscMenu) {
       EXPECT_EQ(g.Status().Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
     }
-    if (!g.clock().Text().empty() || s.gameStarted) {
+    if (!g.clock().Text().empty() || phase != Phase::kTitle) {
       EXPECT_TRUE(IsClock(g.clock().Text())) << g.clock().Text();
     }
 
@@ -438,18 +439,21 @@ class Soak {
     formsSeen_ = shown.size();
     EXPECT_LE(prompts, 1);
     if (prompts > 0) {
-      EXPECT_TRUE(g.EndPromptOpen() && s.runEnded);
+      EXPECT_TRUE(g.EndPromptOpen());
       ++runsEnded_;
-      victories_ += s.gameWon;
-      timeOuts_ += s.timeOver;
     }
+    // Each run's ending, counted as it begins: a wait is shorter than either.
+    if (phase != lastPhase_) {
+      victories_ += phase == Phase::kVictory;
+      timeOuts_ += phase == Phase::kOverTime;
+    }
+    lastPhase_ = phase;
   }
 
   // The four settings stay in range and the ball and paddle show the chosen
   // colour and style; the mode holds for the whole of a run.
   void CheckSettings() {
     const Game& g = p_.game;
-    const GameState& s = p_.s;
     EXPECT_TRUE(InRange(g.CurrentSettings().ballColor, 1, 6)) << g.CurrentSettings().ballColor;
     EXPECT_TRUE(InRange(g.CurrentSettings().boardStyle, 1, 10)) << g.CurrentSettings().boardStyle;
     EXPECT_TRUE(InRange(g.CurrentSettings().soundEffect, 0, 1)) << g.CurrentSettings().soundEffect;
@@ -458,11 +462,12 @@ class Soak {
               g.pictures().balls.at(g.CurrentSettings().ballColor).Picture);
     EXPECT_EQ(g.paddle().Sprite().Picture,
               g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture);
-    if (s.gameStarted && wasStarted_) {
+    const bool started = p_.phase() != Phase::kTitle;
+    if (started && wasStarted_) {
       EXPECT_EQ(g.CurrentSettings().gameMode, modeInRun_) << "mode changed in a run";
     }
-    wasStarted_ = s.gameStarted;
-    wasEverStarted_ = wasEverStarted_ || s.gameStarted;
+    wasStarted_ = started;
+    wasEverStarted_ = wasEverStarted_ || started;
     modeInRun_ = g.CurrentSettings().gameMode;
   }
 
@@ -508,8 +513,10 @@ class Soak {
       EXPECT_FALSE(wasEverStarted_);
     }
     if (g.powerUps().Sprite().Visible && g.powerUps().Sprite().Picture) {
-      EXPECT_TRUE(g.powerUpFallTimer().Enabled() || s.paused || g.EscMenuOpen());
-      EXPECT_TRUE(s.gameStarted && !s.sequenceRunning && !s.levelCleared && !s.gameOver);
+      EXPECT_TRUE(g.powerUpFallTimer().Enabled() || s.phase.UnderMenu() == Phase::kPause ||
+                  g.EscMenuOpen());
+      const Phase phase = s.phase.UnderMenu();
+      EXPECT_TRUE(phase == Phase::kPlay || phase == Phase::kPause) << PhaseName(phase);
       EXPECT_EQ(p_.FallingKind(), g.powerUps().LastDraw());
       if (s.level == 15) {
         EXPECT_NE(g.powerUps().LastDraw(), 2) << "level skip on the last level";
@@ -529,6 +536,7 @@ class Soak {
   bool wasEverStarted_ = false;
   int16_t modeInRun_ = 0;
   int runsEnded_ = 0;
+  Phase lastPhase_ = Phase::kTitle;
   int victories_ = 0;
   int timeOuts_ = 0;
   int drops_ = 0;

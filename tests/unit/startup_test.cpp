@@ -26,8 +26,7 @@ TEST_F(StartupTest, StateStartsAtItsStartValues) {
   EXPECT_EQ(game.ball().BaseX(), 90);
   EXPECT_EQ(game.ball().BaseY(), 90);
   EXPECT_FALSE(s.paddleLive);
-  EXPECT_FALSE(s.paused);
-  EXPECT_FALSE(s.gameStarted);
+  EXPECT_EQ(s.phase.Now(), Phase::kTitle);
   EXPECT_EQ(game.clock().Text(), "");
   EXPECT_FALSE(game.ball().Sprite().Visible);
   EXPECT_FALSE(game.paddle().Sprite().Visible);

@@ -45,15 +45,14 @@ void PlayToTheVictory(uint64_t seed) {
     const int64_t start = p.rig.scheduler.Now();
     // The paddle stays under the ball, so only a caught ball loss loses one.
     ASSERT_TRUE(p.Play(
-        kLevelLimitMs, [&] { return p.s.levelCleared; }, &Player::Follow))
+        kLevelLimitMs, [&] { return p.phase() == Phase::kLevelPassed; }, &Player::Follow))
         << p.game.bricks().Cleared() << " of " << p.game.bricks().ToClear() << " bricks after "
         << Clock(kLevelLimitMs);
-    ASSERT_FALSE(p.s.gameOver);
     EXPECT_LE(p.game.bricks().Cleared(), p.game.bricks().ToClear());
     report += " " + std::to_string(level) + ":" + Clock(p.rig.scheduler.Now() - start);
     if (level < 15) p.Wait(3000);
   }
-  ASSERT_FALSE(p.s.timeOver) << "the run took over 60 minutes:" << report;
+  ASSERT_NE(p.phase(), Phase::kOverTime) << "the run took over 60 minutes:" << report;
   const std::string clock = p.game.clock().Text();
   p.Wait(3000);
   EXPECT_EQ(Classify(p.game), RunState::kVictory);
@@ -79,7 +78,6 @@ void PlayToTheVictory(uint64_t seed) {
   EXPECT_EQ(p.s.lives, 6);
   EXPECT_EQ(p.s.score, 0);
   EXPECT_EQ(p.game.clock().Text(), "00:00");
-  EXPECT_FALSE(p.s.gameWon);
 }
 
 TEST(WholeRunTest, FifteenLevelsToTheVictory) {
@@ -104,7 +102,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       p.LoseBall();
       ASSERT_FALSE(HasFatalFailure());
       EXPECT_EQ(p.s.lives, 6 - lost);
-      EXPECT_EQ(p.s.gameOver, lost == 6);
+      EXPECT_EQ(p.phase(), lost == 6 ? Phase::kGameOver : Phase::kBallLost);
       p.Wait(2000);
     }
     EXPECT_TRUE(p.game.Look().gameOverCaption.Visible);
