@@ -33,7 +33,6 @@ void Game::StartLevel(int16_t level) {
   ball_.SetVisible(true);
   paddle_.SetVisible(true);
   bricks_.Build(level);
-  ballTimer_.SetInterval(10);
   ShowLevelAndLives();
   status_.ShowScore(s.score);
   status_.ShowClock(clock_.Text());
@@ -90,7 +89,7 @@ void Game::BeginLevelPassed() {
   if (state_.phase.Now() == Phase::kEndPrompt) return;
   EndPlayForSequence();
   state_.phase.EnterLevelPassed();
-  levelPassed_.RunEvery(500);
+  levelPassed_.Restart();
 }
 
 void Game::StepLevelPassed() {
@@ -134,7 +133,7 @@ bool Game::BeginBallLost() {
   if (state_.phase.Now() == Phase::kEndPrompt) return false;
   EndPlayForSequence();
   // Starting it again restarts a running sequence's timer; its count goes on.
-  ballLost_.RunEvery(1000);
+  ballLost_.Restart();
   return true;
 }
 

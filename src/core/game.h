@@ -10,6 +10,7 @@
 
 #include "audio/sound_player.h"
 #include "core/ball.h"
+#include "core/choices.h"
 #include "core/constants.h"
 #include "core/game_state.h"
 #include "core/paddle.h"
@@ -41,11 +42,6 @@ enum Key : int {
   kKeyF3 = 114,
   kKeyF4 = 115,
 };
-
-// The title screen's buttons, the Esc menu's and the end-of-run prompt's.
-enum class TitleButton { kStart, kSettings, kAbout, kExit };
-enum class EscMenuChoice { kRestart, kReturn, kSettings, kCancel };
-enum class EndPromptChoice { kContinue, kReturn };
 
 // What the game needs from outside. All references must outlive the game.
 struct Services {
@@ -150,7 +146,6 @@ class Game {
   friend struct testing::GameProbe;
 
   // Start-up (game.cpp)
-  void LayOutTitleScreen();
   void PlaceCaptions();
   void PlaceRunCaptions();
   void PutSpritesAway();

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_choice.h"
 #include "fakes.h"
-#include "settings/settings_dialog.h"
 
 namespace vorlen {
 namespace {

@@ -1,20 +1,13 @@
-#include "settings/settings_dialog.h"
-
 #include <gtest/gtest.h>
 
+#include "common/game_test.h"
+#include "core/settings_choice.h"
 #include "fakes.h"
 
 namespace vorlen {
 namespace {
 
-using testing::TestRig;
-
-struct SettingsDialogTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
-  void SetUp() override { game.Load(); }
-
+struct SettingsDialogTest : testing::GameTest {
   void Set(int16_t colour, int16_t style, int16_t sound, int16_t mode) {
     Settings& settings = Probe(game).settings();
     settings.ballColor = colour;

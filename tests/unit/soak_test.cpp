@@ -9,8 +9,8 @@
 #include <random>
 #include <set>
 
+#include "core/settings_choice.h"
 #include "player.h"
-#include "settings/settings_dialog.h"
 
 namespace vorlen {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/settings_dialog.h"
+#include "core/settings_choice.h"
 
 namespace vorlen {
 
