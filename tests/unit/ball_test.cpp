@@ -2,19 +2,15 @@
 
 #include <cmath>
 
+#include "common/game_test.h"
 #include "fakes.h"
 
 namespace vorlen {
 namespace {
 
-using testing::TestRig;
-
-struct BallTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
+struct BallTest : testing::GameTest {
   void SetUp() override {
-    game.Load();
+    GameTest::SetUp();
     ASSERT_EQ(game.bricks().RowCount(), 0);  // no brick band unless a test lays one
     Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
     Probe(game).ball().SetVisible(true);

@@ -5,21 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "common/game_test.h"
 #include "fakes.h"
 #include "levels/layouts.h"
 
 namespace vorlen {
 namespace {
 
-using testing::TestRig;
-
-struct BricksTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
-
+struct BricksTest : testing::GameTest {
   void SetUp() override {
-    game.Load();
+    GameTest::SetUp();
     Probe(game).settings().soundEffect = 1;
     Probe(game).settings().gameMode = 0;
     Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500

@@ -2,19 +2,15 @@
 // its centring, its renewal by pointerBandTimer and its picture.
 #include <gtest/gtest.h>
 
+#include "common/game_test.h"
 #include "fakes.h"
 
 namespace vorlen {
 namespace {
 
-using testing::TestRig;
-
-struct PaddleTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
+struct PaddleTest : testing::GameTest {
   void SetUp() override {
-    game.Load();
+    GameTest::SetUp();
     Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
     Probe(game).ball().PlaceAt(3000, 3000);
   }

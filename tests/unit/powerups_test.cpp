@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_test.h"
 #include "fakes.h"
 #include "levels/hit_rules.h"
 
@@ -14,13 +15,9 @@ using testing::TestRig;
 
 // A run on level 1 after its start blink: the player has the paddle (Left
 // 4850, Top 7500, 1300 wide), the ball rests on it, nothing falls.
-struct PowerUpTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
-
+struct PowerUpTest : testing::GameTest {
   void SetUp() override {
-    game.Load();
+    GameTest::SetUp();
     Probe(game).settings().soundEffect = 1;
     rig.StartAndWaitOutTheBlink();
     ASSERT_TRUE(s.paddleLive);
