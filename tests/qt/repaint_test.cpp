@@ -57,7 +57,7 @@ QRect Bounds(Cell cell) {
 Cell FirstShownBrick(const Game& game) {
   for (int16_t r = 1; r <= kGridMaxRows; ++r)
     for (int16_t c = 1; c <= kGridColumns; ++c)
-      if (game.bricks().At(r, c).kind != 0) return {r, c};
+      if (Probe(game).bricks().At(r, c).kind != 0) return {r, c};
   ADD_FAILURE() << "no brick on the field";
   return {1, 1};
 }
@@ -79,7 +79,7 @@ TEST(RepaintRegionTest, NothingChangedAsksForNothing) {
   PowerUps& powerUps = Probe(rig.game).powerUps();
   powerUps.Hide();
   const FieldShot hidden = Shot(rig.game);
-  const Image& powerUp = rig.game.powerUps().Sprite();
+  const Image& powerUp = Probe(rig.game).powerUps().Sprite();
   powerUps.Show(BankIndexOf(rig.game.pictures().powerUps, powerUp.Picture), powerUp.Left + 600,
                 powerUp.Top);
   powerUps.Hide();
@@ -102,15 +102,16 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
   const ChangeCase cases[] = {
       {"ball moved",
        [](Game& g) {
-         QRegion r(Bounds(g.ball().Sprite()));
-         Probe(g).ball().PlaceAt(g.ball().Sprite().Left + 95, g.ball().Sprite().Top - 130);
-         return r + Bounds(g.ball().Sprite());
+         QRegion r(Bounds(Probe(g).ball().Sprite()));
+         Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().Left + 95,
+                                 Probe(g).ball().Sprite().Top - 130);
+         return r + Bounds(Probe(g).ball().Sprite());
        }},
       {"paddle moved with the ball on it",
        [](Game& g) {
-         QRegion r = QRegion(Bounds(g.paddle().Sprite())) + Bounds(g.ball().Sprite());
+         QRegion r = QRegion(Bounds(Probe(g).paddle().Sprite())) + Bounds(Probe(g).ball().Sprite());
          g.MouseMove(2000, 0);
-         return r + Bounds(g.paddle().Sprite()) + Bounds(g.ball().Sprite());
+         return r + Bounds(Probe(g).paddle().Sprite()) + Bounds(Probe(g).ball().Sprite());
        }},
       {"brick removed",
        [](Game& g) {
@@ -127,17 +128,17 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
       {"power-up appears",
        [](Game& g) {
          Probe(g).powerUps().Show(2, 3000, 3000);
-         return QRegion(Bounds(g.powerUps().Sprite()));
+         return QRegion(Bounds(Probe(g).powerUps().Sprite()));
        }},
       {"pause caption shows",
        [](Game& g) {
          g.KeyDown(kKeyF3);
-         return QRegion(Bounds(g.Look().pauseCaption));
+         return QRegion(Bounds(Probe(g).Look().pauseCaption));
        }},
       {"ball hidden",
        [](Game& g) {
          Probe(g).ball().SetVisible(false);
-         return QRegion(Bounds(g.ball().Sprite()));
+         return QRegion(Bounds(Probe(g).ball().Sprite()));
        }},
   };
   for (const ChangeCase& c : cases) {
@@ -197,7 +198,7 @@ TEST(RepaintRegionTest, BricksAreRedrawnOnlyWhenTheyChange) {
   paint();
   const int builds = view.LayerBuilds();
   for (int i = 0; i < 5; ++i) {
-    const Image& ball = rig.game.ball().Sprite();
+    const Image& ball = Probe(rig.game).ball().Sprite();
     Probe(rig.game).ball().PlaceAt(ball.Left + 60, ball.Top - 60);
     rig.game.MouseMove(1000.0f + 700.0f * static_cast<float>(i), 0);
     paint();
@@ -284,11 +285,11 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
   // The paddle follows the ball, so it keeps coming back to the bricks.
   for (int tick = 1; tick <= 600; ++tick) {
     rig.scheduler.AdvanceBy(10);
-    g.MouseMove(g.ball().Sprite().Left + g.ball().Sprite().Width / 2, 0);
+    g.MouseMove(Probe(g).ball().Sprite().Left + Probe(g).ball().Sprite().Width / 2, 0);
     step();
     if (tick % 150 == 0) check("the ball flew");
   }
-  EXPECT_GT(g.bricks().Cleared(), 0) << "the ball hit no brick; the run shows too little";
+  EXPECT_GT(Probe(g).bricks().Cleared(), 0) << "the ball hit no brick; the run shows too little";
   g.KeyDown(kKeyF3);
   step();
   check("pause");

@@ -94,7 +94,7 @@ inline RunState Classify(const Game& g) {
     case Phase::kPlay:
       break;
   }
-  return g.ballTimer().Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
+  return Probe(g).ballTimer().Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
 }
 
 // Everything of the game a player could see change, as name → value.
@@ -108,18 +108,18 @@ struct Player {
   Player() { game.Load(); }
 
   void Wait(int64_t ms) { rig.scheduler.AdvanceBy(ms); }
-  float BallCentre() const { return game.ball().Sprite().Left + 125; }
+  float BallCentre() const { return Probe(game).ball().Sprite().Left + 125; }
   // The paddle under the ball, or as far from it as the field allows.
   void Follow() { game.MouseMove(BallCentre(), 8000); }
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
   // The kind (1..6) of the power-up shown falling, 0 when none is shown.
   int FallingKind() const {
-    return game.powerUps().Sprite().Visible
-               ? BankIndexOf(game.pictures().powerUps, game.powerUps().Sprite().Picture)
+    return Probe(game).powerUps().Sprite().Visible
+               ? BankIndexOf(game.pictures().powerUps, Probe(game).powerUps().Sprite().Picture)
                : 0;
   }
   // The paddle under the falling power-up's centre.
-  void CatchPowerUp() { game.MouseMove(game.powerUps().Sprite().Left + 240, 8000); }
+  void CatchPowerUp() { game.MouseMove(Probe(game).powerUps().Sprite().Left + 240, 8000); }
   // A button of a pop-up: the game's handler runs, and once no pop-up is left
   // the desktop brings the game window back in front.
   template <typename Choice>
@@ -138,7 +138,7 @@ struct Player {
     while (!done()) {
       if (rig.scheduler.Now() >= end) return false;
       (this->*steer)();
-      if (ControlIsOurs() && !game.ballTimer().Enabled()) game.Launch();
+      if (ControlIsOurs() && !Probe(game).ballTimer().Enabled()) game.Launch();
       Wait(10);
     }
     return true;
@@ -161,7 +161,7 @@ struct Player {
   // the paddle keeps the ball in play until then.
   void PassLevel() {
     ASSERT_EQ(phase(), Phase::kPlay);
-    Probe(game).bricks().SetToClear(static_cast<int16_t>(game.bricks().Cleared() + 1));
+    Probe(game).bricks().SetToClear(static_cast<int16_t>(Probe(game).bricks().Cleared() + 1));
     ASSERT_TRUE(Play(
         120'000, [this] { return phase() == Phase::kLevelPassed; }, &Player::Follow))
         << "level " << s.level;
@@ -272,55 +272,60 @@ struct Player {
     m["level"] = std::to_string(s.level);
     m["lives"] = std::to_string(s.lives);
     m["score"] = std::to_string(s.score);
-    m["clockText"] = game.clock().Text();
+    m["clockText"] = Probe(game).clock().Text();
     m["ballColor"] = std::to_string(game.CurrentSettings().ballColor);
     m["boardStyle"] = std::to_string(game.CurrentSettings().boardStyle);
-    m["ball"] = std::to_string(game.ball().DX()) + "," + std::to_string(game.ball().DY()) + " at " +
-                std::to_string(g.ball().Sprite().Left) + "," +
-                std::to_string(g.ball().Sprite().Top) + " shown " + b(g.ball().Sprite().Visible);
-    m["paddle"] = std::to_string(g.paddle().Sprite().Left) + "," +
-                  std::to_string(g.paddle().Sprite().Top) + " shown " +
-                  b(g.paddle().Sprite().Visible);
-    m["ballPicture"] =
-        g.ball().Sprite().Picture ? std::to_string(g.ball().Sprite().Picture->index) : "-";
-    m["paddlePicture"] =
-        g.paddle().Sprite().Picture ? std::to_string(g.paddle().Sprite().Picture->index) : "-";
-    m["paddleWidth"] = std::to_string(g.paddle().Sprite().Width);
+    m["ball"] = std::to_string(Probe(game).ball().DX()) + "," +
+                std::to_string(Probe(game).ball().DY()) + " at " +
+                std::to_string(Probe(g).ball().Sprite().Left) + "," +
+                std::to_string(Probe(g).ball().Sprite().Top) + " shown " +
+                b(Probe(g).ball().Sprite().Visible);
+    m["paddle"] = std::to_string(Probe(g).paddle().Sprite().Left) + "," +
+                  std::to_string(Probe(g).paddle().Sprite().Top) + " shown " +
+                  b(Probe(g).paddle().Sprite().Visible);
+    m["ballPicture"] = Probe(g).ball().Sprite().Picture
+                           ? std::to_string(Probe(g).ball().Sprite().Picture->index)
+                           : "-";
+    m["paddlePicture"] = Probe(g).paddle().Sprite().Picture
+                             ? std::to_string(Probe(g).paddle().Sprite().Picture->index)
+                             : "-";
+    m["paddleWidth"] = std::to_string(Probe(g).paddle().Sprite().Width);
     m["settings"] = std::to_string(game.CurrentSettings().soundEffect) + " " +
                     std::to_string(game.CurrentSettings().gameMode);
-    m["effect"] = std::to_string(game.powerUps().Effect()) + " sticky " +
-                  b(game.powerUps().Sticky()) + " speed " +
-                  std::to_string(game.ball().SpeedSquared()) + "/" +
-                  std::to_string(game.ball().Spread());
+    m["effect"] = std::to_string(Probe(game).powerUps().Effect()) + " sticky " +
+                  b(Probe(game).powerUps().Sticky()) + " speed " +
+                  std::to_string(Probe(game).ball().SpeedSquared()) + "/" +
+                  std::to_string(Probe(game).ball().Spread());
     m["power-up"] = std::to_string(FallingKind()) + " at " +
-                    std::to_string(g.powerUps().Sprite().Left) + "," +
-                    std::to_string(g.powerUps().Sprite().Top) + " notice " +
-                    b(g.Look().extraBallNotice.Visible);
+                    std::to_string(Probe(g).powerUps().Sprite().Left) + "," +
+                    std::to_string(Probe(g).powerUps().Sprite().Top) + " notice " +
+                    b(Probe(g).Look().extraBallNotice.Visible);
     for (const Timer* t :
-         {&g.ballTimer(), &g.startBlinkTimer(), &g.levelPassedTimer(), &g.ballLostTimer(),
-          &g.pointerBandTimer(), &g.runClockTimer(), &g.powerUpFallTimer(), &g.paddleGrowTimer(),
-          &g.paddleShrinkTimer(), &g.extraBallNoticeTimer()})
+         {&Probe(g).ballTimer(), &Probe(g).startBlinkTimer(), &Probe(g).levelPassedTimer(),
+          &Probe(g).ballLostTimer(), &Probe(g).pointerBandTimer(), &Probe(g).runClockTimer(),
+          &Probe(g).powerUpFallTimer(), &Probe(g).paddleGrowTimer(), &Probe(g).paddleShrinkTimer(),
+          &Probe(g).extraBallNoticeTimer()})
       m["timer " + t->Name()] = b(t->Enabled());
     const std::pair<const char*, const Label*> labels[] = {
-        {"startCaption", &g.Look().startCaption},
-        {"timeOverCaption", &g.Look().timeOverCaption},
-        {"titleCaption", &g.Look().titleCaption},
-        {"pauseCaption", &g.Look().pauseCaption},
-        {"gameOverCaption", &g.Look().gameOverCaption},
-        {"levelPassedCaption", &g.Look().levelPassedCaption},
-        {"victoryCaption", &g.Look().victoryCaption}};
+        {"startCaption", &Probe(g).Look().startCaption},
+        {"timeOverCaption", &Probe(g).Look().timeOverCaption},
+        {"titleCaption", &Probe(g).Look().titleCaption},
+        {"pauseCaption", &Probe(g).Look().pauseCaption},
+        {"gameOverCaption", &Probe(g).Look().gameOverCaption},
+        {"levelPassedCaption", &Probe(g).Look().levelPassedCaption},
+        {"victoryCaption", &Probe(g).Look().victoryCaption}};
     for (const auto& [name, label] : labels) m[name] = b(label->Visible);
-    m["title"] = b(g.Look().titleFrame.Visible) + b(g.Look().titleButtons.Visible) +
-                 b(g.Look().startButton.Enabled);
+    m["title"] = b(Probe(g).Look().titleFrame.Visible) + b(Probe(g).Look().titleButtons.Visible) +
+                 b(Probe(g).Look().startButton.Enabled);
     std::string shown;
     for (const auto& f : rig.forms.shown) shown += f + " ";
     m["forms shown"] = shown;
     m["forms open"] =
-        b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(g.AboutOpen());
-    m["bricks"] = b(g.bricks().OnField()) + " " + std::to_string(BricksLeft(g)) + " rows " +
-                  std::to_string(g.bricks().RowCount()) + " cleared " +
-                  std::to_string(game.bricks().Cleared()) + " empty-field clears " +
-                  std::to_string(g.bricks().EmptyFieldClears());
+        b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(Probe(g).AboutOpen());
+    m["bricks"] = b(Probe(g).bricks().OnField()) + " " + std::to_string(BricksLeft(g)) + " rows " +
+                  std::to_string(Probe(g).bricks().RowCount()) + " cleared " +
+                  std::to_string(Probe(game).bricks().Cleared()) + " empty-field clears " +
+                  std::to_string(Probe(g).bricks().EmptyFieldClears());
     m["sounds"] = std::to_string(rig.sound.played.size());
     m["draws"] = std::to_string(rig.random.Draws());
     const RecordingCursor& c = rig.cursor;
