@@ -17,13 +17,14 @@ void BM_WholeRunToTheVictory(benchmark::State& st) {
     Scheduler& scheduler = rig.scheduler;
     game.Click(TitleButton::kStart);
     const int64_t limit = 60LL * 60 * 1000;
-    while (!game.State().runEnded && scheduler.Now() < limit) {
-      game.MouseMove(game.ball().Sprite().Left + 125, 8000);
-      if (!game.State().sequenceRunning && !game.State().paused && !game.ballTimer().Enabled())
-        game.Launch();
+    bool won = false;
+    while (game.CurrentPhase() != Phase::kEndPrompt && scheduler.Now() < limit) {
+      game.MouseMove(Probe(game).ball().Sprite().Left + 125, 8000);
+      if (game.CurrentPhase() == Phase::kPlay && !Probe(game).ballTimer().Enabled()) game.Launch();
       scheduler.AdvanceBy(10);
+      won = won || game.CurrentPhase() == Phase::kVictory;
     }
-    if (!game.State().gameWon) st.SkipWithError("the run did not reach the victory");
+    if (!won) st.SkipWithError("the run did not reach the victory");
     playedMs += scheduler.Now();
   }
   st.counters["played_s"] = benchmark::Counter(static_cast<double>(playedMs) / 1000.0,

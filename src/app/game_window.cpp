@@ -187,7 +187,7 @@ double GameWindow::TickMoment() const {
   const auto ran = [this](const Timer& timer) {
     return timer.Enabled() && timer.Due() - timer.Interval() >= driver_->LastDue();
   };
-  for (const Timer* timer : {&game_->ballTimer(), &game_->powerUpFallTimer()})
+  for (const Timer* timer : game_->MotionTimers())
     if (ran(*timer)) return static_cast<double>(timer->Due() - timer->Interval());
   return static_cast<double>(driver_->LastDue());
 }

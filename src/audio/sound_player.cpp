@@ -3,7 +3,7 @@
 namespace vorlen {
 
 void SoundPlayer::Play(int16_t n) {
-  if (settings_.soundEffect == 0) return;
+  if (soundSetting_ == 0) return;
   if (n >= 1 && n <= kSoundCount)
     output_.Play(n);
   else

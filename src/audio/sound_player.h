@@ -1,19 +1,19 @@
 // Every sound of the game goes through the sound player, which plays it only
-// while the player's settings have the sound on.
+// while the player's sound setting is on.
 #pragma once
 
 #include <cstdint>
 
 #include "audio/sound_table.h"
 #include "platform/services.h"
-#include "settings/config.h"
 
 namespace vorlen {
 
 class SoundPlayer {
  public:
-  SoundPlayer(SoundService& output, const Settings& settings)
-      : output_(output), settings_(settings) {}
+  // `soundSetting` is the settings' sound switch (0 off, 1 on), read at every sound.
+  SoundPlayer(SoundService& output, const int16_t& soundSetting)
+      : output_(output), soundSetting_(soundSetting) {}
 
   // Plays `sound` when the sound is on.
   void Play(Sound sound) { Play(static_cast<int16_t>(sound)); }
@@ -22,7 +22,7 @@ class SoundPlayer {
 
  private:
   SoundService& output_;
-  const Settings& settings_;
+  const int16_t& soundSetting_;
 };
 
 }  // namespace vorlen

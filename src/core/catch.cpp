@@ -34,7 +34,6 @@ void Game::ApplyPowerUp(int kind) {
       break;
     case kLevelSkip:
       // The bricks left stay until the level-passed sequence clears the field.
-      state_.levelCleared = true;
       ballTimer_.SetEnabled(false);
       state_.paddleLive = false;
       BeginLevelPassed();

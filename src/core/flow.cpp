@@ -5,24 +5,12 @@
 
 namespace vorlen {
 
-Phase Game::CurrentPhase() const {
-  if (escMenuOpen_) return Phase::kEscMenu;
-  if (endPromptOpen_) return Phase::kEndPrompt;
-  if (!state_.gameStarted) return Phase::kTitle;
-  if (startBlink_.Running()) return Phase::kStartBlink;
-  if (levelPassed_.Running()) return state_.gameWon ? Phase::kVictory : Phase::kLevelPassed;
-  if (ballLost_.Running()) return state_.gameOver ? Phase::kGameOver : Phase::kBallLost;
-  if (state_.paused) return Phase::kPause;
-  return Phase::kPlay;
-}
-
 void Game::StartLevel(int16_t level) {
   PlaceRunCaptions();
   ball_.Serve(services_.random);  // its direction is drawn again at the launch; nothing of it lasts
   GameState& s = state_;
-  s.gameStarted = true;
-  s.gameOver = s.ballLaunched = s.paused = s.runEnded = false;
-  s.levelCleared = s.gameWon = s.timeOver = false;
+  s.phase.EnterStartBlink();
+  s.ballLaunched = false;
   s.level = level;
   bricks_.ResetCounts();
   ResetEffects();
@@ -45,8 +33,6 @@ void Game::StartLevel(int16_t level) {
   ball_.SetVisible(true);
   paddle_.SetVisible(true);
   bricks_.Build(level);
-  ballTimer_.SetInterval(10);
-  s.sequenceRunning = true;
   ShowLevelAndLives();
   status_.ShowScore(s.score);
   status_.ShowClock(clock_.Text());
@@ -61,7 +47,7 @@ void Game::StepStartBlink() {
   Label& caption = look_.startCaption;
   caption.Visible = !caption.Visible;
   if (tick == 4) {  // 2 s: the player takes over
-    state_.sequenceRunning = false;
+    state_.phase.EnterPlay();
     CenterCursor();
     caption.Visible = false;
     state_.paddleLive = true;
@@ -89,23 +75,21 @@ void Game::StepRunClock() {
   runClockTimer_.SetEnabled(false);
   state_.paddleLive = false;
   look_.timeOverCaption.Visible = true;
-  state_.timeOver = true;
-  state_.gameOver = true;
   StopSequencesForOverTime();
-  BeginBallLost();
+  if (BeginBallLost()) state_.phase.EnterOverTime();
 }
 
 void Game::EndPlayForSequence() {
   powerUpFallTimer_.SetEnabled(false);
   powerUps_.Hide();
   ResetEffects();
-  state_.sequenceRunning = true;
 }
 
 void Game::BeginLevelPassed() {
-  if (state_.runEnded) return;
+  if (state_.phase.Now() == Phase::kEndPrompt) return;
   EndPlayForSequence();
-  levelPassed_.RunEvery(500);
+  state_.phase.EnterLevelPassed();
+  levelPassed_.Restart();
 }
 
 void Game::StepLevelPassed() {
@@ -122,14 +106,13 @@ void Game::StepLevelPassed() {
       status_.Clear();
       if (state_.level != kLevelCount) {
         levelPassed_.End();
-        state_.sequenceRunning = false;
         state_.level = static_cast<int16_t>(state_.level + 1);
         StartLevel(state_.level);
       } else {  // victory: the text shows and the sequence goes on to the prompt
         runClockTimer_.SetEnabled(false);
         ball_.SetVisible(false);
         paddle_.SetVisible(false);
-        state_.gameWon = true;
+        state_.phase.EnterVictory();
         w.victoryCaption.SetCaption(VictoryText(state_.score));
         w.victoryCaption.Left = (kFormWidth - w.victoryCaption.Width()) / 2;
         w.victoryCaption.Top = (kFormHeight - w.victoryCaption.Height()) / 2 - 500;
@@ -138,8 +121,6 @@ void Game::StepLevelPassed() {
       break;
     case 12:  // 6 s, after the victory
       levelPassed_.End();
-      state_.runEnded = true;
-      state_.sequenceRunning = false;
       w.victoryCaption.Visible = false;
       OpenEndPrompt();
       break;
@@ -148,18 +129,19 @@ void Game::StepLevelPassed() {
   }
 }
 
-void Game::BeginBallLost() {
-  if (state_.runEnded) return;
+bool Game::BeginBallLost() {
+  if (state_.phase.Now() == Phase::kEndPrompt) return false;
   EndPlayForSequence();
   // Starting it again restarts a running sequence's timer; its count goes on.
-  ballLost_.RunEvery(1000);
+  ballLost_.Restart();
+  return true;
 }
 
 void Game::StepBallLost() {
   const int16_t tick = ballLost_.Step();
-  if (tick == 2 && !state_.gameOver) {  // 2 s: the ball comes back to the player
+  if (tick == 2 && state_.phase.Now() == Phase::kBallLost) {  // 2 s: the ball comes back
     ballLost_.End();
-    state_.sequenceRunning = false;
+    state_.phase.EnterPlay();
     state_.ballLaunched = false;
     CenterCursor();
     ShowLevelAndLives();
@@ -168,15 +150,13 @@ void Game::StepBallLost() {
     status_.Clear();
     state_.lives = kBallsPerRun;
     state_.paddleLive = false;
-    if (state_.timeOver) look_.timeOverCaption.Visible = false;
+    if (state_.phase.Now() == Phase::kOverTime) look_.timeOverCaption.Visible = false;
     look_.gameOverCaption.Visible = true;
     paddle_.SetVisible(false);
     ball_.SetVisible(false);
     ClearBricks();
   } else if (tick == 6) {  // 6 s: the end-of-run prompt
     ballLost_.End();
-    state_.runEnded = true;
-    state_.sequenceRunning = false;
     look_.gameOverCaption.Visible = false;
     OpenEndPrompt();
   }

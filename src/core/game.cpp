@@ -34,7 +34,7 @@ void SetUpButton(Button& button, float top, std::string caption, Font font) {
 Game::Game(Services s)
     : services_(std::move(s)),
       store_(services_.programFolder),
-      sound_(services_.sound, settings_),
+      sound_(services_.sound, settings_.soundEffect),
       ballTimer_(services_.scheduler.Create("ballTimer", 10, [this] { StepBall(); })),
       startBlinkTimer_(
           services_.scheduler.Create("startBlinkTimer", 500, [this] { StepStartBlink(); })),
@@ -61,14 +61,18 @@ Game::Game(Services s)
   const TextMeasurer& m = services_.measurer;
   WindowLook& w = look_;
 
-  // Design places and sizes of the title screen and the captions.
-  w.titleFrame = Frame{2835, 210, 2955, 750, true, kTitleFrameGrey};
+  // The window's colour; the title picture and buttons centred across it, the
+  // picture a little right of the middle; the captions at their design places.
+  w.back = kWindowGrey;
+  w.titleFrame = Frame{0, 1260, 2955, 750, true, kTitleFrameGrey};
+  w.titleFrame.Left = (kFormWidth - w.titleFrame.Width) / 2 + 100;
   w.titlePicture.Width = 2955;
   w.titlePicture.Height = 765;
   w.titlePicture.Picture = pictures_.title;
 
   SetUpLabel(w.titleCaption, m, 2940, 1050, "VORLEN GAME", {"Arial", 26.25f, false}, kRed);
-  w.titleButtons = Frame{2940, 4095, 3480, 2430, true, {}};
+  w.titleButtons = Frame{0, 3800, 3480, 2430, true, kWindowGrey};
+  w.titleButtons.Left = (kFormWidth - w.titleButtons.Width) / 2;
   SetUpButton(w.startButton, 210, "开始游戏", {"宋体", 10.5f, false});
   w.startButton.HighlightColor = kRed;
   SetUpButton(w.settingsButton, 735, "游戏设置", {"Verdana", 10.5f, false});
@@ -90,7 +94,6 @@ void Game::CentreLabel(Label& label, float top) {
 }
 
 void Game::Load() {
-  LayOutTitleScreen();
   PlaceCaptions();
   PutSpritesAway();
   status_.SetUp();
@@ -100,16 +103,6 @@ void Game::Load() {
   ShowSettingsPictures();
   state_.level = 1;
   state_.lives = kBallsPerRun;
-}
-
-// The window's colour, and the title picture and buttons centred across it.
-void Game::LayOutTitleScreen() {
-  look_.back = kWindowGrey;
-  look_.titleButtons.BackColor = kWindowGrey;
-  look_.titleFrame.Left = (kFormWidth - look_.titleFrame.Width) / 2 + 100;
-  look_.titleFrame.Top = 1260;
-  look_.titleButtons.Top = 3800;
-  look_.titleButtons.Left = (kFormWidth - look_.titleButtons.Width) / 2;
 }
 
 // Only the title's caption shows; it is centred across the field. The
@@ -151,7 +144,6 @@ void Game::PutSpritesAway() {
   paddle_.SetVisible(false);
   paddle_.ResetWidth();
   state_.paddleLive = false;
-  state_.paused = false;
 }
 
 // The ball and the paddle show the colour and style of the settings.
@@ -165,7 +157,7 @@ void Game::ShowSettingsPictures() {
 void Game::ChangeSettings(const Settings& settings) {
   const int16_t mode = settings_.gameMode;
   settings_ = settings;
-  if (state_.gameStarted) settings_.gameMode = mode;
+  if (state_.phase.Now() != Phase::kTitle) settings_.gameMode = mode;
   ShowSettingsPictures();
 }
 

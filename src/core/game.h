@@ -4,12 +4,14 @@
 // toolkit: the Qt layer feeds it input, drives its timers and draws what it shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
 #include "audio/sound_player.h"
 #include "core/ball.h"
+#include "core/choices.h"
 #include "core/constants.h"
 #include "core/game_state.h"
 #include "core/paddle.h"
@@ -41,11 +43,6 @@ enum Key : int {
   kKeyF3 = 114,
   kKeyF4 = 115,
 };
-
-// The title screen's buttons, the Esc menu's and the end-of-run prompt's.
-enum class TitleButton { kStart, kSettings, kAbout, kExit };
-enum class EscMenuChoice { kRestart, kReturn, kSettings, kCancel };
-enum class EndPromptChoice { kContinue, kReturn };
 
 // What the game needs from outside. All references must outlive the game.
 struct Services {
@@ -79,8 +76,9 @@ struct WindowLook {
 };
 
 namespace testing {
+struct GameView;
 struct GameProbe;
-}
+}  // namespace testing
 
 class Game {
  public:
@@ -95,7 +93,6 @@ class Game {
   // ---- The player's input ----
   void MouseMove(float x, float y);  // client twips
   void KeyDown(int keyCode);
-  void TitlePictureKeyDown(int keyCode);
   void Launch();  // a click on the field, or Space
   void Click(TitleButton button);
   void Choose(EscMenuChoice choice);
@@ -108,47 +105,37 @@ class Game {
   // The desktop reports where the window stands.
   void SetWindowPlace(const WindowPlace& place) { window_ = place; }
 
-  // ---- The read-only view ----
+  // ---- What the desktop reads ----
+  // (Tests and benchmarks read the parts, the timers and the rest through
+  // tests/common/game_probe.h.)
   // What the main window shows, in drawing order; `scene` is refilled (its
   // storage is kept from one call to the next).
   void FillScene(Scene& scene) const;
-  Phase CurrentPhase() const;
+  Phase CurrentPhase() const { return state_.phase.Now(); }
   const GameState& State() const { return state_; }
   const Settings& CurrentSettings() const { return settings_; }
-  const WindowLook& Look() const { return look_; }
   const StatusBar& Status() const { return status_.Bar(); }
-  const Ball& ball() const { return ball_; }
-  const Paddle& paddle() const { return paddle_; }
-  const BrickField& bricks() const { return bricks_; }
-  const PowerUps& powerUps() const { return powerUps_; }
-  const RunClock& clock() const { return clock_; }
   const Pictures& pictures() const { return pictures_; }
-  PixelRect PointerBand() const { return band_; }
-  std::filesystem::path ConfigPath() const { return store_.Path(); }
-  bool EscMenuOpen() const { return escMenuOpen_; }
-  bool EndPromptOpen() const { return endPromptOpen_; }
+  bool EscMenuOpen() const { return CurrentPhase() == Phase::kEscMenu; }
+  bool EndPromptOpen() const { return CurrentPhase() == Phase::kEndPrompt; }
   bool SettingsOpen() const { return settingsOpen_; }
-  bool AboutOpen() const { return aboutOpen_; }
   // A pop-up window is over the main window; the main window takes no input then.
-  bool AnyFormOpen() const { return escMenuOpen_ || endPromptOpen_ || settingsOpen_ || aboutOpen_; }
-
-  // ---- The timers ----
-  const Timer& ballTimer() const { return ballTimer_; }
-  const Timer& startBlinkTimer() const { return startBlinkTimer_; }
-  const Timer& levelPassedTimer() const { return levelPassedTimer_; }
-  const Timer& ballLostTimer() const { return ballLostTimer_; }
-  const Timer& pointerBandTimer() const { return pointerBandTimer_; }
-  const Timer& runClockTimer() const { return runClockTimer_; }
-  const Timer& powerUpFallTimer() const { return powerUpFallTimer_; }
-  const Timer& paddleGrowTimer() const { return paddleGrowTimer_; }
-  const Timer& paddleShrinkTimer() const { return paddleShrinkTimer_; }
-  const Timer& extraBallNoticeTimer() const { return extraBallNoticeTimer_; }
+  bool AnyFormOpen() const {
+    return EscMenuOpen() || EndPromptOpen() || settingsOpen_ || aboutOpen_;
+  }
+  // The timers that step the ball and a falling power-up: the window draws
+  // them between their last two steps, so it needs to know when those fell.
+  std::array<const Timer*, 2> MotionTimers() const { return {&ballTimer_, &powerUpFallTimer_}; }
 
  private:
+  friend struct testing::GameView;
   friend struct testing::GameProbe;
 
+  // F2 on the title picture, as the old window took it; the desktop sends
+  // every key to KeyDown.
+  void TitlePictureKeyDown(int keyCode);
+
   // Start-up (game.cpp)
-  void LayOutTitleScreen();
   void PlaceCaptions();
   void PlaceRunCaptions();
   void PutSpritesAway();
@@ -165,7 +152,7 @@ class Game {
   void StepStartBlink();
   void BeginLevelPassed();
   void StepLevelPassed();
-  void BeginBallLost();
+  bool BeginBallLost();  // false once the run has ended
   void StepBallLost();
   void RestBallOnPaddle();
   void StopSequencesForOverTime();
@@ -198,7 +185,7 @@ class Game {
   void StartButtonClick();
   void OpenEscMenu();
   void OpenEndPrompt();
-  bool EscMenuTakesInput() const { return escMenuOpen_ && !settingsOpen_; }
+  bool EscMenuTakesInput() const { return EscMenuOpen() && !settingsOpen_; }
 
   Services services_;
   GameState state_;
@@ -233,8 +220,6 @@ class Game {
   Sequence extraBallShown_;
 
   bool runCaptionsPlaced_ = false;
-  bool escMenuOpen_ = false;
-  bool endPromptOpen_ = false;
   bool settingsOpen_ = false;
   bool aboutOpen_ = false;
 };

@@ -10,48 +10,49 @@ void Game::StopWhatMoves() {
   powerUpFallTimer_.SetEnabled(false);
 }
 
+// The pause keeps what moved, to set it going again at its end; the ball
+// keeps whether it has left the paddle.
 void Game::PauseGame() {
-  state_.ballWasMoving = ballTimer_.Enabled();
-  state_.powerUpWasFalling = powerUpFallTimer_.Enabled();
-  state_.savedLaunched = state_.ballLaunched;
+  state_.phase.EnterPause(ballTimer_.Enabled(), powerUpFallTimer_.Enabled());
   StopWhatMoves();
   look_.pauseCaption.Visible = true;
   state_.paddleLive = false;
-  state_.ballLaunched = false;
 }
 
 void Game::ResumeGame() {
-  ballTimer_.SetEnabled(state_.ballWasMoving);
+  const RunPhase& phase = state_.phase;
+  ballTimer_.SetEnabled(phase.BallWasMoving());
   look_.pauseCaption.Visible = false;
   state_.paddleLive = true;
-  state_.ballLaunched = state_.savedLaunched;
-  powerUpFallTimer_.SetEnabled(state_.powerUpWasFalling);
+  powerUpFallTimer_.SetEnabled(phase.PowerUpWasFalling());
   runClockTimer_.SetEnabled(true);
+  state_.phase.EnterPlay();
 }
 
 void Game::SuspendForMenu() {
   SetGameCursor(false);
   ReleaseCursor();
   StopWhatMoves();
-  state_.savedPaddleLive = state_.paddleLive;
   state_.paddleLive = false;
 }
 
+// Back to play or the pause the menu was opened over: play goes on where it
+// stood; the pause stays, and its own end sets things going.
 void Game::ResumeFromMenu() {
   ClipCursorToPaddleBand();
   SetGameCursor(true);
-  const GameState& s = state_;
-  const bool running = !s.paused && !s.gameOver && !s.levelCleared;
-  if (running && s.ballLaunched) ballTimer_.SetEnabled(true);
+  const bool running = state_.phase.Now() == Phase::kPlay;
+  if (running && state_.ballLaunched) ballTimer_.SetEnabled(true);
   if (running && powerUps_.Sprite().Visible) powerUpFallTimer_.SetEnabled(true);
-  state_.paddleLive = s.savedPaddleLive;
-  if (!s.paused) runClockTimer_.SetEnabled(true);
+  state_.paddleLive = running;
+  if (running) runClockTimer_.SetEnabled(true);
 }
 
 void Game::ReturnToTitle() {
   GameState& s = state_;
-  s.gameStarted = false;
-  s.paused = false;
+  // The game-over and level-passed sequences have removed the bricks already.
+  const bool bricksStand = s.phase.Now() != Phase::kEndPrompt;
+  s.phase.EnterTitle();
   s.paddleLive = false;
   ballTimer_.SetEnabled(false);
   WindowLook& w = look_;
@@ -63,10 +64,8 @@ void Game::ReturnToTitle() {
   w.titleButtons.Visible = true;
   powerUps_.Hide();
   w.pauseCaption.Visible = false;
-  // The game-over and level-passed sequences have removed the bricks already.
-  if (!s.gameOver && !s.levelCleared) ClearBricks();
+  if (bricksStand) ClearBricks();
   pointerBandTimer_.SetEnabled(false);
-  s.runEnded = false;
   status_.Clear();
   s.level = 1;
   s.score = 0;
@@ -74,7 +73,7 @@ void Game::ReturnToTitle() {
 }
 
 void Game::KeyDown(int keyCode) {
-  const Phase phase = CurrentPhase();
+  const Phase phase = state_.phase.Now();
   // A pop-up window over the field holds the keyboard.
   if (AnyFormOpen()) return;
   // Keys that act on a run act in play and in the pause only.
@@ -84,14 +83,12 @@ void Game::KeyDown(int keyCode) {
       if (playing) OpenEscMenu();
       break;
     case kKeyF2:
-      if (look_.startButton.Enabled) StartButtonClick();
+      if (phase == Phase::kTitle) StartButtonClick();
       break;
     case kKeyF3:
-      if (!playing) break;
-      state_.paused = !state_.paused;
-      if (state_.paused)
+      if (phase == Phase::kPlay)
         PauseGame();
-      else
+      else if (phase == Phase::kPause)
         ResumeGame();
       break;
     case kKeyF4:
@@ -129,7 +126,8 @@ void Game::StepLook(int keyCode) {
 }
 
 void Game::TitlePictureKeyDown(int keyCode) {
-  if (keyCode == kKeyF2 && look_.startButton.Enabled && !AnyFormOpen()) StartButtonClick();
+  if (keyCode == kKeyF2 && state_.phase.Now() == Phase::kTitle && !AnyFormOpen())
+    StartButtonClick();
 }
 
 }  // namespace vorlen

@@ -25,30 +25,28 @@ void Game::Click(TitleButton button) {
 }
 
 void Game::StartButtonClick() {
-  if (look_.startButton.Enabled && !AnyFormOpen()) StartLevel(state_.level);
+  if (state_.phase.Now() == Phase::kTitle && !AnyFormOpen()) StartLevel(state_.level);
 }
 
 void Game::OpenEscMenu() {
   pointerBandTimer_.SetEnabled(false);
   SuspendForMenu();
-  escMenuOpen_ = true;
+  state_.phase.EnterEscMenu();
   services_.forms.ShowEscMenu();
 }
 
 void Game::Choose(EscMenuChoice choice) {
   if (!EscMenuTakesInput()) return;
   switch (choice) {
-    case EscMenuChoice::kRestart:
-      escMenuOpen_ = false;
-      if (!state_.gameOver && !state_.levelCleared) ClearBricks();
+    case EscMenuChoice::kRestart:  // the level's bricks go, and level 1 is laid out
+      ClearBricks();
       StartLevel(1);
       break;
     case EscMenuChoice::kReturn:
-      escMenuOpen_ = false;
       ReturnToTitle();
       break;
     case EscMenuChoice::kCancel:
-      escMenuOpen_ = false;
+      state_.phase.LeaveEscMenu();
       pointerBandTimer_.SetEnabled(true);
       ResumeFromMenu();
       break;
@@ -63,13 +61,12 @@ void Game::OpenEndPrompt() {
   pointerBandTimer_.SetEnabled(false);
   SetGameCursor(false);
   ReleaseCursor();
-  endPromptOpen_ = true;
+  state_.phase.EnterEndPrompt();
   services_.forms.ShowEndPrompt();
 }
 
 void Game::Choose(EndPromptChoice choice) {
-  if (!endPromptOpen_) return;
-  endPromptOpen_ = false;
+  if (state_.phase.Now() != Phase::kEndPrompt) return;
   if (choice == EndPromptChoice::kContinue)
     StartLevel(1);
   else

@@ -1,12 +1,14 @@
 #include "core/pictures.h"
 
+#include "levels/layouts.h"
+#include "powerups/power_ups.h"
+#include "settings/config.h"
+
 namespace vorlen {
 
 namespace {
-Image BankImage(std::string bank, int index, float width, float height) {
+Image BankImage(std::string bank, int index) {
   Image image;
-  image.Width = width;
-  image.Height = height;
   image.Visible = false;
   image.Picture = NewPicture(std::move(bank), index);
   return image;
@@ -14,13 +16,12 @@ Image BankImage(std::string bank, int index, float width, float height) {
 }  // namespace
 
 Pictures::Pictures() : title(NewPicture("title", 1)) {
-  for (int k = 1; k <= 19; ++k)
-    if (k != 7)
-      brickByKind[k] =
-          bricks.emplace(k, BankImage("brick", k, 1485, 330)).first->second.Picture.get();
-  for (int k = 1; k <= 6; ++k) balls.emplace(k, BankImage("ball", k, 255, 255));
-  for (int k = 1; k <= 10; ++k) paddles.emplace(k, BankImage("paddle", k, 1695, 225));
-  for (int k = 1; k <= 6; ++k) powerUps.emplace(k, BankImage("powerup", k, 480, 480));
+  for (int k = 0; k < static_cast<int>(brickByKind.size()); ++k)
+    if (BrickKindHasPicture(k))
+      brickByKind[k] = bricks.emplace(k, BankImage("brick", k)).first->second.Picture.get();
+  for (int k = 1; k <= kBallColours; ++k) balls.emplace(k, BankImage("ball", k));
+  for (int k = 1; k <= kPaddleStyles; ++k) paddles.emplace(k, BankImage("paddle", k));
+  for (int k = 1; k <= kPowerUpKinds; ++k) powerUps.emplace(k, BankImage("powerup", k));
 }
 
 int BankIndexOf(const PictureBank& bank, const PictureRef& picture) {

@@ -17,7 +17,7 @@ int BankIndexOf(const PictureBank& bank, const PictureRef& picture);
 
 struct Pictures {
   Pictures();
-  PictureBank bricks;    // 1..6 and 8..19
+  PictureBank bricks;    // the kinds BrickKindHasPicture names
   PictureBank balls;     // 1..6
   PictureBank paddles;   // 1..10
   PictureBank powerUps;  // 1..6

@@ -1,6 +1,7 @@
 // The main tick: the ball against the paddle, the walls, the bricks and the floor.
 #include <cstdlib>
 
+#include "core/brick_sounds.h"
 #include "core/game.h"
 
 namespace vorlen {
@@ -37,14 +38,14 @@ void Game::StepBall() {
     } else if (ball.Top <= 0) {
       ball_.ReAim(Axis::kVertical, +1, random);
       sound_.Play(Sound::kWall);
-    } else if (!(ball.Top >= 485 && ball.Top <= bricks_.RowCount() * 330 + 735 && BrickStep()) &&
+    } else if (!(ball.Top >= BrickField::kFirstTop - kBallSize &&
+                 ball.Top <= BrickField::TopOf(bricks_.RowCount() + 1) && BrickStep()) &&
                ball.Top > kFormHeight + 100) {
       // Below the floor: the ball is lost where it stands.
       sound_.Play(Sound::kBallLost);
       ballTimer_.SetEnabled(false);
       state_.lives = static_cast<int16_t>(state_.lives - 1);
-      if (state_.lives == 0) state_.gameOver = true;
-      BeginBallLost();
+      if (BeginBallLost()) state_.phase.EnterBallLost(state_.lives == 0);
       return;
     }
   }
@@ -64,7 +65,7 @@ bool Game::BrickStep() {
 
   state_.score += 10;
   status_.ShowScore(state_.score);
-  sound_.Play(bricks_.Hit(state_.level, cell).sound);
+  sound_.Play(SoundOf(bricks_.Hit(state_.level, cell).sound));
 
   // Rebound from the face struck; the first test that holds decides.
   const float ballCX = ball_.CentreX();
@@ -82,7 +83,6 @@ bool Game::BrickStep() {
     ball_.ReAim(Axis::kVertical, +1, random);
 
   if (bricks_.AllCleared()) {
-    state_.levelCleared = true;
     ballTimer_.SetEnabled(false);
     BeginLevelPassed();
   }

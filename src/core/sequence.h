@@ -17,10 +17,10 @@ class Sequence {
 
   // Starts the timer; one already running goes on with its count.
   void Run() { timer_.SetEnabled(true); }
-  // Starts the timer afresh at `intervalMs`: the next step is one full
-  // interval away; the count goes on.
-  void RunEvery(int intervalMs) {
-    timer_.SetInterval(intervalMs);
+  // Starts the timer afresh: the next step is one full interval away; the
+  // count goes on.
+  void Restart() {
+    timer_.Restart();
     timer_.SetEnabled(true);
   }
   // Counts a tick and returns the count.

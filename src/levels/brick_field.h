@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/constants.h"
+#include "levels/grid.h"
 #include "levels/hit_rules.h"
 #include "platform/numeric.h"
 
@@ -29,8 +29,8 @@ class BrickField {
   static constexpr float kBrickHeight = 330;
   static constexpr float kFirstLeft = 80;  // left of column 1
   static constexpr float kFirstTop = 735;  // top of row 1
-  static float LeftOf(int col) { return static_cast<float>((col - 1) * 1360 + 80); }
-  static float TopOf(int row) { return static_cast<float>((row - 1) * 330 + 735); }
+  static float LeftOf(int col) { return static_cast<float>(col - 1) * kBrickWidth + kFirstLeft; }
+  static float TopOf(int row) { return static_cast<float>(row - 1) * kBrickHeight + kFirstTop; }
 
   // Lays out a level's bricks; a level above 15 lays out nothing.
   BrickField() { Touch(); }

@@ -52,8 +52,8 @@ struct Rule {
   // Outcome. The sound is `altSound` when the brick's kind is in `altSoundKinds`.
   HitAction action = HitAction::kRemove;
   int8_t newKind = 0;
-  Sound sound = Sound::kBrickRemoved;
-  Sound altSound = Sound::kBrickRemoved;  // only for the kinds in altSoundKinds
+  BrickSound sound = BrickSound::kBrickRemoved;
+  BrickSound altSound = BrickSound::kBrickRemoved;  // only for the kinds in altSoundKinds
   NumberSet altSoundKinds = 0;
 };
 
@@ -66,7 +66,7 @@ constexpr HitAction kCrack = HitAction::kCrack;
 constexpr HitAction kCount = HitAction::kCount;
 constexpr Armour kArmoured = Armour::kArmoured;
 constexpr Armour kPlain = Armour::kPlain;
-using enum Sound;
+using enum BrickSound;
 
 // clang-format off
 constexpr auto kRules = std::to_array<Rule>({
@@ -189,11 +189,11 @@ HitOutcome ApplyHitRule(const BrickHit& hit) {
   const int level = hit.level <= 1 ? 1 : hit.level;
   for (const Rule& rule : kRules) {
     if (!Matches(rule, hit, level)) continue;
-    const Sound sound = Contains(rule.altSoundKinds, hit.kind) ? rule.altSound : rule.sound;
+    const BrickSound sound = Contains(rule.altSoundKinds, hit.kind) ? rule.altSound : rule.sound;
     return {rule.action, rule.newKind, sound};
   }
   // No level above 15 has bricks; should one be hit anyway, it simply goes.
-  return {HitAction::kRemove, 0, Sound::kBrickRemoved};
+  return {HitAction::kRemove, 0, BrickSound::kBrickRemoved};
 }
 
 }  // namespace vorlen

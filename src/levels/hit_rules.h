@@ -5,9 +5,18 @@
 
 #include <cstdint>
 
-#include "audio/sound_table.h"
-
 namespace vorlen {
+
+// The sounds a hit plays, named by the rules; the game plays each as one of
+// its sounds (core/brick_sounds.h).
+enum class BrickSound : int8_t {
+  kBrickRemoved,       // a brick goes
+  kBrickHit,           // a brick's armour cracks, or its counter counts
+  kSoftBrickRemoved,   // a wood, woven, slate or teal brick goes
+  kGlassBrickRemoved,  // a counter brick of the glass kinds goes
+  kTankBrickHit,       // a tank brick of level 10 counts a hit
+  kTankBrickRemoved,   // a tank brick of level 10 goes
+};
 
 enum class HitAction {
   kRemove,  // the brick goes, one more brick cleared
@@ -17,8 +26,8 @@ enum class HitAction {
 
 struct HitOutcome {
   HitAction action;
-  int8_t newKind;  // the kind the brick turns into first; 0 = kind unchanged
-  Sound sound;     // the sound to play for this hit
+  int8_t newKind;    // the kind the brick turns into first; 0 = kind unchanged
+  BrickSound sound;  // the sound to play for this hit
 };
 
 // The brick as the ball meets it.

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/constants.h"
+#include "levels/grid.h"
 
 namespace vorlen {
 

@@ -1,6 +1,6 @@
-// The window's building blocks as plain data: pictures, images, image arrays,
-// labels, frames, buttons and the status bar. Positions and sizes are twips
-// (1/1440 inch; 15 twips make one logical pixel). The Qt layer draws them.
+// The window's building blocks as plain data: pictures, images, labels,
+// frames, buttons and the status bar (and an image array the game no longer uses). Positions and
+// sizes are twips (1/1440 inch; 15 twips make one logical pixel). The Qt layer draws them.
 #pragma once
 
 #include <cstdint>

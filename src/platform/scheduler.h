@@ -9,9 +9,7 @@
 // - A disabled timer never ticks again, not even when it had fallen due in the
 //   same instant as the tick that disabled it.
 // - Timers that fall due in the same instant tick in the order they were
-//   created (for the main window: ballTimer, startBlinkTimer, levelPassedTimer, ballLostTimer,
-//   pointerBandTimer, runClockTimer, powerUpFallTimer, paddleGrowTimer, paddleShrinkTimer,
-//   extraBallNoticeTimer).
+//   created.
 // - A timer that is overdue (the process stalled) ticks once and goes on from
 //   the time of that tick; missed ticks are never replayed in a burst.
 // - An Interval of 0 or less never ticks.
@@ -37,6 +35,8 @@ class Timer {
   void SetEnabled(bool on);
   int Interval() const { return interval_; }
   void SetInterval(int ms);
+  // Starts the count afresh at the same interval, as SetInterval does.
+  void Restart() { SetInterval(interval_); }
   const std::string& Name() const { return name_; }
   // Milliseconds on the scheduler's clock at which the next tick falls due.
   int64_t Due() const { return due_; }

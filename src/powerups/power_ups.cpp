@@ -8,8 +8,6 @@ namespace vorlen {
 
 namespace {
 
-constexpr int16_t kPowerUpKinds = 6;
-
 // A draw of 1..50: the first two sixes drop a power-up, one of each kind per
 // six; anything above drops nothing.
 constexpr int16_t kDrawRange = 50;

@@ -21,6 +21,8 @@ enum PowerUpKind : int16_t {
   kBallLoss = 6,
 };
 
+inline constexpr int16_t kPowerUpKinds = 6;
+
 // The lasting effects; kNoEffect when none is in force.
 inline constexpr int16_t kNoEffect = 0;
 

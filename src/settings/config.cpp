@@ -99,8 +99,8 @@ void Clamp(T& value, int low, int high, T fallback) {
 }
 
 void ClampAll(Settings& s) {
-  Clamp<int16_t>(s.ballColor, 1, 6, 1);
-  Clamp<int16_t>(s.boardStyle, 1, 10, 1);
+  Clamp<int16_t>(s.ballColor, 1, kBallColours, 1);
+  Clamp<int16_t>(s.boardStyle, 1, kPaddleStyles, 1);
   Clamp<int16_t>(s.soundEffect, 0, 1, 1);
   Clamp<int16_t>(s.gameMode, 0, 1, 1);
 }

@@ -1,4 +1,5 @@
-// Config.ini: the four player settings, five lines of text in the program's folder.
+// Config.ini: the four player settings, five lines of text in the file that
+// settings/config_location.h chooses.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,13 @@
 
 namespace vorlen {
 
+// The ball colours and paddle styles there are pictures for, each from 1.
+inline constexpr int kBallColours = 6;
+inline constexpr int kPaddleStyles = 10;
+
 struct Settings {
-  int16_t ballColor = 0;
-  int16_t boardStyle = 0;
+  int16_t ballColor = 0;   // 1..kBallColours
+  int16_t boardStyle = 0;  // 1..kPaddleStyles
   int16_t soundEffect = 0;
   int16_t gameMode = 0;
   friend bool operator==(const Settings&, const Settings&) = default;

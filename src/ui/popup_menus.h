@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "core/game.h"
+#include "core/choices.h"
 
 namespace vorlen {
 

@@ -10,7 +10,7 @@
 #include <array>
 
 #include "core/game.h"
-#include "settings/settings_dialog.h"
+#include "core/settings_choice.h"
 #include "ui/artwork.h"
 
 class QButtonGroup;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_probe.h"
 #include "core/game.h"
 
 // For cases about files and folders this process may not write: root writes
@@ -189,8 +190,8 @@ inline void ExpectSettingsShown(const Game& game, int colour, int style, int sou
   EXPECT_EQ(game.CurrentSettings().boardStyle, style);
   EXPECT_EQ(game.CurrentSettings().soundEffect, sound);
   EXPECT_EQ(game.CurrentSettings().gameMode, mode);
-  EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
-  EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(style).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(style).Picture);
 }
 
 }  // namespace vorlen::testing

@@ -1,7 +1,8 @@
-// The tests' way into a game's parts: a scenario that is slow or chancy to
-// reach through the player's input alone (a ball placed just so, a power-up
-// let fall on a given frame) is set up here, and single steps of the game's
-// own procedures are run one at a time.
+// The tests' way into a game's parts. GameView reads what the desktop has no
+// need of (the parts, the timers, the window's look, the pointer band); with
+// GameProbe a scenario that is slow or chancy to reach through the player's
+// input alone (a ball placed just so, a power-up let fall on a given frame)
+// is set up, and single steps of the game's own procedures are run one at a time.
 #pragma once
 
 #include <string>
@@ -10,7 +11,39 @@
 
 namespace vorlen::testing {
 
-struct GameProbe {
+struct GameView {
+  const Game& view;
+
+  const WindowLook& Look() const { return view.look_; }
+  const Ball& ball() const { return view.ball_; }
+  const Paddle& paddle() const { return view.paddle_; }
+  const BrickField& bricks() const { return view.bricks_; }
+  const PowerUps& powerUps() const { return view.powerUps_; }
+  const RunClock& clock() const { return view.clock_; }
+  PixelRect PointerBand() const { return view.band_; }
+  std::filesystem::path ConfigPath() const { return view.store_.Path(); }
+  bool AboutOpen() const { return view.aboutOpen_; }
+
+  const Timer& ballTimer() const { return view.ballTimer_; }
+  const Timer& startBlinkTimer() const { return view.startBlinkTimer_; }
+  const Timer& levelPassedTimer() const { return view.levelPassedTimer_; }
+  const Timer& ballLostTimer() const { return view.ballLostTimer_; }
+  const Timer& pointerBandTimer() const { return view.pointerBandTimer_; }
+  const Timer& runClockTimer() const { return view.runClockTimer_; }
+  const Timer& powerUpFallTimer() const { return view.powerUpFallTimer_; }
+  const Timer& paddleGrowTimer() const { return view.paddleGrowTimer_; }
+  const Timer& paddleShrinkTimer() const { return view.paddleShrinkTimer_; }
+  const Timer& extraBallNoticeTimer() const { return view.extraBallNoticeTimer_; }
+
+  const Sequence& startBlink() const { return view.startBlink_; }
+  const Sequence& levelPassed() const { return view.levelPassed_; }
+  const Sequence& ballLost() const { return view.ballLost_; }
+  const Sequence& extraBallShown() const { return view.extraBallShown_; }
+  const WindowPlace& place() const { return view.window_; }
+};
+
+struct GameProbe : GameView {
+  explicit GameProbe(Game& game) : GameView{game}, g(game) {}
   Game& g;
 
   GameState& state() { return g.state_; }
@@ -34,18 +67,13 @@ struct GameProbe {
   void SetClock(const std::string& text) {
     SetClock(std::stoi(text.substr(0, 2)) * 60 + std::stoi(text.substr(3, 2)));
   }
-  const Sequence& startBlink() const { return g.startBlink_; }
-  const Sequence& levelPassed() const { return g.levelPassed_; }
-  const Sequence& ballLost() const { return g.ballLost_; }
-  const Sequence& extraBallShown() const { return g.extraBallShown_; }
-
   // The window's place, as the desktop reports it.
   void SetPlace(float left, float top, float clientTop, float clientHeight) {
     g.SetWindowPlace({left, top, clientTop, clientHeight});
   }
-  const WindowPlace& place() const { return g.window_; }
 
   // The game's own procedures, one step at a time.
+  void TitlePictureKeyDown(int keyCode) { g.TitlePictureKeyDown(keyCode); }
   void StartLevel(int16_t level) { g.StartLevel(level); }
   void StepBall() { g.StepBall(); }
   bool BrickStep() { return g.BrickStep(); }
@@ -75,14 +103,60 @@ struct GameProbe {
 };
 
 inline GameProbe Probe(Game& game) {
-  return GameProbe{game};
+  return GameProbe(game);
+}
+inline GameView Probe(const Game& game) {
+  return GameView{game};
+}
+
+inline const char* PhaseName(Phase phase) {
+  switch (phase) {
+    case Phase::kTitle:
+      return "title";
+    case Phase::kStartBlink:
+      return "start blink";
+    case Phase::kPlay:
+      return "play";
+    case Phase::kPause:
+      return "pause";
+    case Phase::kLevelPassed:
+      return "level passed";
+    case Phase::kVictory:
+      return "victory";
+    case Phase::kBallLost:
+      return "ball lost";
+    case Phase::kGameOver:
+      return "game over";
+    case Phase::kOverTime:
+      return "over time";
+    case Phase::kEscMenu:
+      return "Esc menu";
+    case Phase::kEndPrompt:
+      return "end-of-run prompt";
+  }
+  return "?";
+}
+
+// A scripted sequence runs: the player has no control of the run.
+inline bool InSequence(Phase phase) {
+  switch (phase) {
+    case Phase::kStartBlink:
+    case Phase::kLevelPassed:
+    case Phase::kVictory:
+    case Phase::kBallLost:
+    case Phase::kGameOver:
+    case Phase::kOverTime:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The number of bricks standing on the field.
 inline int BricksLeft(const Game& game) {
   int n = 0;
   for (int r = 1; r <= kGridMaxRows; ++r)
-    for (int c = 1; c <= kGridColumns; ++c) n += game.bricks().At(r, c).kind != 0;
+    for (int c = 1; c <= kGridColumns; ++c) n += Probe(game).bricks().At(r, c).kind != 0;
   return n;
 }
 
@@ -90,5 +164,7 @@ inline int BricksLeft(const Game& game) {
 
 namespace vorlen {
 using testing::GameProbe;
+using testing::InSequence;
+using testing::PhaseName;
 using testing::Probe;
 }  // namespace vorlen

@@ -120,7 +120,7 @@ TEST_F(SettingsDialogWidgetTest, ConfirmingUntouchedKeepsAllFourSettings) {
   for (bool started : {false, true}) {
     for (const Look& v : kLooks) {
       Set(v);
-      s.gameStarted = started;
+      started ? s.phase.EnterPlay() : s.phase.EnterTitle();
       auto d = Open();
       EXPECT_TRUE(d->ColourOption(v.colour)->isChecked());
       EXPECT_EQ(d->StyleList()->currentRow(), v.style - 1);
@@ -212,7 +212,7 @@ TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
     EXPECT_EQ(d->PreviewedStyle(), style);
     EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(style).Picture);
     EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
-    EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(4).Picture);
+    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(4).Picture);
   }
   d->CancelButton()->click();
   ExpectLook({2, 4, 1, 0});
@@ -221,7 +221,7 @@ TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
 TEST_F(SettingsDialogWidgetTest, DuringARunTheModeIsShownLockedAndKept) {
   for (int16_t mode : {0, 1}) {
     Set({1, 2, 1, mode});
-    s.gameStarted = true;
+    s.phase.EnterPlay();
     auto d = Open();
     EXPECT_TRUE(d->ModeOption(mode)->isChecked());
     EXPECT_FALSE(d->ModeOption(0)->isEnabled());
@@ -238,7 +238,7 @@ TEST_F(SettingsDialogWidgetTest, DuringARunTheModeIsShownLockedAndKept) {
 
 TEST_F(SettingsDialogWidgetTest, OnTheTitleScreenTheModeCanChange) {
   Set({1, 1, 1, 0});
-  s.gameStarted = false;
+  s.phase.EnterTitle();
   auto d = Open();
   EXPECT_TRUE(d->ModeOption(0)->isEnabled());
   d->ModeOption(1)->click();
@@ -248,15 +248,15 @@ TEST_F(SettingsDialogWidgetTest, OnTheTitleScreenTheModeCanChange) {
 
 TEST_F(SettingsDialogWidgetTest, NewStyleOnALongPaddleChangesOnlyThePicture) {
   Set({1, 3, 1, 0});
-  s.gameStarted = true;
+  s.phase.EnterPlay();
   Probe(game).paddle().SetPlace(3000, 2100);
   auto d = Open();
   ClickListItem(d->StyleList(), 7);
   d->OkButton()->click();
-  EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
-  EXPECT_EQ(game.paddle().Sprite().Width, 2100);
-  EXPECT_EQ(game.paddle().Sprite().Height, 225);
-  EXPECT_EQ(game.paddle().Sprite().Left, 3000);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Width, 2100);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Height, 225);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Left, 3000);
 }
 
 TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {
@@ -525,7 +525,7 @@ TEST(DialogShots, SaveScreenshots) {
     ClickListItem(d.StyleList(), 8);
     EXPECT_TRUE(d.grab().save(dir + "/settings_preview9.png"));
   }
-  Probe(rig.game).state().gameStarted = true;
+  Probe(rig.game).state().phase.EnterPlay();
   Probe(rig.game).settings().gameMode = 1;
   {
     SettingsDialog d(rig.game, nullptr);

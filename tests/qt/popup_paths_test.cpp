@@ -160,7 +160,7 @@ class PopupPaths : public ::testing::Test {
     const std::pair<bool, const char*> forms[] = {{g.EscMenuOpen(), "menu"},
                                                   {g.EndPromptOpen(), "prompt"},
                                                   {g.SettingsOpen(), "settings"},
-                                                  {g.AboutOpen(), "about"}};
+                                                  {Probe(g).AboutOpen(), "about"}};
     for (const auto& [open, name] : forms) {
       if (open) {
         o << sep << name;
@@ -169,22 +169,26 @@ class PopupPaths : public ::testing::Test {
     }
     o << "} ";
     const bool titleShown = ButtonIn(window_.get(), "开始游戏") != nullptr;
-    o << (titleShown ? "title" : "") << (g.paddle().Sprite().Visible ? "field" : "")
-      << (g.Look().pauseCaption.Visible ? " pause" : "") << " |";
+    o << (titleShown ? "title" : "") << (Probe(g).paddle().Sprite().Visible ? "field" : "")
+      << (Probe(g).Look().pauseCaption.Visible ? " pause" : "") << " |";
     const GameState& s = g.State();
-    const std::pair<bool, const char*> flags[] = {{s.gameStarted, "started"},
-                                                  {s.sequenceRunning, "seq"},
-                                                  {s.paddleLive, "live"},
-                                                  // the title screen keeps the last run's flag
-                                                  {s.ballLaunched && s.gameStarted, "launched"},
-                                                  {s.paused, "paused"}};
+    // The phase as the flags it was once kept in; the pause (under the menu
+    // too) shows no ball launched.
+    const Phase phase = s.phase.Now();
+    const bool started = phase != Phase::kTitle, paused = s.phase.UnderMenu() == Phase::kPause;
+    const std::pair<bool, const char*> flags[] = {
+        {started, "started"},
+        {InSequence(phase), "seq"},
+        {s.paddleLive, "live"},
+        {s.ballLaunched && started && !paused, "launched"},
+        {paused, "paused"}};
     for (const auto& [on, name] : flags)
       if (on) o << " " << name;
     o << " |";
-    const std::pair<const Timer*, const char*> timers[] = {{&g.ballTimer(), "T1"},
-                                                           {&g.startBlinkTimer(), "blink"},
-                                                           {&g.runClockTimer(), "clock"},
-                                                           {&g.pointerBandTimer(), "T3"}};
+    const std::pair<const Timer*, const char*> timers[] = {{&Probe(g).ballTimer(), "T1"},
+                                                           {&Probe(g).startBlinkTimer(), "blink"},
+                                                           {&Probe(g).runClockTimer(), "clock"},
+                                                           {&Probe(g).pointerBandTimer(), "T3"}};
     for (const auto& [t, name] : timers)
       if (t->Enabled()) o << " " << name;
     o << " |";
@@ -227,11 +231,11 @@ class PopupPaths : public ::testing::Test {
     Game& g = G();
     Probe(g).powerUps().SetSticky(true);
     Probe(g).powerUps().SetEffect(4);
-    const Image& paddle = g.paddle().Sprite();
+    const Image& paddle = Probe(g).paddle().Sprite();
     // The ball comes down onto the paddle.
-    Probe(g).ball().PlaceAt(paddle.Left + (paddle.Width - g.ball().Sprite().Width) / 2,
+    Probe(g).ball().PlaceAt(paddle.Left + (paddle.Width - Probe(g).ball().Sprite().Width) / 2,
                             paddle.Top - 150);
-    Probe(g).ball().SetStep(g.ball().DX(), 40);
+    Probe(g).ball().SetStep(Probe(g).ball().DX(), 40);
     Advance(10);
     ASSERT_EQ(Now(), kOnPaddle);
   }
@@ -350,7 +354,7 @@ TEST_F(PopupPaths, SettingsChosenOverTheMenuShowOnTheFieldAtOnce) {
   dialog->ColourOption(4)->click();
   Run({{"settings:确定", kMenuOverFlight}});
   EXPECT_EQ(G().CurrentSettings().ballColor, 4);
-  EXPECT_EQ(G().ball().Sprite().Picture, G().pictures().balls.at(4).Picture);
+  EXPECT_EQ(Probe(G()).ball().Sprite().Picture, G().pictures().balls.at(4).Picture);
   Run({{"menu:取消", kFlight}});
 }
 
@@ -399,7 +403,7 @@ TEST_F(PopupPaths, TheEndOfRunPromptAfterAGameOverAndAfterTheVictory) {
         Probe(g).BeginLevelPassed();
       } else {
         Probe(g).state().lives = 1;  // the last ball, and it falls past the floor
-        Probe(g).ball().PlaceAt(g.ball().Sprite().Left, kFormHeight + 101);
+        Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().Left, kFormHeight + 101);
       }
       // The run's flags stand as the run ended; no timer runs, the pointer is free.
       const char* kPrompt = victory ? "[prompt] {prompt}  | started | |"

@@ -68,7 +68,7 @@ QRect Bounds(Cell cell) {
 Cell FirstShownBrick(const Game& game) {
   for (int16_t r = 1; r <= kGridMaxRows; ++r)
     for (int16_t c = 1; c <= kGridColumns; ++c)
-      if (game.bricks().At(r, c).kind != 0) return {r, c};
+      if (Probe(game).bricks().At(r, c).kind != 0) return {r, c};
   ADD_FAILURE() << "no brick on the field";
   return {1, 1};
 }
@@ -90,7 +90,7 @@ TEST(RepaintRegionTest, NothingChangedAsksForNothing) {
   PowerUps& powerUps = Probe(rig.game).powerUps();
   powerUps.Hide();
   const FieldShot hidden = Shot(rig.game);
-  const Image& powerUp = rig.game.powerUps().Sprite();
+  const Image& powerUp = Probe(rig.game).powerUps().Sprite();
   powerUps.Show(BankIndexOf(rig.game.pictures().powerUps, powerUp.Picture), powerUp.Left + 600,
                 powerUp.Top);
   powerUps.Hide();
@@ -113,15 +113,16 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
   const ChangeCase cases[] = {
       {"ball moved",
        [](Game& g) {
-         QRegion r(Bounds(g.ball().Sprite()));
-         Probe(g).ball().PlaceAt(g.ball().Sprite().Left + 95, g.ball().Sprite().Top - 130);
-         return r + Bounds(g.ball().Sprite());
+         QRegion r(Bounds(Probe(g).ball().Sprite()));
+         Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().Left + 95,
+                                 Probe(g).ball().Sprite().Top - 130);
+         return r + Bounds(Probe(g).ball().Sprite());
        }},
       {"paddle moved with the ball on it",
        [](Game& g) {
-         QRegion r = QRegion(Bounds(g.paddle().Sprite())) + Bounds(g.ball().Sprite());
+         QRegion r = QRegion(Bounds(Probe(g).paddle().Sprite())) + Bounds(Probe(g).ball().Sprite());
          g.MouseMove(2000, 0);
-         return r + Bounds(g.paddle().Sprite()) + Bounds(g.ball().Sprite());
+         return r + Bounds(Probe(g).paddle().Sprite()) + Bounds(Probe(g).ball().Sprite());
        }},
       {"brick removed",
        [](Game& g) {
@@ -138,17 +139,17 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
       {"power-up appears",
        [](Game& g) {
          Probe(g).powerUps().Show(2, 3000, 3000);
-         return QRegion(Bounds(g.powerUps().Sprite()));
+         return QRegion(Bounds(Probe(g).powerUps().Sprite()));
        }},
       {"pause caption shows",
        [](Game& g) {
          g.KeyDown(kKeyF3);
-         return QRegion(Bounds(g.Look().pauseCaption));
+         return QRegion(Bounds(Probe(g).Look().pauseCaption));
        }},
       {"ball hidden",
        [](Game& g) {
          Probe(g).ball().SetVisible(false);
-         return QRegion(Bounds(g.ball().Sprite()));
+         return QRegion(Bounds(Probe(g).ball().Sprite()));
        }},
   };
   for (const ChangeCase& c : cases) {
@@ -208,7 +209,7 @@ TEST(RepaintRegionTest, BricksAreRedrawnOnlyWhenTheyChange) {
   paint();
   const int builds = view.LayerBuilds();
   for (int i = 0; i < 5; ++i) {
-    const Image& ball = rig.game.ball().Sprite();
+    const Image& ball = Probe(rig.game).ball().Sprite();
     Probe(rig.game).ball().PlaceAt(ball.Left + 60, ball.Top - 60);
     rig.game.MouseMove(1000.0f + 700.0f * static_cast<float>(i), 0);
     paint();
@@ -295,11 +296,11 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
   // The paddle follows the ball, so it keeps coming back to the bricks.
   for (int tick = 1; tick <= 600; ++tick) {
     rig.scheduler.AdvanceBy(10);
-    g.MouseMove(g.ball().Sprite().Left + g.ball().Sprite().Width / 2, 0);
+    g.MouseMove(Probe(g).ball().Sprite().Left + Probe(g).ball().Sprite().Width / 2, 0);
     step();
     if (tick % 150 == 0) check("the ball flew");
   }
-  EXPECT_GT(g.bricks().Cleared(), 0) << "the ball hit no brick; the run shows too little";
+  EXPECT_GT(Probe(g).bricks().Cleared(), 0) << "the ball hit no brick; the run shows too little";
   g.KeyDown(kKeyF3);
   step();
   check("pause");
@@ -422,7 +423,7 @@ struct FlightRig : Rig {
   }
   // The game painted whole with the ball put at (left, top) for the picture.
   QImage FreshWithBallAt(float left, float top) {
-    const Image ball = game.ball().Sprite();
+    const Image ball = Probe(game).ball().Sprite();
     Probe(game).ball().PlaceAt(left, top);
     QImage image = Fresh();
     Probe(game).ball().PlaceAt(ball.Left, ball.Top);
@@ -439,10 +440,10 @@ TEST(GlideTest, FramesDrawTheBallBetweenItsTicks) {
   rig.Show(false);
   rig.Tick();
   rig.Tick();
-  const Image a = rig.game.ball().Sprite();
+  const Image a = Probe(rig.game).ball().Sprite();
   const QImage beforeTick = rig.screen;
   const QRegion tickAsked = rig.Tick();
-  const Image b = rig.game.ball().Sprite();
+  const Image b = Probe(rig.game).ball().Sprite();
   ASSERT_NE(a.Top, b.Top) << "the ball did not move";
   EXPECT_TRUE(rig.view.Gliding());
   EXPECT_FALSE(tickAsked.intersects(Bounds(b))) << "the ball jumped to its new place on the tick";
@@ -478,9 +479,9 @@ TEST(GlideTest, FramesDrawAFallingPowerUpBetweenItsTicks) {
   Probe(rig.game).powerUpFallTimer().SetEnabled(true);
   rig.Show(false);
   rig.Tick();
-  const Image a = rig.game.powerUps().Sprite();
+  const Image a = Probe(rig.game).powerUps().Sprite();
   rig.Tick();
-  const Image b = rig.game.powerUps().Sprite();
+  const Image b = Probe(rig.game).powerUps().Sprite();
   ASSERT_LT(a.Top, b.Top) << "the power-up did not fall";
   rig.Frame(rig.Now() + 5);
   const int kind = BankIndexOf(rig.game.pictures().powerUps, b.Picture);
@@ -501,7 +502,7 @@ TEST(GlideTest, JumpsAreDrawnAtOnce) {
   rig.Tick();
   rig.Tick();
   ASSERT_TRUE(rig.view.Gliding());
-  const Image& paddle = rig.game.paddle().Sprite();
+  const Image& paddle = Probe(rig.game).paddle().Sprite();
   Probe(rig.game).ball().PlaceAt(paddle.Left + paddle.Width - 300, paddle.Top - kBallSize);
   rig.Tick();
   EXPECT_FALSE(rig.view.Gliding());
@@ -510,7 +511,7 @@ TEST(GlideTest, JumpsAreDrawnAtOnce) {
   // The paddle stays where it is: the ball is lost and comes back on it.
   bool lost = false;
   for (int tick = 0; tick < 3000 && !(lost && !rig.game.State().ballLaunched); ++tick) {
-    if (rig.game.ball().Sprite().Top > kFormHeight) lost = true;
+    if (Probe(rig.game).ball().Sprite().Top > kFormHeight) lost = true;
     rig.Tick();
     rig.Frame(rig.Now() + 3);
   }
@@ -533,26 +534,26 @@ TEST(GlideTest, BrickHitShowsOnItsTick) {
   FlightRig rig;
   rig.game.Launch();
   rig.Show(false);
-  const int cleared = rig.game.bricks().Cleared();
+  const int cleared = Probe(rig.game).bricks().Cleared();
   bool hit = false;
   for (int tick = 0; tick < 3000 && !hit; ++tick) {
     // The paddle follows the ball, so that it keeps coming back to the bricks.
-    const Image& ball = rig.game.ball().Sprite();
+    const Image& ball = Probe(rig.game).ball().Sprite();
     rig.game.MouseMove(ball.Left + ball.Width / 2, 0);
     rig.Show(false);
     const QImage before = rig.screen;
     std::vector<Cell> standing;
     for (int16_t r = 1; r <= kGridMaxRows; ++r)
       for (int16_t c = 1; c <= kGridColumns; ++c)
-        if (rig.game.bricks().At(r, c).kind != 0) standing.push_back({r, c});
+        if (Probe(rig.game).bricks().At(r, c).kind != 0) standing.push_back({r, c});
     const QRegion asked = rig.Tick();
-    if (rig.game.bricks().Cleared() == cleared) {
+    if (Probe(rig.game).bricks().Cleared() == cleared) {
       rig.Frame(rig.Now() + 5);
       continue;
     }
     hit = true;
     for (Cell cell : standing) {
-      if (rig.game.bricks().At(cell).kind != 0) continue;
+      if (Probe(rig.game).bricks().At(cell).kind != 0) continue;
       EXPECT_TRUE(asked.contains(Bounds(cell))) << "the brick's place was not repainted";
       const QRect r =
           Bounds(cell).adjusted(kSpriteMargin, kSpriteMargin, -kSpriteMargin, -kSpriteMargin);
@@ -662,7 +663,7 @@ class PointerPaintTest : public ::testing::Test {
   // The middle of the paddle in the window as last painted (its middle row), or -1.
   qreal PaddleMiddleOnScreen() {
     const QImage shown = window_->screen()->grabWindow(window_->winId()).toImage();
-    const Image& paddle = window_->GetGame().paddle().Sprite();
+    const Image& paddle = Probe(window_->GetGame()).paddle().Sprite();
     const int row = qRound(Px(paddle.Top + paddle.Height / 2));
     const QRgb ground = shown.pixel(2, row);
     int first = -1, last = -1;
@@ -674,7 +675,7 @@ class PointerPaintTest : public ::testing::Test {
     return first < 0 ? -1 : (first + last) / 2.0;
   }
   qreal PaddleMiddleInGame() {
-    const Image& paddle = window_->GetGame().paddle().Sprite();
+    const Image& paddle = Probe(window_->GetGame()).paddle().Sprite();
     return Px(paddle.Left + paddle.Width / 2);
   }
 

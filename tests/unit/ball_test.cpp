@@ -2,20 +2,16 @@
 
 #include <cmath>
 
+#include "common/game_test.h"
 #include "fakes.h"
 
 namespace vorlen {
 namespace {
 
-using testing::TestRig;
-
-struct BallTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
+struct BallTest : testing::GameTest {
   void SetUp() override {
-    game.Load();
-    ASSERT_EQ(game.bricks().RowCount(), 0);  // no brick band unless a test lays one
+    GameTest::SetUp();
+    ASSERT_EQ(Probe(game).bricks().RowCount(), 0);  // no brick band unless a test lays one
     Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
     Probe(game).ball().SetVisible(true);
     Probe(game).paddle().SetVisible(true);
@@ -38,10 +34,10 @@ TEST_F(BallTest, ServeDrawsAnUpwardVelocityWithinItsRanges) {
     rig.random.Push({c.r, c.side});
     Probe(game).ball().PlaceAt(5380, 7250);
     Probe(game).ServeBall();
-    EXPECT_EQ(game.ball().DX(), c.dx) << c.r;
-    EXPECT_EQ(game.ball().DY(), c.dy) << c.r;
-    EXPECT_EQ(game.ball().Sprite().Left, 5380 + c.dx) << "first step at once";
-    EXPECT_EQ(game.ball().Sprite().Top, 7250 + c.dy);
+    EXPECT_EQ(Probe(game).ball().DX(), c.dx) << c.r;
+    EXPECT_EQ(Probe(game).ball().DY(), c.dy) << c.r;
+    EXPECT_EQ(Probe(game).ball().Sprite().Left, 5380 + c.dx) << "first step at once";
+    EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250 + c.dy);
   }
 }
 
@@ -50,19 +46,19 @@ TEST_F(BallTest, SlowBallBeyondTheSpeedLimitKeepsBothComponents) {
   Probe(game).ball().SetSpeed(15000, 40);
   rig.random.Push({0.9, 0.9});
   Probe(game).ServeBall();
-  EXPECT_EQ(game.ball().DX(), 126);
-  EXPECT_EQ(game.ball().DY(), -1);
+  EXPECT_EQ(Probe(game).ball().DX(), 126);
+  EXPECT_EQ(Probe(game).ball().DY(), -1);
 
   Place(0, 3000, -40, 60);
   rig.random.Push(0.9);
   Probe(game).ReAim(Axis::kHorizontal, +1);
-  EXPECT_EQ(game.ball().DX(), 126);
-  EXPECT_EQ(game.ball().DY(), 1) << "keeps its direction, never 0";
+  EXPECT_EQ(Probe(game).ball().DX(), 126);
+  EXPECT_EQ(Probe(game).ball().DY(), 1) << "keeps its direction, never 0";
 
   rig.random.Push(0.0);  // 90: 15000 - 8100 = 6900, partner 83
   Probe(game).ReAim(Axis::kVertical, -1);
-  EXPECT_EQ(game.ball().DY(), -90);
-  EXPECT_EQ(game.ball().DX(), 83);
+  EXPECT_EQ(Probe(game).ball().DY(), -90);
+  EXPECT_EQ(Probe(game).ball().DX(), 83);
 }
 
 TEST_F(BallTest, NoDrawEverLeavesAZeroComponent) {
@@ -74,9 +70,10 @@ TEST_F(BallTest, NoDrawEverLeavesAZeroComponent) {
       Probe(game).ball().SetStep(50, -50);
       for (int i = 0; i < 200; ++i) {
         Probe(game).ReAim(i % 2 ? Axis::kHorizontal : Axis::kVertical, i % 3 ? 1 : -1);
-        ASSERT_NE(game.ball().DX(), 0);
-        ASSERT_NE(game.ball().DY(), 0);
-        ASSERT_LE(std::hypot(game.ball().DX(), game.ball().DY()), std::sqrt(speed) + 200);
+        ASSERT_NE(Probe(game).ball().DX(), 0);
+        ASSERT_NE(Probe(game).ball().DY(), 0);
+        ASSERT_LE(std::hypot(Probe(game).ball().DX(), Probe(game).ball().DY()),
+                  std::sqrt(speed) + 200);
       }
     }
 }
@@ -109,10 +106,11 @@ TEST_F(BallTest, TickActsOnTheFirstSurfaceInOrder) {
     rig.random.ClearQueue();
     rig.random.Push(c.draw);
     Probe(game).StepBall();
-    EXPECT_EQ(game.ball().DX(), c.expectDX) << c.what;
-    EXPECT_EQ(game.ball().DY(), c.expectDY) << c.what;
-    EXPECT_EQ(game.ball().Sprite().Left, c.left + c.expectDX) << c.what << ": the ball steps";
-    EXPECT_EQ(game.ball().Sprite().Top, c.top + c.expectDY) << c.what;
+    EXPECT_EQ(Probe(game).ball().DX(), c.expectDX) << c.what;
+    EXPECT_EQ(Probe(game).ball().DY(), c.expectDY) << c.what;
+    EXPECT_EQ(Probe(game).ball().Sprite().Left, c.left + c.expectDX)
+        << c.what << ": the ball steps";
+    EXPECT_EQ(Probe(game).ball().Sprite().Top, c.top + c.expectDY) << c.what;
     if (c.sound)
       EXPECT_EQ(rig.sound.played, std::vector<int>{c.sound}) << c.what;
     else
@@ -124,11 +122,11 @@ TEST_F(BallTest, ACornerTurnsRightThenDown) {
   Place(-10, -10, -100, -100);
   rig.random.Push({0.0, 0.0});
   Probe(game).StepBall();
-  EXPECT_GT(game.ball().DX(), 0);
-  EXPECT_LT(game.ball().DY(), 0);
-  Place(0 + 10, -10, game.ball().DX(), game.ball().DY());
+  EXPECT_GT(Probe(game).ball().DX(), 0);
+  EXPECT_LT(Probe(game).ball().DY(), 0);
+  Place(0 + 10, -10, Probe(game).ball().DX(), Probe(game).ball().DY());
   Probe(game).StepBall();
-  EXPECT_GT(game.ball().DY(), 0);
+  EXPECT_GT(Probe(game).ball().DY(), 0);
 }
 
 TEST_F(BallTest, StickyPaddleHoldsTheBallCentredWithoutASound) {
@@ -137,10 +135,10 @@ TEST_F(BallTest, StickyPaddleHoldsTheBallCentredWithoutASound) {
   Probe(game).ballTimer().SetEnabled(true);
   Place(5000, 7300, 80, 120);
   Probe(game).StepBall();
-  EXPECT_FALSE(game.ballTimer().Enabled());
+  EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   EXPECT_FALSE(s.ballLaunched);
-  EXPECT_EQ(game.ball().Sprite().Left, 4850 + 525);
-  EXPECT_EQ(game.ball().Sprite().Top, 7250);
+  EXPECT_EQ(Probe(game).ball().Sprite().Left, 4850 + 525);
+  EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250);
   EXPECT_TRUE(rig.sound.played.empty());
 }
 
@@ -150,14 +148,14 @@ TEST_F(BallTest, LosingTheLastBallEndsTheRun) {
   Place(3000, 9101, 50, 100);
   Probe(game).StepBall();
   EXPECT_EQ(s.lives, 0);
-  EXPECT_TRUE(s.gameOver);
-  EXPECT_FALSE(game.ballTimer().Enabled());
-  EXPECT_EQ(game.ball().Sprite().Top, 9101) << "left where it was";
+  EXPECT_EQ(s.phase.Now(), Phase::kGameOver);
+  EXPECT_FALSE(Probe(game).ballTimer().Enabled());
+  EXPECT_EQ(Probe(game).ball().Sprite().Top, 9101) << "left where it was";
   EXPECT_EQ(rig.sound.played, std::vector<int>{8});
 
   // At the floor line itself the ball is not lost yet.
   s.lives = 3;
-  s.gameOver = false;
+  s.phase.EnterPlay();
   Place(3000, 9100, 50, 100);
   Probe(game).StepBall();
   EXPECT_EQ(s.lives, 3);
@@ -182,8 +180,8 @@ TEST_F(BallTest, HardModeDrawsTheBasesWithinTheirRanges) {
     rig.random.Push({c.coin, c.draw});
     Probe(game).StepBall();
     EXPECT_EQ(rig.random.Queued(), 0u);
-    EXPECT_EQ(game.ball().BaseX(), c.baseX) << c.slow << " " << c.coin << " " << c.draw;
-    EXPECT_EQ(game.ball().BaseY(), c.baseY) << c.slow << " " << c.coin << " " << c.draw;
+    EXPECT_EQ(Probe(game).ball().BaseX(), c.baseX) << c.slow << " " << c.coin << " " << c.draw;
+    EXPECT_EQ(Probe(game).ball().BaseY(), c.baseY) << c.slow << " " << c.coin << " " << c.draw;
   }
 }
 
@@ -195,17 +193,17 @@ TEST_F(BallTest, HardModeRedrawsOneBasePerTick) {
     Probe(game).StepBall();
     Probe(game).ball().PlaceAt(3000, 3000);
   }
-  EXPECT_GE(game.ball().BaseX(), 10);
-  EXPECT_LE(game.ball().BaseX(), 70);
-  EXPECT_GE(game.ball().BaseY(), 20);
-  EXPECT_LE(game.ball().BaseY(), 70);
+  EXPECT_GE(Probe(game).ball().BaseX(), 10);
+  EXPECT_LE(Probe(game).ball().BaseX(), 70);
+  EXPECT_GE(Probe(game).ball().BaseY(), 20);
+  EXPECT_LE(Probe(game).ball().BaseY(), 70);
 
   // Simple mode never touches the bases.
   Probe(game).settings().gameMode = 0;
   Probe(game).ball().SetBases(33, 44);
   for (int i = 0; i < 50; ++i) Probe(game).StepBall();
-  EXPECT_EQ(game.ball().BaseX(), 33);
-  EXPECT_EQ(game.ball().BaseY(), 44);
+  EXPECT_EQ(Probe(game).ball().BaseX(), 33);
+  EXPECT_EQ(Probe(game).ball().BaseY(), 44);
 }
 
 }  // namespace

@@ -5,21 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "common/game_test.h"
 #include "fakes.h"
 #include "levels/layouts.h"
 
 namespace vorlen {
 namespace {
 
-using testing::TestRig;
-
-struct BricksTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
-
+struct BricksTest : testing::GameTest {
   void SetUp() override {
-    game.Load();
+    GameTest::SetUp();
     Probe(game).settings().soundEffect = 1;
     Probe(game).settings().gameMode = 0;
     Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
@@ -27,10 +22,10 @@ struct BricksTest : ::testing::Test {
   }
 
   void Lay(int level) {
-    if (game.bricks().OnField()) Probe(game).ClearBricks();
+    if (Probe(game).bricks().OnField()) Probe(game).ClearBricks();
     s.level = static_cast<int16_t>(level);
     Probe(game).bricks().ResetCounts();
-    s.levelCleared = false;
+    s.phase.EnterPlay();
     Probe(game).BuildLevel(s.level);
   }
 
@@ -41,7 +36,7 @@ struct BricksTest : ::testing::Test {
     Probe(game).ball().SetStep(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
   }
 
-  Cell Looked() const { return game.bricks().LastCell(); }
+  Cell Looked() const { return Probe(game).bricks().LastCell(); }
 
   // The ball centred over brick (row, col), its lower edge 50 twips into the
   // brick, moving down and to the right: the lookup names that brick.
@@ -49,7 +44,7 @@ struct BricksTest : ::testing::Test {
     Aim((col - 1) * 1360 + 80 + 555, (row - 1) * 330 + 735 - 200, 100, 100);
   }
 
-  const Brick& BrickAt(int row, int col) const { return game.bricks().At(row, col); }
+  const Brick& BrickAt(int row, int col) const { return Probe(game).bricks().At(row, col); }
 };
 
 // Rows are rounded half to even from the leading edge (bottom moving down,
@@ -136,12 +131,12 @@ TEST_F(BricksTest, TheTickFliesOnOutsideTheGridAndThroughEmptyCells) {
     Aim(c.left, c.top, c.dx, c.dy);
     EXPECT_EQ(Probe(game).BrickStep(), c.inside) << c.what;
     Probe(game).StepBall();
-    EXPECT_EQ(game.ball().Sprite().Left, c.left + c.dx) << c.what;
-    EXPECT_EQ(game.ball().Sprite().Top, c.top + c.dy) << c.what;
-    EXPECT_EQ(game.ball().DX(), c.dx) << c.what;
-    EXPECT_EQ(game.ball().DY(), c.dy) << c.what;
+    EXPECT_EQ(Probe(game).ball().Sprite().Left, c.left + c.dx) << c.what;
+    EXPECT_EQ(Probe(game).ball().Sprite().Top, c.top + c.dy) << c.what;
+    EXPECT_EQ(Probe(game).ball().DX(), c.dx) << c.what;
+    EXPECT_EQ(Probe(game).ball().DY(), c.dy) << c.what;
   }
-  EXPECT_TRUE(game.ballTimer().Enabled());
+  EXPECT_TRUE(Probe(game).ballTimer().Enabled());
   EXPECT_EQ(s.lives, 6);
   EXPECT_EQ(s.score, 0);
   EXPECT_TRUE(rig.sound.played.empty());
@@ -190,24 +185,24 @@ TEST_F(BricksTest, TheFirstFaceTestThatHoldsDecidesTheRebound) {
     const int sx = c.dx > 0 ? 1 : -1, sy = c.dy > 0 ? 1 : -1;
     switch (c.face) {
       case kLeft:
-        EXPECT_EQ(game.ball().DX(), -90);
-        EXPECT_EQ(game.ball().DY(), 147 * sy);
+        EXPECT_EQ(Probe(game).ball().DX(), -90);
+        EXPECT_EQ(Probe(game).ball().DY(), 147 * sy);
         break;
       case kRight:
-        EXPECT_EQ(game.ball().DX(), 90);
-        EXPECT_EQ(game.ball().DY(), 147 * sy);
+        EXPECT_EQ(Probe(game).ball().DX(), 90);
+        EXPECT_EQ(Probe(game).ball().DY(), 147 * sy);
         break;
       case kTop:
-        EXPECT_EQ(game.ball().DY(), -90);
-        EXPECT_EQ(game.ball().DX(), 147 * sx);
+        EXPECT_EQ(Probe(game).ball().DY(), -90);
+        EXPECT_EQ(Probe(game).ball().DX(), 147 * sx);
         break;
       case kBottom:
-        EXPECT_EQ(game.ball().DY(), 90);
-        EXPECT_EQ(game.ball().DX(), 147 * sx);
+        EXPECT_EQ(Probe(game).ball().DY(), 90);
+        EXPECT_EQ(Probe(game).ball().DX(), 147 * sx);
         break;
       case kNone:
-        EXPECT_EQ(game.ball().DX(), c.dx);
-        EXPECT_EQ(game.ball().DY(), c.dy);
+        EXPECT_EQ(Probe(game).ball().DX(), c.dx);
+        EXPECT_EQ(Probe(game).ball().DY(), c.dy);
         EXPECT_EQ(rig.random.Queued(), 1u) << "no draw";
         break;
     }
@@ -255,7 +250,7 @@ TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
       EXPECT_EQ(Looked().col, c.col);
       EXPECT_EQ(brick.hits, c.counterAfter[i]) << "hit " << i + 1;
       EXPECT_EQ(s.score, 10.0f * static_cast<float>(i + 1));
-      EXPECT_EQ(game.bricks().Cleared(), i + 1 == hits ? 1 : 0) << "hit " << i + 1;
+      EXPECT_EQ(Probe(game).bricks().Cleared(), i + 1 == hits ? 1 : 0) << "hit " << i + 1;
     }
     EXPECT_EQ(brick, Brick{}) << "a removal leaves the cell empty";
     EXPECT_EQ(rig.sound.played, c.sounds);
@@ -265,7 +260,7 @@ TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
     AimAtBrick(c.row, c.col);
     EXPECT_TRUE(Probe(game).BrickStep());
     EXPECT_EQ(s.score, 10.0f * static_cast<float>(hits));
-    EXPECT_EQ(game.bricks().Cleared(), 1);
+    EXPECT_EQ(Probe(game).bricks().Cleared(), 1);
     EXPECT_EQ(rig.sound.played.size(), hits);
   }
 }
@@ -294,13 +289,13 @@ TEST_F(BricksTest, AHitDropsFromTheBrickOnlyWhileNoPowerUpFalls) {
     Probe(game).BrickStep();
     EXPECT_EQ(s.score, 10) << "the brick was hit";
     s.score = 0;
-    const Image& drop = game.powerUps().Sprite();
+    const Image& drop = Probe(game).powerUps().Sprite();
     if (c.powerUpFalling) {
       EXPECT_FALSE(drop.Visible);
       EXPECT_EQ(rig.random.Queued(), 1u) << "only the rebound drew";
     } else {
       EXPECT_TRUE(drop.Visible);
-      EXPECT_EQ(game.powerUps().FallingKind(), kExtraBall);
+      EXPECT_EQ(Probe(game).powerUps().FallingKind(), kExtraBall);
       EXPECT_EQ(drop.Left, c.brickLeft + 350);
       EXPECT_EQ(drop.Top, c.brickTop);
       EXPECT_EQ(rig.random.Queued(), 0u);
@@ -316,32 +311,33 @@ TEST_F(BricksTest, TheLastRemovalEndsTheLevelInsideTheTick) {
     Lay(level);
     Probe(game).levelPassedTimer().SetEnabled(false);
     Probe(game).ballTimer().SetEnabled(true);
-    const int bricks = game.bricks().ToClear();
+    const int bricks = Probe(game).bricks().ToClear();
     int removed = 0;
-    for (int r = 1; r <= game.bricks().RowCount(); ++r) {
+    for (int r = 1; r <= Probe(game).bricks().RowCount(); ++r) {
       for (int c = 1; c <= kGridColumns; ++c) {
         const bool laid = BrickAt(r, c).kind != 0;
         for (int hit = 0; hit < 10 && BrickAt(r, c).kind != 0; ++hit) {
-          ASSERT_FALSE(s.levelCleared) << removed << " of " << bricks << " removed";
-          ASSERT_TRUE(game.ballTimer().Enabled());
+          ASSERT_EQ(s.phase.Now(), Phase::kPlay) << removed << " of " << bricks << " removed";
+          ASSERT_TRUE(Probe(game).ballTimer().Enabled());
           AimAtBrick(r, c);
-          const float left = game.ball().Sprite().Left, top = game.ball().Sprite().Top;
+          const float left = Probe(game).ball().Sprite().Left,
+                      top = Probe(game).ball().Sprite().Top;
           Probe(game).StepBall();
           ASSERT_EQ(Looked().row, r);
           ASSERT_EQ(Looked().col, c);
-          EXPECT_EQ(game.ball().Sprite().Left, left + game.ball().DX())
+          EXPECT_EQ(Probe(game).ball().Sprite().Left, left + Probe(game).ball().DX())
               << "the ball makes its step";
-          EXPECT_EQ(game.ball().Sprite().Top, top + game.ball().DY());
+          EXPECT_EQ(Probe(game).ball().Sprite().Top, top + Probe(game).ball().DY());
         }
         ASSERT_EQ(BrickAt(r, c).kind, 0) << "row " << r << " column " << c;
         removed += laid;
       }
     }
     EXPECT_EQ(removed, bricks);
-    EXPECT_EQ(game.bricks().Cleared(), bricks);
-    EXPECT_TRUE(s.levelCleared);
-    EXPECT_FALSE(game.ballTimer().Enabled());
-    EXPECT_TRUE(game.levelPassedTimer().Enabled()) << "the level-passed sequence starts";
+    EXPECT_EQ(Probe(game).bricks().Cleared(), bricks);
+    EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
+    EXPECT_FALSE(Probe(game).ballTimer().Enabled());
+    EXPECT_TRUE(Probe(game).levelPassedTimer().Enabled()) << "the level-passed sequence starts";
     EXPECT_EQ(s.lives, 6);
   }
 }

@@ -19,7 +19,7 @@ struct BuildLevelTest : ::testing::Test {
   bool EmptyFromRow(int row) const {
     for (int r = row; r <= kGridMaxRows; ++r)
       for (int c = 1; c <= kGridColumns; ++c)
-        if (game.bricks().At(r, c) != Brick{}) return false;
+        if (Probe(game).bricks().At(r, c) != Brick{}) return false;
     return true;
   }
 
@@ -28,14 +28,14 @@ struct BuildLevelTest : ::testing::Test {
   // level's are empty.
   void ExpectLaidOut(int level) {
     const LevelLayout& layout = *LayoutFor(level);
-    ASSERT_EQ(game.bricks().RowCount(), layout.rowCount);
-    ASSERT_EQ(game.bricks().ToClear(), layout.bricksToClear);
+    ASSERT_EQ(Probe(game).bricks().RowCount(), layout.rowCount);
+    ASSERT_EQ(Probe(game).bricks().ToClear(), layout.bricksToClear);
     EXPECT_EQ(BrickField::kBrickWidth, 1360);
     EXPECT_EQ(BrickField::kBrickHeight, 330);
     for (int r = 1; r <= layout.rowCount; ++r) {
       for (int c = 1; c <= kGridColumns; ++c) {
         SCOPED_TRACE(::testing::Message() << "level " << level << " row " << r << " column " << c);
-        const Brick& brick = game.bricks().At(r, c);
+        const Brick& brick = Probe(game).bricks().At(r, c);
         const LaidBrick& laid = layout.At(r, c);
         EXPECT_EQ(BrickField::LeftOf(c), (c - 1) * 1360 + 80);
         EXPECT_EQ(BrickField::TopOf(r), (r - 1) * 330 + 735);
@@ -53,11 +53,11 @@ TEST_F(BuildLevelTest, EveryLevelLaysItsBricksAndClearBricksTakesThemAway) {
     SCOPED_TRACE(::testing::Message() << "level " << level);
     Probe(game).BuildLevel(static_cast<int16_t>(level));
     ExpectLaidOut(level);
-    EXPECT_EQ(BricksLeft(game), game.bricks().ToClear());
+    EXPECT_EQ(BricksLeft(game), Probe(game).bricks().ToClear());
 
-    for (int r = 1; r <= game.bricks().RowCount(); ++r) {
+    for (int r = 1; r <= Probe(game).bricks().RowCount(); ++r) {
       for (int c = 1; c <= kGridColumns / 2; ++c) {
-        EXPECT_EQ(game.bricks().At(r, c), game.bricks().At(r, 9 - c))
+        EXPECT_EQ(Probe(game).bricks().At(r, c), Probe(game).bricks().At(r, 9 - c))
             << "row " << r << " column " << c << " and its mirror";
       }
     }
@@ -65,19 +65,20 @@ TEST_F(BuildLevelTest, EveryLevelLaysItsBricksAndClearBricksTakesThemAway) {
     const int refreshes = rig.forms.refreshes;
     Probe(game).ClearBricks();
     EXPECT_TRUE(EmptyFromRow(1)) << "no brick is left";
-    EXPECT_FALSE(game.bricks().OnField());
+    EXPECT_FALSE(Probe(game).bricks().OnField());
     EXPECT_EQ(rig.forms.refreshes, refreshes + 1);
-    EXPECT_EQ(game.bricks().RowCount(), LayoutFor(level)->rowCount) << "kept until the next level";
+    EXPECT_EQ(Probe(game).bricks().RowCount(), LayoutFor(level)->rowCount)
+        << "kept until the next level";
   }
-  EXPECT_EQ(game.bricks().EmptyFieldClears(), 0);
+  EXPECT_EQ(Probe(game).bricks().EmptyFieldClears(), 0);
 }
 
 TEST_F(BuildLevelTest, LevelTenReachesDownToTheTwelfthRow) {
   Probe(game).BuildLevel(10);
-  EXPECT_EQ(game.bricks().RowCount(), 12);
+  EXPECT_EQ(Probe(game).bricks().RowCount(), 12);
   EXPECT_EQ(BrickField::TopOf(12), 4365);
   EXPECT_EQ(BrickField::TopOf(12) + BrickField::kBrickHeight, 4695);
-  EXPECT_NE(game.bricks().At(12, 2).kind, 0);
+  EXPECT_NE(Probe(game).bricks().At(12, 2).kind, 0);
   EXPECT_EQ(kGridMaxRows, 12) << "no thirteenth row";
 }
 
@@ -96,13 +97,13 @@ TEST_F(BuildLevelTest, ALevelAboveFifteenLaysNothingAndKeepsTheCounts) {
   Probe(game).ClearBricks();
   Probe(game).BuildLevel(16);
   EXPECT_TRUE(EmptyFromRow(1));
-  EXPECT_EQ(game.bricks().RowCount(), 10);
-  EXPECT_EQ(game.bricks().ToClear(), 60);
-  EXPECT_FALSE(game.bricks().OnField());
+  EXPECT_EQ(Probe(game).bricks().RowCount(), 10);
+  EXPECT_EQ(Probe(game).bricks().ToClear(), 60);
+  EXPECT_FALSE(Probe(game).bricks().OnField());
 }
 
 TEST_F(BuildLevelTest, ClearingAnEmptyFieldRemovesNothingAndRepaints) {
-  ASSERT_EQ(game.bricks().RowCount(), 0);
+  ASSERT_EQ(Probe(game).bricks().RowCount(), 0);
   Probe(game).ClearBricks();
   EXPECT_TRUE(EmptyFromRow(1));
   EXPECT_EQ(rig.forms.refreshes, 1);
@@ -113,7 +114,7 @@ TEST_F(BuildLevelTest, ClearingAnEmptyFieldRemovesNothingAndRepaints) {
   Probe(game).ClearBricks();
   EXPECT_TRUE(EmptyFromRow(1));
   EXPECT_EQ(rig.forms.refreshes, 3);
-  EXPECT_EQ(game.bricks().EmptyFieldClears(), 2);
+  EXPECT_EQ(Probe(game).bricks().EmptyFieldClears(), 2);
 }
 
 TEST_F(BuildLevelTest, BuildingOverALevelStillOnTheFieldResetsItsBricks) {
@@ -125,13 +126,14 @@ TEST_F(BuildLevelTest, BuildingOverALevelStillOnTheFieldResetsItsBricks) {
   } played[] = {{{1, 2}, 1}, {{1, 3}, 1}, {{5, 5}, 0}, {{10, 2}, 3}};
   for (const auto& p : played) {
     SCOPED_TRACE(::testing::Message() << "row " << p.cell.row << " column " << p.cell.col);
-    const Brick laid = game.bricks().At(p.cell);
+    const Brick laid = Probe(game).bricks().At(p.cell);
     ASSERT_NE(laid.kind, 0);
-    for (int hit = 0; hit < (p.hits ? p.hits : 10) && game.bricks().At(p.cell).kind != 0; ++hit)
+    for (int hit = 0; hit < (p.hits ? p.hits : 10) && Probe(game).bricks().At(p.cell).kind != 0;
+         ++hit)
       Probe(game).bricks().Hit(7, p.cell);
-    ASSERT_NE(game.bricks().At(p.cell), laid);
+    ASSERT_NE(Probe(game).bricks().At(p.cell), laid);
     if (p.hits == 0) {
-      ASSERT_EQ(game.bricks().At(p.cell).kind, 0);
+      ASSERT_EQ(Probe(game).bricks().At(p.cell).kind, 0);
     }
   }
   Probe(game).BuildLevel(7);

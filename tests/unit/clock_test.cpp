@@ -18,7 +18,7 @@ constexpr const char* kKeyHelp = "F2 开始  F3 暂停  F4 返回  Esc 选项";
 // The run clock made to read `text` ("MM:SS").
 void SetClock(Game& game, const std::string& text) {
   Probe(game).SetClock(text);
-  ASSERT_EQ(game.clock().Text(), text);
+  ASSERT_EQ(Probe(game).clock().Text(), text);
 }
 
 // One tick of the clock from each text, in flight with the paddle under the
@@ -38,34 +38,34 @@ TEST(ClockTest, StepsAndOverTime) {
     SCOPED_TRACE(step.from);
     SetClock(p.game, step.from);
     ASSERT_FALSE(HasFatalFailure());
-    const int64_t due = p.game.runClockTimer().Due();
+    const int64_t due = Probe(p.game).runClockTimer().Due();
     p.Play(
         due - 10 - p.rig.scheduler.Now(), [] { return false; }, &Player::Follow);
     p.rig.scheduler.AdvanceTo(due);
     if (step.to) {
-      EXPECT_EQ(p.game.clock().Text(), step.to);
+      EXPECT_EQ(Probe(p.game).clock().Text(), step.to);
       EXPECT_EQ(p.game.Status().Panel(5).Text, std::string("时间: ") + step.to);
-      EXPECT_TRUE(p.game.runClockTimer().Enabled());
-      EXPECT_FALSE(p.game.Look().timeOverCaption.Visible);
+      EXPECT_TRUE(Probe(p.game).runClockTimer().Enabled());
+      EXPECT_FALSE(Probe(p.game).Look().timeOverCaption.Visible);
       continue;
     }
-    EXPECT_TRUE(p.game.Look().timeOverCaption.Visible);
-    EXPECT_TRUE(p.s.timeOver);
-    EXPECT_TRUE(p.s.gameOver);
+    EXPECT_TRUE(Probe(p.game).Look().timeOverCaption.Visible);
+    EXPECT_EQ(p.phase(), Phase::kOverTime);
     EXPECT_FALSE(p.s.paddleLive);
-    EXPECT_FALSE(p.game.ballTimer().Enabled()) << "the ball stops";
-    EXPECT_FALSE(p.game.runClockTimer().Enabled());
-    EXPECT_EQ(p.game.clock().Text(), "59:59");
+    EXPECT_FALSE(Probe(p.game).ballTimer().Enabled()) << "the ball stops";
+    EXPECT_FALSE(Probe(p.game).runClockTimer().Enabled());
+    EXPECT_EQ(Probe(p.game).clock().Text(), "59:59");
     EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 59:59") << "the last time shown stays";
-    const float ballLeft = p.game.ball().Sprite().Left, paddleLeft = p.game.paddle().Sprite().Left;
+    const float ballLeft = Probe(p.game).ball().Sprite().Left,
+                paddleLeft = Probe(p.game).paddle().Sprite().Left;
     p.game.MouseMove(paddleLeft < 5000 ? 9000 : 1000, 8000);
     p.Wait(1999);
-    EXPECT_EQ(p.game.ball().Sprite().Left, ballLeft);
-    EXPECT_EQ(p.game.paddle().Sprite().Left, paddleLeft);
+    EXPECT_EQ(Probe(p.game).ball().Sprite().Left, ballLeft);
+    EXPECT_EQ(Probe(p.game).paddle().Sprite().Left, paddleLeft);
     EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 59:59");
     p.Wait(1);
-    EXPECT_FALSE(p.game.Look().timeOverCaption.Visible);
-    EXPECT_TRUE(p.game.Look().gameOverCaption.Visible) << "GAME  OVER in its place";
+    EXPECT_FALSE(Probe(p.game).Look().timeOverCaption.Visible);
+    EXPECT_TRUE(Probe(p.game).Look().gameOverCaption.Visible) << "GAME  OVER in its place";
     EXPECT_EQ(p.game.Status().Panel(5).Text, "");
   }
 }
@@ -76,19 +76,19 @@ TEST(ClockTest, ClockStandsStillInThePauseAndUnderTheMenu) {
     Player p;
     p.ToBallOnPaddle();
     p.Wait(4500);
-    ASSERT_EQ(p.game.clock().Text(), "00:04");
+    ASSERT_EQ(Probe(p.game).clock().Text(), "00:04");
     p.game.KeyDown(key);
     p.Wait(10'000);
-    EXPECT_EQ(p.game.clock().Text(), "00:04") << key;
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << key;
     if (key == kKeyF3)
       p.game.KeyDown(kKeyF3);
     else
       p.Choose(EscMenuChoice::kCancel);
     // A fresh second starts at the resume.
     p.Wait(999);
-    EXPECT_EQ(p.game.clock().Text(), "00:04") << key;
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << key;
     p.Wait(1);
-    EXPECT_EQ(p.game.clock().Text(), "00:05") << key;
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:05") << key;
   }
 }
 
@@ -116,8 +116,8 @@ TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
   EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 5");
   EXPECT_EQ(p.game.Status().Panel(4).Text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
   EXPECT_GE(p.s.score, 110);
-  EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: " + p.game.clock().Text());
-  EXPECT_NE(p.game.clock().Text(), "00:00");
+  EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: " + Probe(p.game).clock().Text());
+  EXPECT_NE(Probe(p.game).clock().Text(), "00:00");
 }
 
 TEST(ClockTest, KeyHelpStaysInEveryState) {

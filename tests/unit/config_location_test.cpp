@@ -98,7 +98,7 @@ TEST(ConfigLocation, GameLoadsAndSavesInTheSameFile) {
     game.Unload();
 
     const fs::path savedTo = c.savedTo == Saved::kBeside ? beside : inConfig;
-    EXPECT_EQ(game.ConfigPath(), savedTo);
+    EXPECT_EQ(Probe(game).ConfigPath(), savedTo);
     Settings saved;
     ReadConfig(savedTo, saved);
     EXPECT_EQ(saved.ballColor, 2);

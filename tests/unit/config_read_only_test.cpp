@@ -92,7 +92,7 @@ TEST(ConfigLocationReadOnly, GameLoadsAndSavesInTheConfigFolder) {
     Probe(rig.game).settings().ballColor = 2;
     rig.game.Unload();
 
-    EXPECT_EQ(rig.game.ConfigPath(), inConfig);
+    EXPECT_EQ(Probe(rig.game).ConfigPath(), inConfig);
     Settings saved;
     ReadConfig(inConfig, saved);
     EXPECT_EQ(saved.ballColor, 2);

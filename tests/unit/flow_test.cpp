@@ -40,7 +40,7 @@ int Seconds(const std::string& clock) {
 // The run clock made to read `text` ("MM:SS").
 void SetClock(Game& game, const std::string& text) {
   Probe(game).SetClock(text);
-  ASSERT_EQ(game.clock().Text(), text);
+  ASSERT_EQ(Probe(game).clock().Text(), text);
 }
 
 TEST(FlowTest, StartBlinkHandsOverAtTwoSeconds) {
@@ -58,16 +58,17 @@ TEST(FlowTest, StartBlinkHandsOverAtTwoSeconds) {
     const bool clockRuns = level == 2;
     auto at = [clockRuns](bool label, bool handedOver) {
       return [=](Player& q) {
-        EXPECT_EQ(q.game.Look().startCaption.Visible, label);
+        EXPECT_EQ(Probe(q.game).Look().startCaption.Visible, label);
         EXPECT_EQ(q.s.paddleLive, handedOver);
-        EXPECT_EQ(q.s.sequenceRunning, !handedOver);
-        EXPECT_EQ(q.game.startBlinkTimer().Enabled(), !handedOver);
-        EXPECT_EQ(q.game.runClockTimer().Enabled(), clockRuns || handedOver);
-        EXPECT_EQ(q.game.paddle().Sprite().Left, 4850) << "the paddle waits in its start place";
-        EXPECT_EQ(q.game.ball().Sprite().Left, 5380);
-        EXPECT_EQ(q.game.ball().Sprite().Top, 7250);
+        EXPECT_EQ(q.phase(), handedOver ? Phase::kPlay : Phase::kStartBlink);
+        EXPECT_EQ(Probe(q.game).startBlinkTimer().Enabled(), !handedOver);
+        EXPECT_EQ(Probe(q.game).runClockTimer().Enabled(), clockRuns || handedOver);
+        EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 4850)
+            << "the paddle waits in its start place";
+        EXPECT_EQ(Probe(q.game).ball().Sprite().Left, 5380);
+        EXPECT_EQ(Probe(q.game).ball().Sprite().Top, 7250);
         q.game.MouseMove(2000, 8000);
-        EXPECT_EQ(q.game.paddle().Sprite().Left, handedOver ? 1350 : 4850);
+        EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, handedOver ? 1350 : 4850);
       };
     };
     WalkThrough(p, p.rig.scheduler.Now(),
@@ -93,49 +94,51 @@ TEST(FlowTest, LevelPassedShowsGamePassThenStartsTheNextLevel) {
   const float score = p.s.score;
   ASSERT_GE(score, 10);
   auto clockMatches = [&](Player& q) {
-    EXPECT_EQ(Seconds(q.game.clock().Text()), (q.rig.scheduler.Now() - runStart - 2000) / 1000)
+    EXPECT_EQ(Seconds(Probe(q.game).clock().Text()),
+              (q.rig.scheduler.Now() - runStart - 2000) / 1000)
         << "the clock runs on through the sequence";
   };
   WalkThrough(p, passed,
               {{999,
                 [&](Player& q) {
-                  EXPECT_FALSE(q.game.Look().levelPassedCaption.Visible);
+                  EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.Visible);
                   EXPECT_TRUE(q.s.paddleLive) << "the paddle follows until 1 s";
                   q.game.MouseMove(2000, 8000);
-                  EXPECT_EQ(q.game.paddle().Sprite().Left, 1350);
+                  EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 1350);
                   EXPECT_EQ(q.Shown("menu"), 0);
                 }},
                {1000,
                 [&](Player& q) {
-                  EXPECT_TRUE(q.game.Look().levelPassedCaption.Visible);
+                  EXPECT_TRUE(Probe(q.game).Look().levelPassedCaption.Visible);
                   EXPECT_FALSE(q.s.paddleLive);
-                  EXPECT_EQ(q.game.paddle().Sprite().Left, 4900) << "exactly centred";
-                  EXPECT_EQ(q.game.ball().Sprite().Left, 5425);
-                  EXPECT_EQ(q.game.ball().Sprite().Top, q.game.paddle().Sprite().Top - 250);
+                  EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 4900) << "exactly centred";
+                  EXPECT_EQ(Probe(q.game).ball().Sprite().Left, 5425);
+                  EXPECT_EQ(Probe(q.game).ball().Sprite().Top,
+                            Probe(q.game).paddle().Sprite().Top - 250);
                   q.game.MouseMove(2000, 8000);
-                  EXPECT_EQ(q.game.paddle().Sprite().Left, 4900);
+                  EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 4900);
                   clockMatches(q);
                 }},
                {2999,
                 [&](Player& q) {
-                  EXPECT_TRUE(q.game.Look().levelPassedCaption.Visible);
+                  EXPECT_TRUE(Probe(q.game).Look().levelPassedCaption.Visible);
                   EXPECT_EQ(q.s.level, 1);
-                  EXPECT_TRUE(q.game.bricks().OnField());
+                  EXPECT_TRUE(Probe(q.game).bricks().OnField());
                 }},
                {3000, [&](Player& q) {
-                  EXPECT_FALSE(q.game.Look().levelPassedCaption.Visible);
+                  EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.Visible);
                   EXPECT_EQ(Classify(q.game), RunState::kStartBlink);
                   EXPECT_EQ(q.s.level, 2);
                   EXPECT_EQ(q.s.lives, 6);
                   EXPECT_EQ(q.s.score, score);
                   clockMatches(q);
-                  EXPECT_GE(Seconds(q.game.clock().Text()), 2);
+                  EXPECT_GE(Seconds(Probe(q.game).clock().Text()), 2);
                   EXPECT_EQ(q.game.Status().Panel(2).Text, "第 2 关");
                   EXPECT_EQ(q.game.Status().Panel(3).Text, "生命: 5");
                   EXPECT_EQ(q.game.Status().Panel(4).Text, "分数: " + ScoreText(score));
-                  EXPECT_EQ(q.game.Status().Panel(5).Text, "时间: " + q.game.clock().Text());
-                  EXPECT_EQ(q.game.bricks().RowCount(), 11) << "level 2's eleven rows";
-                  EXPECT_EQ(q.game.bricks().EmptyFieldClears(), 0);
+                  EXPECT_EQ(q.game.Status().Panel(5).Text, "时间: " + Probe(q.game).clock().Text());
+                  EXPECT_EQ(Probe(q.game).bricks().RowCount(), 11) << "level 2's eleven rows";
+                  EXPECT_EQ(Probe(q.game).bricks().EmptyFieldClears(), 0);
                 }}});
 }
 
@@ -148,11 +151,12 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
     return [=](Player& q) {
       EXPECT_EQ(q.s.lives, 5);
       EXPECT_EQ(q.game.Status().Panel(3).Text, panel);
-      EXPECT_EQ(q.s.sequenceRunning, !back);
+      EXPECT_EQ(q.phase(), back ? Phase::kPlay : Phase::kBallLost);
       EXPECT_EQ(q.s.ballLaunched, !back);
-      EXPECT_GT(q.game.ball().Sprite().Top, kFormHeight) << "the ball stays where it fell";
+      EXPECT_GT(Probe(q.game).ball().Sprite().Top, kFormHeight) << "the ball stays where it fell";
       q.game.MouseMove(3000, 8000);
-      EXPECT_EQ(q.game.paddle().Sprite().Left, 2350) << "the paddle follows the mouse throughout";
+      EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 2350)
+          << "the paddle follows the mouse throughout";
     };
   };
   WalkThrough(p, lost,
@@ -161,7 +165,7 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
                {2000, spare("生命: 4", true)}});
   // The next mouse move sets the ball on the paddle; a click launches it.
   p.game.MouseMove(6000, 8000);
-  EXPECT_EQ(p.game.ball().Sprite().Top, p.game.paddle().Sprite().Top - 250);
+  EXPECT_EQ(Probe(p.game).ball().Sprite().Top, Probe(p.game).paddle().Sprite().Top - 250);
   p.game.Launch();
   EXPECT_EQ(Classify(p.game), RunState::kInFlight);
 }
@@ -172,23 +176,23 @@ TEST(FlowTest, LastBallShowsGameOverThenThePrompt) {
   p.LoseAllBalls();
   const int64_t lost = p.rig.scheduler.Now();
   auto before = [](Player& q) {
-    EXPECT_FALSE(q.game.Look().gameOverCaption.Visible);
-    EXPECT_TRUE(q.game.bricks().OnField());
-    EXPECT_TRUE(q.game.paddle().Sprite().Visible);
+    EXPECT_FALSE(Probe(q.game).Look().gameOverCaption.Visible);
+    EXPECT_TRUE(Probe(q.game).bricks().OnField());
+    EXPECT_TRUE(Probe(q.game).paddle().Sprite().Visible);
     EXPECT_EQ(q.game.Status().Panel(2).Text, "第 1 关");
-    EXPECT_TRUE(q.game.runClockTimer().Enabled());
+    EXPECT_TRUE(Probe(q.game).runClockTimer().Enabled());
   };
   auto over = [](bool prompt) {
     return [=](Player& q) {
-      EXPECT_EQ(q.game.Look().gameOverCaption.Visible, !prompt);
-      EXPECT_FALSE(q.game.bricks().OnField());
-      EXPECT_FALSE(q.game.paddle().Sprite().Visible);
-      EXPECT_FALSE(q.game.ball().Sprite().Visible);
+      EXPECT_EQ(Probe(q.game).Look().gameOverCaption.Visible, !prompt);
+      EXPECT_FALSE(Probe(q.game).bricks().OnField());
+      EXPECT_FALSE(Probe(q.game).paddle().Sprite().Visible);
+      EXPECT_FALSE(Probe(q.game).ball().Sprite().Visible);
       for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.Status().Panel(n).Text, "");
-      EXPECT_FALSE(q.game.runClockTimer().Enabled());
+      EXPECT_FALSE(Probe(q.game).runClockTimer().Enabled());
       EXPECT_EQ(q.s.lives, 6);
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
-      EXPECT_EQ(q.s.runEnded, prompt);
+      EXPECT_EQ(q.phase(), prompt ? Phase::kEndPrompt : Phase::kGameOver);
       EXPECT_EQ(q.game.EndPromptOpen(), prompt);
       EXPECT_EQ(q.rig.cursor.Held(), !prompt);
     };
@@ -200,7 +204,7 @@ TEST(FlowTest, LastBallShowsGameOverThenThePrompt) {
                {5999, over(false)},
                {6000, over(true)},
                {60000, over(true)}});
-  EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
+  EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
 }
 
 TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
@@ -208,27 +212,28 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
   p.StartRun();
   p.PassLevelsUpTo15();
   const int64_t passed = p.rig.scheduler.Now();
-  const std::string clock = p.game.clock().Text();
+  const std::string clock = Probe(p.game).clock().Text();
   // The clock ticks on until the victory text stops it; a tick due in that
   // very instant comes after it.
   int ticksLeft = 0;
-  for (int64_t due = p.game.runClockTimer().Due(); due < passed + 3000; due += 1000) ++ticksLeft;
+  for (int64_t due = Probe(p.game).runClockTimer().Due(); due < passed + 3000; due += 1000)
+    ++ticksLeft;
   std::string stopped;
   auto text = [&](bool shown, bool prompt) {
     return [=, &stopped](Player& q) {
-      EXPECT_EQ(q.game.Look().victoryCaption.Visible, shown);
+      EXPECT_EQ(Probe(q.game).Look().victoryCaption.Visible, shown);
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
       if (!shown && !prompt) return;
-      EXPECT_EQ(q.game.Look().victoryCaption.Caption(),
+      EXPECT_EQ(Probe(q.game).Look().victoryCaption.Caption(),
                 "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(q.s.score));
-      EXPECT_TRUE(q.s.gameWon);
-      EXPECT_FALSE(q.game.runClockTimer().Enabled());
-      EXPECT_FALSE(q.game.ball().Sprite().Visible);
-      EXPECT_FALSE(q.game.paddle().Sprite().Visible);
-      EXPECT_FALSE(q.game.bricks().OnField());
+      EXPECT_EQ(q.phase(), prompt ? Phase::kEndPrompt : Phase::kVictory);
+      EXPECT_FALSE(Probe(q.game).runClockTimer().Enabled());
+      EXPECT_FALSE(Probe(q.game).ball().Sprite().Visible);
+      EXPECT_FALSE(Probe(q.game).paddle().Sprite().Visible);
+      EXPECT_FALSE(Probe(q.game).bricks().OnField());
       for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.Status().Panel(n).Text, "");
-      if (stopped.empty()) stopped = q.game.clock().Text();
-      EXPECT_EQ(q.game.clock().Text(), stopped) << "the clock stopped at the victory";
+      if (stopped.empty()) stopped = Probe(q.game).clock().Text();
+      EXPECT_EQ(Probe(q.game).clock().Text(), stopped) << "the clock stopped at the victory";
     };
   };
   WalkThrough(p, passed,
@@ -239,11 +244,11 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
                {30000, text(false, true)}});
   EXPECT_EQ(Seconds(stopped), Seconds(clock) + ticksLeft);
   // Centred, 500 above the middle, measured on its own text.
-  EXPECT_EQ(p.game.Look().victoryCaption.Left,
-            (kFormWidth - p.game.Look().victoryCaption.Width()) / 2);
-  EXPECT_EQ(p.game.Look().victoryCaption.Top,
-            (kFormHeight - p.game.Look().victoryCaption.Height()) / 2 - 500);
-  EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
+  EXPECT_EQ(Probe(p.game).Look().victoryCaption.Left,
+            (kFormWidth - Probe(p.game).Look().victoryCaption.Width()) / 2);
+  EXPECT_EQ(Probe(p.game).Look().victoryCaption.Top,
+            (kFormHeight - Probe(p.game).Look().victoryCaption.Height()) / 2 - 500);
+  EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
 }
 
 // The 60 minutes run out while another sequence is under way: that sequence
@@ -280,7 +285,7 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
        [](Player& p) {
          p.ToBallOnPaddle();
          p.LoseBall();
-         p.rig.scheduler.AdvanceTo(p.game.runClockTimer().Due());
+         p.rig.scheduler.AdvanceTo(Probe(p.game).runClockTimer().Due());
        }},
       {"first 2 s of the game over",
        [](Player& p) {
@@ -291,7 +296,7 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
        [](Player& p) {
          p.StartRun();
          p.LoseAllBalls();
-         p.rig.scheduler.AdvanceTo(p.game.runClockTimer().Due());
+         p.rig.scheduler.AdvanceTo(Probe(p.game).runClockTimer().Due());
        }},
       {"level 15 passed, before the victory text",
        [](Player& p) {
@@ -305,44 +310,42 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
     Player p;
     c.reach(p);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(p.s.sequenceRunning);
-    ASSERT_TRUE(p.game.runClockTimer().Enabled());
-    ASSERT_TRUE(p.game.bricks().OnField());
+    ASSERT_TRUE(InSequence(p.phase())) << PhaseName(p.phase());
+    ASSERT_TRUE(Probe(p.game).runClockTimer().Enabled());
+    ASSERT_TRUE(Probe(p.game).bricks().OnField());
     const int16_t level = p.s.level;
 
     SetClock(p.game, "59:59");
     ASSERT_FALSE(HasFatalFailure());
-    p.rig.scheduler.AdvanceTo(p.game.runClockTimer().Due());
+    p.rig.scheduler.AdvanceTo(Probe(p.game).runClockTimer().Due());
     const int64_t overTime = p.rig.scheduler.Now();
-    ASSERT_TRUE(p.s.timeOver);
+    ASSERT_EQ(p.phase(), Phase::kOverTime);
     EXPECT_EQ(Probe(p.game).ballLost().Ticks(), 0) << "the game over counts its 2 s from here";
 
     // Every step of the game over, and nothing of the other sequence.
     auto ending = [level](bool label7, bool prompt) {
       return [=](Player& q) {
-        EXPECT_TRUE(q.s.gameOver);
+        EXPECT_EQ(q.phase(), prompt ? Phase::kEndPrompt : Phase::kOverTime);
         EXPECT_FALSE(q.s.paddleLive);
-        EXPECT_FALSE(q.game.ballTimer().Enabled());
-        EXPECT_FALSE(q.game.startBlinkTimer().Enabled());
-        EXPECT_FALSE(q.game.levelPassedTimer().Enabled());
-        EXPECT_FALSE(q.game.runClockTimer().Enabled());
+        EXPECT_FALSE(Probe(q.game).ballTimer().Enabled());
+        EXPECT_FALSE(Probe(q.game).startBlinkTimer().Enabled());
+        EXPECT_FALSE(Probe(q.game).levelPassedTimer().Enabled());
+        EXPECT_FALSE(Probe(q.game).runClockTimer().Enabled());
         EXPECT_EQ(Probe(q.game).startBlink().Ticks(), 0);
         EXPECT_EQ(Probe(q.game).levelPassed().Ticks(), 0);
-        EXPECT_FALSE(q.game.Look().startCaption.Visible);
-        EXPECT_FALSE(q.game.Look().levelPassedCaption.Visible);
-        EXPECT_FALSE(q.game.Look().victoryCaption.Visible);
-        EXPECT_EQ(q.game.Look().timeOverCaption.Visible, !label7 && !prompt);
-        EXPECT_EQ(q.game.Look().gameOverCaption.Visible, label7);
-        EXPECT_EQ(q.game.clock().Text(), "59:59");
+        EXPECT_FALSE(Probe(q.game).Look().startCaption.Visible);
+        EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.Visible);
+        EXPECT_FALSE(Probe(q.game).Look().victoryCaption.Visible);
+        EXPECT_EQ(Probe(q.game).Look().timeOverCaption.Visible, !label7 && !prompt);
+        EXPECT_EQ(Probe(q.game).Look().gameOverCaption.Visible, label7);
+        EXPECT_EQ(Probe(q.game).clock().Text(), "59:59");
         EXPECT_EQ(q.s.level, level);
-        EXPECT_FALSE(q.s.gameWon);
-        EXPECT_EQ(q.s.sequenceRunning, !prompt);
-        EXPECT_EQ(q.game.bricks().OnField(), !label7 && !prompt);
-        EXPECT_EQ(q.game.bricks().EmptyFieldClears(), 0);
+        EXPECT_EQ(Probe(q.game).bricks().OnField(), !label7 && !prompt);
+        EXPECT_EQ(Probe(q.game).bricks().EmptyFieldClears(), 0);
         EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
         q.game.MouseMove(1000, 8000);
         q.game.Launch();
-        EXPECT_FALSE(q.game.ballTimer().Enabled());
+        EXPECT_FALSE(Probe(q.game).ballTimer().Enabled());
       };
     };
     WalkThrough(p, overTime,
@@ -356,7 +359,7 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
 
     p.game.Choose(EndPromptChoice::kReturn);
     EXPECT_EQ(Classify(p.game), RunState::kTitle);
-    EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
+    EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
   }
 }
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_choice.h"
 #include "fakes.h"
-#include "settings/settings_dialog.h"
 
 namespace vorlen {
 namespace {
@@ -201,11 +201,8 @@ class TracedGame {
     for (int64_t end = Now() + ms; Now() < end;) Step(std::min<int64_t>(1000, end - Now()));
   }
 
-  float BallCentre() const { return game_.ball().Sprite().Left + 125; }
-  bool ControlIsOurs() const {
-    const GameState& st = game_.State();
-    return st.gameStarted && !st.sequenceRunning && !st.paused && !game_.AnyFormOpen();
-  }
+  float BallCentre() const { return Probe(game_).ball().Sprite().Left + 125; }
+  bool ControlIsOurs() const { return game_.CurrentPhase() == Phase::kPlay; }
   // Plays tick by tick with the paddle steered by `steer` (the place the paddle's
   // middle is sent to), launching a ball that rests on the paddle, until `done`
   // holds or `limitMs` has passed.
@@ -215,7 +212,7 @@ class TracedGame {
     while (!done()) {
       if (Now() >= end) return false;
       game_.MouseMove(steer(), 8000);
-      if (ControlIsOurs() && !game_.ballTimer().Enabled()) {
+      if (ControlIsOurs() && !Probe(game_).ballTimer().Enabled()) {
         trace_.Line("player clicks the field");
         game_.Launch();
       }
@@ -236,7 +233,7 @@ class TracedGame {
     trace_.Line("player closes the main window");
     game_.Unload();
     Observe();
-    std::ifstream in(game_.ConfigPath(), std::ios::binary);
+    std::ifstream in(Probe(game_).ConfigPath(), std::ios::binary);
     std::stringstream saved;
     saved << in.rdbuf();
     trace_.Line("settings saved: " + Escaped(saved.str()));
@@ -268,12 +265,14 @@ class TracedGame {
   // Once a second, where the moving things stand.
   void Checkpoint() {
     std::string line = "places:";
-    if (game_.ball().Sprite().Visible)
-      line += " ball " + Place(game_.ball().Sprite().Left, game_.ball().Sprite().Top);
-    if (game_.paddle().Sprite().Visible)
-      line += " paddle " + Place(game_.paddle().Sprite().Left, game_.paddle().Sprite().Top);
-    if (game_.powerUps().Sprite().Visible)
-      line += " power-up " + Place(game_.powerUps().Sprite().Left, game_.powerUps().Sprite().Top);
+    if (Probe(game_).ball().Sprite().Visible)
+      line += " ball " + Place(Probe(game_).ball().Sprite().Left, Probe(game_).ball().Sprite().Top);
+    if (Probe(game_).paddle().Sprite().Visible)
+      line += " paddle " +
+              Place(Probe(game_).paddle().Sprite().Left, Probe(game_).paddle().Sprite().Top);
+    if (Probe(game_).powerUps().Sprite().Visible)
+      line += " power-up " +
+              Place(Probe(game_).powerUps().Sprite().Left, Probe(game_).powerUps().Sprite().Top);
     if (line != "places:" && line != lastPlaces_) trace_.Line(line);
     lastPlaces_ = line;
   }
@@ -283,29 +282,31 @@ class TracedGame {
     const GameState& st = g.State();
 
     // The ball: its look at once; its place only where it leaves its straight path.
-    Sprite ball = SpriteOf(g.ball().Sprite(), g.pictures().balls);
+    Sprite ball = SpriteOf(Probe(g).ball().Sprite(), g.pictures().balls);
     Sprite ballLook = ball;
     ballLook.left = ballLook.top = 0;
     if (!(ballLook == lastBallLook_)) trace_.Line("ball: " + Describe(ball, "ball"));
     lastBallLook_ = ballLook;
-    const bool moving = st.ballLaunched && g.ballTimer().Enabled();
-    const std::pair<int, int> velocity{moving ? g.ball().DX() : 0, moving ? g.ball().DY() : 0};
+    const bool moving = st.ballLaunched && Probe(g).ballTimer().Enabled();
+    const std::pair<int, int> velocity{moving ? Probe(g).ball().DX() : 0,
+                                       moving ? Probe(g).ball().DY() : 0};
     // Standing still between ticks, or one step along its heading.
     const bool onPath = (ball.left == lastBall_.left && ball.top == lastBall_.top) ||
                         (ball.left == lastBall_.left + static_cast<float>(lastVelocity_.first) &&
                          ball.top == lastBall_.top + static_cast<float>(lastVelocity_.second));
     if (velocity != lastVelocity_)
-      trace_.Line(
-          "ball at " + Place(ball.left, ball.top) + " heads " + std::to_string(velocity.first) +
-          "," + std::to_string(velocity.second) +
-          (g.paddle().Sprite().Visible ? ", paddle at " + Num(g.paddle().Sprite().Left) : ""));
+      trace_.Line("ball at " + Place(ball.left, ball.top) + " heads " +
+                  std::to_string(velocity.first) + "," + std::to_string(velocity.second) +
+                  (Probe(g).paddle().Sprite().Visible
+                       ? ", paddle at " + Num(Probe(g).paddle().Sprite().Left)
+                       : ""));
     else if (moving && !onPath)
       trace_.Line("ball put at " + Place(ball.left, ball.top));
     lastBall_ = ball;
     lastVelocity_ = velocity;
 
     // The paddle: its look and height at once; its sideways place at the checkpoints.
-    Sprite paddle = SpriteOf(g.paddle().Sprite(), g.pictures().paddles);
+    Sprite paddle = SpriteOf(Probe(g).paddle().Sprite(), g.pictures().paddles);
     Sprite paddleLook = paddle;
     paddleLook.left = 0;
     if (!(paddleLook == lastPaddleLook_))
@@ -313,7 +314,7 @@ class TracedGame {
     lastPaddleLook_ = paddleLook;
 
     // The falling power-up: when it appears and goes.
-    Sprite powerUp = SpriteOf(g.powerUps().Sprite(), g.pictures().powerUps);
+    Sprite powerUp = SpriteOf(Probe(g).powerUps().Sprite(), g.pictures().powerUps);
     if (powerUp.shown != lastPowerUp_.shown || powerUp.picture != lastPowerUp_.picture)
       trace_.Line("power-up: " + Describe(powerUp, "power-up") +
                   (powerUp.shown ? " at " + Place(powerUp.left, powerUp.top) : ""));
@@ -321,14 +322,14 @@ class TracedGame {
 
     // The captions over the field.
     const std::array<std::pair<const char*, const Label*>, 8> captions{{
-        {"start caption", &g.Look().startCaption},
-        {"time-over caption", &g.Look().timeOverCaption},
-        {"extra-ball notice", &g.Look().extraBallNotice},
-        {"title caption", &g.Look().titleCaption},
-        {"pause caption", &g.Look().pauseCaption},
-        {"game-over caption", &g.Look().gameOverCaption},
-        {"level-passed caption", &g.Look().levelPassedCaption},
-        {"victory caption", &g.Look().victoryCaption},
+        {"start caption", &Probe(g).Look().startCaption},
+        {"time-over caption", &Probe(g).Look().timeOverCaption},
+        {"extra-ball notice", &Probe(g).Look().extraBallNotice},
+        {"title caption", &Probe(g).Look().titleCaption},
+        {"pause caption", &Probe(g).Look().pauseCaption},
+        {"game-over caption", &Probe(g).Look().gameOverCaption},
+        {"level-passed caption", &Probe(g).Look().levelPassedCaption},
+        {"victory caption", &Probe(g).Look().victoryCaption},
     }};
     for (size_t i = 0; i < captions.size(); ++i) {
       const Label& label = *captions[i].second;
@@ -345,10 +346,10 @@ class TracedGame {
 
     // The title screen: its picture, its buttons and whether they take clicks.
     std::string title =
-        std::string(g.Look().titleFrame.Visible ? "picture shown" : "picture hidden") +
-        (g.Look().titleButtons.Visible ? ", buttons shown" : ", buttons hidden");
-    for (const Button* b : {&g.Look().startButton, &g.Look().settingsButton, &g.Look().aboutButton,
-                            &g.Look().exitButton})
+        std::string(Probe(g).Look().titleFrame.Visible ? "picture shown" : "picture hidden") +
+        (Probe(g).Look().titleButtons.Visible ? ", buttons shown" : ", buttons hidden");
+    for (const Button* b : {&Probe(g).Look().startButton, &Probe(g).Look().settingsButton,
+                            &Probe(g).Look().aboutButton, &Probe(g).Look().exitButton})
       title += ", " + b->Caption + (b->Enabled ? " on" : " off");
     if (title != lastTitle_) trace_.Line("title screen: " + title);
     lastTitle_ = title;
@@ -365,7 +366,7 @@ class TracedGame {
     std::map<int, BrickLook> bricks;
     for (int r = 1; r <= kGridMaxRows; ++r) {
       for (int c = 1; c <= kGridColumns; ++c) {
-        const Brick& brick = g.bricks().At(r, c);
+        const Brick& brick = Probe(g).bricks().At(r, c);
         if (brick.kind == 0) continue;
         bricks[r * 10 + c] = BrickLook{brick.kind, brick.armoured,
                                        brick.hits == 0 ? std::string() : std::to_string(brick.hits),
@@ -393,7 +394,7 @@ class TracedGame {
         {"game menu", g.EscMenuOpen()},
         {"end-of-run prompt", g.EndPromptOpen()},
         {"settings", g.SettingsOpen()},
-        {"about", g.AboutOpen()},
+        {"about", Probe(g).AboutOpen()},
     }};
     for (size_t i = 0; i < windows.size(); ++i) {
       if (windows[i].second == lastWindows_[i]) continue;
@@ -467,7 +468,7 @@ TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
     t.Wait(2000);
     ASSERT_EQ(t.s().level, level);
     ASSERT_TRUE(t.Play(
-        20 * 60 * 1000, [&] { return t.s().levelCleared; }, t.FollowBall()))
+        20 * 60 * 1000, [&] { return t.s().phase.Now() == Phase::kLevelPassed; }, t.FollowBall()))
         << "level " << level;
     if (level < 15) t.Wait(3000);
   }
@@ -486,7 +487,7 @@ TEST(GoldenTraceTest, GameOverWithBothPromptButtons) {
   t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
   for (const char* button : {"继续", "返回"}) {
     t.Wait(2000);
-    while (!t.s().gameOver) {
+    while (t.s().phase.Now() != Phase::kGameOver) {
       t.Play(
           3000, [] { return false; }, t.FollowBall());
       const int16_t lives = t.s().lives;
@@ -608,7 +609,7 @@ TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
     // The clock shows 60:00 at 3 602 000 ms: the ball is lost, or the last
     // brick broken, within the two seconds before.
     t.Idle(12'000 - 2000);
-    ASSERT_EQ(t.game().clock().Text(), "59:56");
+    ASSERT_EQ(Probe(t.game()).clock().Text(), "59:56");
     t.Wait(ballLost ? 2000 : 1000);
     if (ballLost) {
       const int16_t lives = t.s().lives;
@@ -616,15 +617,15 @@ TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
           10'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
     } else {
       t.Do("is one brick from the end of the level", [](Game& g) {
-        Probe(g).bricks().SetToClear(static_cast<int16_t>(g.bricks().Cleared() + 1));
+        Probe(g).bricks().SetToClear(static_cast<int16_t>(Probe(g).bricks().Cleared() + 1));
       });
       ASSERT_TRUE(t.Play(
-          10'000, [&] { return t.s().levelCleared; }, t.FollowBall()));
+          10'000, [&] { return t.s().phase.Now() == Phase::kLevelPassed; }, t.FollowBall()));
     }
-    ASSERT_TRUE(t.s().sequenceRunning);
-    ASSERT_FALSE(t.s().timeOver);
+    ASSERT_TRUE(InSequence(t.s().phase.Now()));
+    ASSERT_NE(t.s().phase.Now(), Phase::kOverTime);
     t.Wait(3000);
-    ASSERT_TRUE(t.s().timeOver) << t.game().clock().Text();
+    ASSERT_EQ(t.s().phase.Now(), Phase::kOverTime) << Probe(t.game()).clock().Text();
     t.Wait(8000);
     ExpectGolden(ballLost ? "over_time_ball_lost" : "over_time_level_passed", t.Finish());
   }
@@ -639,8 +640,8 @@ TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
   t.Wait(2000);
   for (int kind = 1; kind <= 6; ++kind) {
     for (bool catchIt : {true, false}) {
-      const Image& paddle = t.game().paddle().Sprite();
-      const Image& powerUp = t.game().powerUps().Sprite();
+      const Image& paddle = Probe(t.game()).paddle().Sprite();
+      const Image& powerUp = Probe(t.game()).powerUps().Sprite();
       const float middle = paddle.Left + paddle.Width / 2;
       const float x = catchIt ? middle : (middle < kFormWidth / 2 ? 9500.0f : 1200.0f);
       t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks",

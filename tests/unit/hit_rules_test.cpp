@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/brick_sounds.h"
 #include "levels/layouts.h"
 
 namespace vorlen {
@@ -33,7 +34,7 @@ Life HitUntilRemoved(int level, int row, int col, LiveBrick brick, int maxHits =
   for (int hit = 0; hit < maxHits; ++hit) {
     life.kindAtHit.push_back(brick.kind);
     const HitOutcome out = ApplyHitRule({level, row, col, brick.kind, brick.armoured, brick.hits});
-    life.sounds.push_back(static_cast<int>(out.sound));
+    life.sounds.push_back(static_cast<int>(SoundOf(out.sound)));
     if (out.action == HitAction::kRemove) {
       life.removed = true;
       break;
@@ -194,7 +195,7 @@ TEST(HitRules, DecideSingleHits) {
     const HitOutcome out = ApplyHitRule(h);
     EXPECT_EQ(out.action, c.action);
     EXPECT_EQ(out.newKind, c.newKind);
-    EXPECT_EQ(static_cast<int>(out.sound), c.sound);
+    EXPECT_EQ(static_cast<int>(SoundOf(out.sound)), c.sound);
   }
 }
 

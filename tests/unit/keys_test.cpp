@@ -21,7 +21,7 @@ using testing::Snapshot;
 // The run clock made to read `text` ("MM:SS").
 void SetClock(Game& game, const std::string& text) {
   Probe(game).SetClock(text);
-  ASSERT_EQ(game.clock().Text(), text);
+  ASSERT_EQ(Probe(game).clock().Text(), text);
 }
 
 enum class Input { kEsc, kF2, kF3, kF4, kSpace, kClick, kUp, kDown, kLeft, kRight, kOther };
@@ -77,6 +77,7 @@ const Row kInputTable[] = {
   {kLevelPassed,        {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kBallLost,           {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kGameOver,           {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
+  {kOverTime,           {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kVictory,            {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kEndPrompt,          {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
   {kEscMenu,            {_,            _,               _,             _,          _,             _,             _,          _,         _,         _,        _}},
@@ -101,7 +102,7 @@ TEST(KeysTest, EveryInputInEveryState) {
       Apply(p.game, input);
       Snapshot after = p.Take();
 
-      EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
+      EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
       if (effect.to) {
         EXPECT_EQ(Classify(p.game), *effect.to) << Differences(before, after);
       } else if (effect.setting) {
@@ -157,10 +158,11 @@ TEST(KeysTest, ArrowsStepTheLookUpToTheEnds) {
     EXPECT_EQ(p.game.CurrentSettings().ballColor, c.colourAfter) << c.key;
     EXPECT_EQ(p.game.CurrentSettings().boardStyle, c.styleAfter) << c.key;
     if (c.key == kKeyUp || c.key == kKeyDown)
-      EXPECT_EQ(p.game.ball().Sprite().Picture, p.game.pictures().balls.at(c.colourAfter).Picture)
+      EXPECT_EQ(Probe(p.game).ball().Sprite().Picture,
+                p.game.pictures().balls.at(c.colourAfter).Picture)
           << c.key;
     else
-      EXPECT_EQ(p.game.paddle().Sprite().Picture,
+      EXPECT_EQ(Probe(p.game).paddle().Sprite().Picture,
                 p.game.pictures().paddles.at(c.styleAfter).Picture)
           << c.key;
   }
@@ -204,7 +206,7 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
     Player p;
     p.Reach(trip.from);
     Snapshot before = p.Take();
-    const int64_t due = p.game.ballTimer().Due() - p.rig.scheduler.Now();
+    const int64_t due = Probe(p.game).ballTimer().Due() - p.rig.scheduler.Now();
     trip.go(p);
     Snapshot after = p.Take();
     after.erase("forms shown");
@@ -214,22 +216,23 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
 
     if (trip.from == RunState::kInFlight) {
       // The flight goes on one full tick later, with the same step.
-      const float left = p.game.ball().Sprite().Left, top = p.game.ball().Sprite().Top;
+      const float left = Probe(p.game).ball().Sprite().Left,
+                  top = Probe(p.game).ball().Sprite().Top;
       p.Wait(9);
-      EXPECT_EQ(p.game.ball().Sprite().Left, left)
+      EXPECT_EQ(Probe(p.game).ball().Sprite().Left, left)
           << "a fresh interval, not the " << due << " ms left";
       p.Wait(1);
-      EXPECT_EQ(p.game.ball().Sprite().Left, left + p.game.ball().DX());
-      EXPECT_EQ(p.game.ball().Sprite().Top, top + p.game.ball().DY());
+      EXPECT_EQ(Probe(p.game).ball().Sprite().Left, left + Probe(p.game).ball().DX());
+      EXPECT_EQ(Probe(p.game).ball().Sprite().Top, top + Probe(p.game).ball().DY());
     }
     if (trip.from == RunState::kPause) {
-      const std::string clock = p.game.clock().Text();
-      const float paddle = p.game.paddle().Sprite().Left;
+      const std::string clock = Probe(p.game).clock().Text();
+      const float paddle = Probe(p.game).paddle().Sprite().Left;
       p.Wait(3000);
       p.game.MouseMove(0, 8000);
-      EXPECT_EQ(p.game.clock().Text(), clock) << "the clock stays stopped";
-      EXPECT_EQ(p.game.paddle().Sprite().Left, paddle) << "the paddle stays frozen";
-      EXPECT_TRUE(p.game.Look().pauseCaption.Visible);
+      EXPECT_EQ(Probe(p.game).clock().Text(), clock) << "the clock stays stopped";
+      EXPECT_EQ(Probe(p.game).paddle().Sprite().Left, paddle) << "the paddle stays frozen";
+      EXPECT_TRUE(Probe(p.game).Look().pauseCaption.Visible);
       p.game.KeyDown(kKeyF3);
       EXPECT_EQ(Classify(p.game), RunState::kInFlight);
     }
@@ -241,13 +244,13 @@ TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
   p.Reach(RunState::kPause);
   p.game.KeyDown(kKeyF4);
   EXPECT_EQ(Classify(p.game), RunState::kTitle);
-  EXPECT_FALSE(p.game.Look().pauseCaption.Visible);
-  EXPECT_FALSE(p.s.paused);
-  EXPECT_FALSE(p.game.bricks().OnField());
-  EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
+  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.Visible);
+  EXPECT_EQ(p.phase(), Phase::kTitle);
+  EXPECT_FALSE(Probe(p.game).bricks().OnField());
+  EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
 
   p.game.Click(TitleButton::kStart);
-  EXPECT_FALSE(p.game.Look().pauseCaption.Visible);
+  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.Visible);
   p.Wait(2000);
   EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
   EXPECT_TRUE(p.s.paddleLive);
@@ -283,15 +286,15 @@ TEST(KeysTest, EscMenuButtons) {
     // Play goes on under the band from the moment the game window is back in
     // front, though the band was asked for while the menu was still in front.
     EXPECT_EQ(p.rig.cursor.Held(), c.to == RunState::kStartBlink || c.to == RunState::kInFlight);
-    EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
-    EXPECT_EQ(p.game.bricks().OnField(), c.to != RunState::kTitle);
+    EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
+    EXPECT_EQ(Probe(p.game).bricks().OnField(), c.to != RunState::kTitle);
     if (c.to == RunState::kStartBlink) {
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.lives, 6);
       EXPECT_EQ(p.s.score, 0);
-      EXPECT_EQ(p.game.clock().Text(), "00:00");
-      EXPECT_EQ(p.game.bricks().Cleared(), 0);
-      EXPECT_EQ(p.game.bricks().RowCount(), 8) << "one level of bricks";
+      EXPECT_EQ(Probe(p.game).clock().Text(), "00:00");
+      EXPECT_EQ(Probe(p.game).bricks().Cleared(), 0);
+      EXPECT_EQ(Probe(p.game).bricks().RowCount(), 8) << "one level of bricks";
       EXPECT_EQ(BricksLeft(p.game), 64) << "one level of bricks";
     }
     if (c.to == RunState::kEscMenu) {
@@ -311,16 +314,16 @@ TEST(KeysTest, RestartFromALongerLevelLeavesOnlyLevelOne) {
   p.PassLevel();
   p.Wait(3000 + 2000);  // level passed, then level 2's start blink
   ASSERT_EQ(p.s.level, 2);
-  ASSERT_EQ(p.game.bricks().RowCount(), 11);
+  ASSERT_EQ(Probe(p.game).bricks().RowCount(), 11);
   p.Fly(100);
   p.game.KeyDown(kKeyEscape);
   p.Choose(EscMenuChoice::kRestart);
   EXPECT_EQ(p.s.level, 1);
-  EXPECT_EQ(p.game.bricks().RowCount(), 8);
+  EXPECT_EQ(Probe(p.game).bricks().RowCount(), 8);
   EXPECT_EQ(BricksLeft(p.game), 64) << "level 1's 64 bricks";
   for (int row = 9; row <= 11; ++row)
     for (int col = 1; col <= 8; ++col)
-      EXPECT_TRUE(p.game.bricks().At(row, col) == Brick{}) << row << "," << col;
+      EXPECT_TRUE(Probe(p.game).bricks().At(row, col) == Brick{}) << row << "," << col;
 }
 
 // While a pop-up window stands over the main window, the main window takes no
@@ -347,7 +350,7 @@ TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
       {"游戏设置", [](Game& g) { g.Click(TitleButton::kSettings); }},
       {"关于游戏", [](Game& g) { g.Click(TitleButton::kAbout); }},
       {"退出游戏", [](Game& g) { g.Click(TitleButton::kExit); }},
-      {"F2 on the title picture", [](Game& g) { g.TitlePictureKeyDown(kKeyF2); }},
+      {"F2 on the title picture", [](Game& g) { Probe(g).TitlePictureKeyDown(kKeyF2); }},
       {"F2", [](Game& g) { g.KeyDown(kKeyF2); }},
       {"Esc", [](Game& g) { g.KeyDown(kKeyEscape); }},
       {"F3", [](Game& g) { g.KeyDown(kKeyF3); }},

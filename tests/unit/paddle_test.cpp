@@ -2,19 +2,15 @@
 // its centring, its renewal by pointerBandTimer and its picture.
 #include <gtest/gtest.h>
 
+#include "common/game_test.h"
 #include "fakes.h"
 
 namespace vorlen {
 namespace {
 
-using testing::TestRig;
-
-struct PaddleTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
+struct PaddleTest : testing::GameTest {
   void SetUp() override {
-    game.Load();
+    GameTest::SetUp();
     Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
     Probe(game).ball().PlaceAt(3000, 3000);
   }
@@ -43,14 +39,14 @@ TEST_F(PaddleTest, FollowsTheMouseWithinTheWindowWithTheBallOnItUntilLaunched) {
       Probe(game).paddle().SetPlace(1234, c.width);
       Probe(game).ball().PlaceAt(3000, 3000);
       game.MouseMove(c.x, 123);
-      EXPECT_EQ(game.paddle().Sprite().Left, c.left);
-      EXPECT_EQ(game.paddle().Sprite().Top, 7500);
+      EXPECT_EQ(Probe(game).paddle().Sprite().Left, c.left);
+      EXPECT_EQ(Probe(game).paddle().Sprite().Top, 7500);
       if (launched) {
-        EXPECT_EQ(game.ball().Sprite().Left, 3000);
-        EXPECT_EQ(game.ball().Sprite().Top, 3000);
+        EXPECT_EQ(Probe(game).ball().Sprite().Left, 3000);
+        EXPECT_EQ(Probe(game).ball().Sprite().Top, 3000);
       } else {
-        EXPECT_EQ(game.ball().Sprite().Left, c.left + (c.width - 250) / 2);
-        EXPECT_EQ(game.ball().Sprite().Top, 7250);
+        EXPECT_EQ(Probe(game).ball().Sprite().Left, c.left + (c.width - 250) / 2);
+        EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250);
       }
     }
   }
@@ -61,9 +57,9 @@ TEST_F(PaddleTest, NothingMovesWhileThePaddleIsFrozen) {
   for (bool launched : {true, false}) {
     s.ballLaunched = launched;
     for (float x : {0.0f, 5000.0f, 11000.0f}) game.MouseMove(x, 7000);
-    EXPECT_EQ(game.paddle().Sprite().Left, 4850);
-    EXPECT_EQ(game.ball().Sprite().Left, 3000);
-    EXPECT_EQ(game.ball().Sprite().Top, 3000);
+    EXPECT_EQ(Probe(game).paddle().Sprite().Left, 4850);
+    EXPECT_EQ(Probe(game).ball().Sprite().Left, 3000);
+    EXPECT_EQ(Probe(game).ball().Sprite().Top, 3000);
   }
 }
 
@@ -98,13 +94,13 @@ TEST_F(PaddleTest, ThePointerBandLiesBetweenThePaddleAndTheStatusBar) {
     const float clientHeight = 9000 - 15.0f * static_cast<float>(c.caption + c.bottomFrame);
     Probe(game).SetPlace(c.left, c.top, clientTop, clientHeight);
     Probe(game).ClipCursorToPaddleBand();
-    EXPECT_EQ(game.PointerBand(), c.band);
+    EXPECT_EQ(Probe(game).PointerBand(), c.band);
     EXPECT_EQ(rig.cursor.Band(), c.band);
     EXPECT_TRUE(rig.cursor.Held());
     // Checked against the client area as well: below the paddle's lower edge
     // (client 7725), above the status bar (the client's last 300 twips).
-    EXPECT_GE(15.0f * static_cast<float>(game.PointerBand().top), clientTop + 7725);
-    EXPECT_LE(15.0f * static_cast<float>(game.PointerBand().bottom),
+    EXPECT_GE(15.0f * static_cast<float>(Probe(game).PointerBand().top), clientTop + 7725);
+    EXPECT_LE(15.0f * static_cast<float>(Probe(game).PointerBand().bottom),
               clientTop + clientHeight - game.Status().Height);
   }
 }

@@ -18,8 +18,8 @@ namespace vorlen::testing {
 // The states of a run, as a player meets them.
 enum class RunState {
   kTitle,               // at start-up
-  kTitleAfterFlight,    // F4 with the ball in flight: ballLaunched is left True
-  kTitleAfterGameOver,  // "返回" on the prompt after a game over: gameOver is left True
+  kTitleAfterFlight,    // F4 with the ball in flight
+  kTitleAfterGameOver,  // "返回" on the prompt after a game over
   kStartBlink,
   kBallOnPaddle,
   kInFlight,
@@ -27,6 +27,7 @@ enum class RunState {
   kLevelPassed,
   kBallLost,
   kGameOver,  // inside the first 2 s, before GAME OVER shows
+  kOverTime,  // inside the first 2 s, OVER TIME shown
   kVictory,
   kEndPrompt,
   kEscMenu,  // opened with the ball in flight
@@ -54,6 +55,8 @@ inline const char* Name(RunState s) {
       return "ball lost";
     case RunState::kGameOver:
       return "game over";
+    case RunState::kOverTime:
+      return "over time";
     case RunState::kVictory:
       return "victory";
     case RunState::kEndPrompt:
@@ -82,6 +85,8 @@ inline RunState Classify(const Game& g) {
       return RunState::kLevelPassed;
     case Phase::kGameOver:
       return RunState::kGameOver;
+    case Phase::kOverTime:
+      return RunState::kOverTime;
     case Phase::kBallLost:
       return RunState::kBallLost;
     case Phase::kPause:
@@ -89,7 +94,7 @@ inline RunState Classify(const Game& g) {
     case Phase::kPlay:
       break;
   }
-  return g.ballTimer().Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
+  return Probe(g).ballTimer().Enabled() ? RunState::kInFlight : RunState::kBallOnPaddle;
 }
 
 // Everything of the game a player could see change, as name → value.
@@ -103,18 +108,18 @@ struct Player {
   Player() { game.Load(); }
 
   void Wait(int64_t ms) { rig.scheduler.AdvanceBy(ms); }
-  float BallCentre() const { return game.ball().Sprite().Left + 125; }
+  float BallCentre() const { return Probe(game).ball().Sprite().Left + 125; }
   // The paddle under the ball, or as far from it as the field allows.
   void Follow() { game.MouseMove(BallCentre(), 8000); }
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
   // The kind (1..6) of the power-up shown falling, 0 when none is shown.
   int FallingKind() const {
-    return game.powerUps().Sprite().Visible
-               ? BankIndexOf(game.pictures().powerUps, game.powerUps().Sprite().Picture)
+    return Probe(game).powerUps().Sprite().Visible
+               ? BankIndexOf(game.pictures().powerUps, Probe(game).powerUps().Sprite().Picture)
                : 0;
   }
   // The paddle under the falling power-up's centre.
-  void CatchPowerUp() { game.MouseMove(game.powerUps().Sprite().Left + 240, 8000); }
+  void CatchPowerUp() { game.MouseMove(Probe(game).powerUps().Sprite().Left + 240, 8000); }
   // A button of a pop-up: the game's handler runs, and once no pop-up is left
   // the desktop brings the game window back in front.
   template <typename Choice>
@@ -122,9 +127,8 @@ struct Player {
     game.Choose(choice);
     if (!game.AnyFormOpen()) rig.cursor.BringToFront();
   }
-  bool ControlIsOurs() const {
-    return s.gameStarted && !s.sequenceRunning && !s.paused && !game.AnyFormOpen();
-  }
+  Phase phase() const { return game.CurrentPhase(); }
+  bool ControlIsOurs() const { return phase() == Phase::kPlay; }
 
   // Plays in steps of one main tick with the paddle steered by `steer`, until
   // `done` holds or `limitMs` has passed; launches a ball resting on the paddle.
@@ -134,7 +138,7 @@ struct Player {
     while (!done()) {
       if (rig.scheduler.Now() >= end) return false;
       (this->*steer)();
-      if (ControlIsOurs() && !game.ballTimer().Enabled()) game.Launch();
+      if (ControlIsOurs() && !Probe(game).ballTimer().Enabled()) game.Launch();
       Wait(10);
     }
     return true;
@@ -156,10 +160,10 @@ struct Player {
   // The level's count is cut to one more brick, so the next brick broken passes it;
   // the paddle keeps the ball in play until then.
   void PassLevel() {
-    ASSERT_FALSE(s.sequenceRunning);
-    Probe(game).bricks().SetToClear(static_cast<int16_t>(game.bricks().Cleared() + 1));
+    ASSERT_EQ(phase(), Phase::kPlay);
+    Probe(game).bricks().SetToClear(static_cast<int16_t>(Probe(game).bricks().Cleared() + 1));
     ASSERT_TRUE(Play(
-        120'000, [this] { return s.levelCleared; }, &Player::Follow))
+        120'000, [this] { return phase() == Phase::kLevelPassed; }, &Player::Follow))
         << "level " << s.level;
   }
   // Plays through levels 1 to 15 that way, up to the moment the last brick goes.
@@ -179,9 +183,9 @@ struct Player {
   }
   // Loses every ball of the run; returns at the loss of the last.
   void LoseAllBalls() {
-    while (!s.gameOver) {
+    while (phase() != Phase::kGameOver) {
       LoseBall();
-      if (!s.gameOver) Wait(2000);  // control comes back
+      if (phase() != Phase::kGameOver) Wait(2000);  // control comes back
     }
   }
 
@@ -227,6 +231,11 @@ struct Player {
         LoseAllBalls();
         Wait(1000);
         break;
+      case RunState::kOverTime:
+        ToBallOnPaddle();
+        Probe(game).SetClock(59 * 60 + 59);
+        Wait(1000 + 500);
+        break;
       case RunState::kVictory:
         StartRun();
         PassLevelsUpTo15();
@@ -257,68 +266,66 @@ struct Player {
     const Game& g = game;
     Snapshot m;
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    m["gameStarted"] = b(s.gameStarted);
-    m["sequenceRunning"] = b(s.sequenceRunning);
+    m["phase"] = std::string(PhaseName(s.phase.Now())) + " over " + PhaseName(s.phase.UnderMenu());
     m["paddleLive"] = b(s.paddleLive);
     m["ballLaunched"] = b(s.ballLaunched);
-    m["paused"] = b(s.paused);
-    m["gameOver"] = b(s.gameOver);
-    m["levelCleared"] = b(s.levelCleared);
-    m["gameWon"] = b(s.gameWon);
-    m["timeOver"] = b(s.timeOver);
-    m["runEnded"] = b(s.runEnded);
     m["level"] = std::to_string(s.level);
     m["lives"] = std::to_string(s.lives);
     m["score"] = std::to_string(s.score);
-    m["clockText"] = game.clock().Text();
+    m["clockText"] = Probe(game).clock().Text();
     m["ballColor"] = std::to_string(game.CurrentSettings().ballColor);
     m["boardStyle"] = std::to_string(game.CurrentSettings().boardStyle);
-    m["ball"] = std::to_string(game.ball().DX()) + "," + std::to_string(game.ball().DY()) + " at " +
-                std::to_string(g.ball().Sprite().Left) + "," +
-                std::to_string(g.ball().Sprite().Top) + " shown " + b(g.ball().Sprite().Visible);
-    m["paddle"] = std::to_string(g.paddle().Sprite().Left) + "," +
-                  std::to_string(g.paddle().Sprite().Top) + " shown " +
-                  b(g.paddle().Sprite().Visible);
-    m["ballPicture"] =
-        g.ball().Sprite().Picture ? std::to_string(g.ball().Sprite().Picture->index) : "-";
-    m["paddlePicture"] =
-        g.paddle().Sprite().Picture ? std::to_string(g.paddle().Sprite().Picture->index) : "-";
-    m["paddleWidth"] = std::to_string(g.paddle().Sprite().Width);
+    m["ball"] = std::to_string(Probe(game).ball().DX()) + "," +
+                std::to_string(Probe(game).ball().DY()) + " at " +
+                std::to_string(Probe(g).ball().Sprite().Left) + "," +
+                std::to_string(Probe(g).ball().Sprite().Top) + " shown " +
+                b(Probe(g).ball().Sprite().Visible);
+    m["paddle"] = std::to_string(Probe(g).paddle().Sprite().Left) + "," +
+                  std::to_string(Probe(g).paddle().Sprite().Top) + " shown " +
+                  b(Probe(g).paddle().Sprite().Visible);
+    m["ballPicture"] = Probe(g).ball().Sprite().Picture
+                           ? std::to_string(Probe(g).ball().Sprite().Picture->index)
+                           : "-";
+    m["paddlePicture"] = Probe(g).paddle().Sprite().Picture
+                             ? std::to_string(Probe(g).paddle().Sprite().Picture->index)
+                             : "-";
+    m["paddleWidth"] = std::to_string(Probe(g).paddle().Sprite().Width);
     m["settings"] = std::to_string(game.CurrentSettings().soundEffect) + " " +
                     std::to_string(game.CurrentSettings().gameMode);
-    m["effect"] = std::to_string(game.powerUps().Effect()) + " sticky " +
-                  b(game.powerUps().Sticky()) + " speed " +
-                  std::to_string(game.ball().SpeedSquared()) + "/" +
-                  std::to_string(game.ball().Spread());
+    m["effect"] = std::to_string(Probe(game).powerUps().Effect()) + " sticky " +
+                  b(Probe(game).powerUps().Sticky()) + " speed " +
+                  std::to_string(Probe(game).ball().SpeedSquared()) + "/" +
+                  std::to_string(Probe(game).ball().Spread());
     m["power-up"] = std::to_string(FallingKind()) + " at " +
-                    std::to_string(g.powerUps().Sprite().Left) + "," +
-                    std::to_string(g.powerUps().Sprite().Top) + " notice " +
-                    b(g.Look().extraBallNotice.Visible);
+                    std::to_string(Probe(g).powerUps().Sprite().Left) + "," +
+                    std::to_string(Probe(g).powerUps().Sprite().Top) + " notice " +
+                    b(Probe(g).Look().extraBallNotice.Visible);
     for (const Timer* t :
-         {&g.ballTimer(), &g.startBlinkTimer(), &g.levelPassedTimer(), &g.ballLostTimer(),
-          &g.pointerBandTimer(), &g.runClockTimer(), &g.powerUpFallTimer(), &g.paddleGrowTimer(),
-          &g.paddleShrinkTimer(), &g.extraBallNoticeTimer()})
+         {&Probe(g).ballTimer(), &Probe(g).startBlinkTimer(), &Probe(g).levelPassedTimer(),
+          &Probe(g).ballLostTimer(), &Probe(g).pointerBandTimer(), &Probe(g).runClockTimer(),
+          &Probe(g).powerUpFallTimer(), &Probe(g).paddleGrowTimer(), &Probe(g).paddleShrinkTimer(),
+          &Probe(g).extraBallNoticeTimer()})
       m["timer " + t->Name()] = b(t->Enabled());
     const std::pair<const char*, const Label*> labels[] = {
-        {"startCaption", &g.Look().startCaption},
-        {"timeOverCaption", &g.Look().timeOverCaption},
-        {"titleCaption", &g.Look().titleCaption},
-        {"pauseCaption", &g.Look().pauseCaption},
-        {"gameOverCaption", &g.Look().gameOverCaption},
-        {"levelPassedCaption", &g.Look().levelPassedCaption},
-        {"victoryCaption", &g.Look().victoryCaption}};
+        {"startCaption", &Probe(g).Look().startCaption},
+        {"timeOverCaption", &Probe(g).Look().timeOverCaption},
+        {"titleCaption", &Probe(g).Look().titleCaption},
+        {"pauseCaption", &Probe(g).Look().pauseCaption},
+        {"gameOverCaption", &Probe(g).Look().gameOverCaption},
+        {"levelPassedCaption", &Probe(g).Look().levelPassedCaption},
+        {"victoryCaption", &Probe(g).Look().victoryCaption}};
     for (const auto& [name, label] : labels) m[name] = b(label->Visible);
-    m["title"] = b(g.Look().titleFrame.Visible) + b(g.Look().titleButtons.Visible) +
-                 b(g.Look().startButton.Enabled);
+    m["title"] = b(Probe(g).Look().titleFrame.Visible) + b(Probe(g).Look().titleButtons.Visible) +
+                 b(Probe(g).Look().startButton.Enabled);
     std::string shown;
     for (const auto& f : rig.forms.shown) shown += f + " ";
     m["forms shown"] = shown;
     m["forms open"] =
-        b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(g.AboutOpen());
-    m["bricks"] = b(g.bricks().OnField()) + " " + std::to_string(BricksLeft(g)) + " rows " +
-                  std::to_string(g.bricks().RowCount()) + " cleared " +
-                  std::to_string(game.bricks().Cleared()) + " empty-field clears " +
-                  std::to_string(g.bricks().EmptyFieldClears());
+        b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(Probe(g).AboutOpen());
+    m["bricks"] = b(Probe(g).bricks().OnField()) + " " + std::to_string(BricksLeft(g)) + " rows " +
+                  std::to_string(Probe(g).bricks().RowCount()) + " cleared " +
+                  std::to_string(Probe(game).bricks().Cleared()) + " empty-field clears " +
+                  std::to_string(Probe(g).bricks().EmptyFieldClears());
     m["sounds"] = std::to_string(rig.sound.played.size());
     m["draws"] = std::to_string(rig.random.Draws());
     const RecordingCursor& c = rig.cursor;

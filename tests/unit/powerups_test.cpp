@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_test.h"
 #include "fakes.h"
 #include "levels/hit_rules.h"
 
@@ -14,17 +15,13 @@ using testing::TestRig;
 
 // A run on level 1 after its start blink: the player has the paddle (Left
 // 4850, Top 7500, 1300 wide), the ball rests on it, nothing falls.
-struct PowerUpTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
-
+struct PowerUpTest : testing::GameTest {
   void SetUp() override {
-    game.Load();
+    GameTest::SetUp();
     Probe(game).settings().soundEffect = 1;
     rig.StartAndWaitOutTheBlink();
     ASSERT_TRUE(s.paddleLive);
-    ASSERT_FALSE(game.powerUps().Sprite().Visible);
+    ASSERT_FALSE(Probe(game).powerUps().Sprite().Visible);
     rig.sound.played.clear();
   }
 
@@ -32,7 +29,7 @@ struct PowerUpTest : ::testing::Test {
   void PushDraw(int draw) { rig.random.Push((draw - 0.5) / 50); }
 
   float PaddleCentre() const {
-    return game.paddle().Sprite().Left + game.paddle().Sprite().Width / 2;
+    return Probe(game).paddle().Sprite().Left + Probe(game).paddle().Sprite().Width / 2;
   }
 
   // A power-up of `kind` falling with its centre at x and its bottom edge at y.
@@ -40,9 +37,9 @@ struct PowerUpTest : ::testing::Test {
 
   // A power-up over the paddle's middle, caught at the next fall tick.
   void Catch(int kind) {
-    Hover(kind, PaddleCentre(), game.paddle().Sprite().Top);
+    Hover(kind, PaddleCentre(), Probe(game).paddle().Sprite().Top);
     rig.scheduler.AdvanceBy(10);
-    ASSERT_FALSE(game.powerUps().Sprite().Visible) << "caught";
+    ASSERT_FALSE(Probe(game).powerUps().Sprite().Visible) << "caught";
   }
 
   // The ball in flight at a place in the open field, below the bricks.
@@ -56,7 +53,7 @@ struct PowerUpTest : ::testing::Test {
   // Whether the drop's sound is due with the next fall step. The step is
   // taken here, on the power-ups alone: no sound plays and no catch takes effect.
   bool DropSoundDue() {
-    return Probe(game).powerUps().StepFall(game.paddle().Sprite(), kFormHeight).dropSound;
+    return Probe(game).powerUps().StepFall(Probe(game).paddle().Sprite(), kFormHeight).dropSound;
   }
 };
 
@@ -76,14 +73,15 @@ TEST_F(PowerUpTest, EveryDrawDropsItsKindOrNothing) {
       const int kind = draw <= 12 ? kindOfDraw[draw] : 0;
       const bool drops = kind != 0 && !(kind == 2 && level == 15);
       const std::string what = "level " + std::to_string(level) + " draw " + std::to_string(draw);
-      EXPECT_EQ(game.powerUps().LastDraw(), kind != 0 ? kind : draw) << what;
-      EXPECT_EQ(game.powerUps().Sprite().Visible, drops) << what;
-      EXPECT_EQ(game.powerUpFallTimer().Enabled(), drops) << what;
+      EXPECT_EQ(Probe(game).powerUps().LastDraw(), kind != 0 ? kind : draw) << what;
+      EXPECT_EQ(Probe(game).powerUps().Sprite().Visible, drops) << what;
+      EXPECT_EQ(Probe(game).powerUpFallTimer().Enabled(), drops) << what;
       if (drops) {
-        EXPECT_EQ(game.powerUps().Sprite().Picture, game.pictures().powerUps.at(kind).Picture)
+        EXPECT_EQ(Probe(game).powerUps().Sprite().Picture,
+                  game.pictures().powerUps.at(kind).Picture)
             << what;
-        EXPECT_EQ(game.powerUps().Sprite().Left, 1440 + 350) << what;
-        EXPECT_EQ(game.powerUps().Sprite().Top, 1065) << what;
+        EXPECT_EQ(Probe(game).powerUps().Sprite().Left, 1440 + 350) << what;
+        EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065) << what;
       }
       EXPECT_EQ(DropSoundDue(), drops) << what;
     }
@@ -95,16 +93,17 @@ TEST_F(PowerUpTest, NothingDropsWhileOneFalls) {
   PushDraw(3);
   Probe(game).MaybeDropPowerUp(1440, 1065);
   rig.scheduler.AdvanceBy(30);
-  const float top = game.powerUps().Sprite().Top;
+  const float top = Probe(game).powerUps().Sprite().Top;
   ASSERT_EQ(top, 1065 + 3 * 70);
 
   for (int draw : {1, 4, 11}) {
     PushDraw(draw);
     Probe(game).MaybeDropPowerUp(8160, 2385);
     EXPECT_EQ(rig.random.Queued(), 0u) << "the draw is still made";
-    EXPECT_EQ(game.powerUps().Sprite().Picture, game.pictures().powerUps.at(3).Picture) << draw;
-    EXPECT_EQ(game.powerUps().Sprite().Left, 1790) << draw;
-    EXPECT_EQ(game.powerUps().Sprite().Top, top) << draw;
+    EXPECT_EQ(Probe(game).powerUps().Sprite().Picture, game.pictures().powerUps.at(3).Picture)
+        << draw;
+    EXPECT_EQ(Probe(game).powerUps().Sprite().Left, 1790) << draw;
+    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, top) << draw;
   }
 }
 
@@ -112,11 +111,11 @@ TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
   PushDraw(1);
   Probe(game).MaybeDropPowerUp(80, 735);  // far left of the paddle
   float top = 735;
-  while (game.powerUpFallTimer().Enabled()) {
+  while (Probe(game).powerUpFallTimer().Enabled()) {
     rig.scheduler.AdvanceBy(10);
     top += 70;
-    ASSERT_EQ(game.powerUps().Sprite().Top, top);
-    ASSERT_EQ(game.powerUps().Sprite().Visible, game.powerUpFallTimer().Enabled());
+    ASSERT_EQ(Probe(game).powerUps().Sprite().Top, top);
+    ASSERT_EQ(Probe(game).powerUps().Sprite().Visible, Probe(game).powerUpFallTimer().Enabled());
     ASSERT_EQ(rig.sound.played, std::vector<int>{5});
     ASSERT_LE(top, 9000 + 140) << "gone once its Top passes the window's height";
   }
@@ -127,7 +126,7 @@ TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
 
   PushDraw(4);
   Probe(game).MaybeDropPowerUp(80, 735);
-  EXPECT_TRUE(game.powerUps().Sprite().Visible) << "drops are possible again";
+  EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible) << "drops are possible again";
 }
 
 TEST_F(PowerUpTest, CatchBandEdges) {
@@ -152,11 +151,11 @@ TEST_F(PowerUpTest, CatchBandEdges) {
     rig.sound.played.clear();
     Hover(4, c.centre, c.bottom);
     Probe(game).StepPowerUpFall();
-    EXPECT_EQ(game.powerUps().Sprite().Visible, !c.caught) << c.what;
-    EXPECT_EQ(game.powerUpFallTimer().Enabled(), !c.caught) << c.what;
-    EXPECT_EQ(game.powerUps().Sticky(), c.caught) << c.what;
+    EXPECT_EQ(Probe(game).powerUps().Sprite().Visible, !c.caught) << c.what;
+    EXPECT_EQ(Probe(game).powerUpFallTimer().Enabled(), !c.caught) << c.what;
+    EXPECT_EQ(Probe(game).powerUps().Sticky(), c.caught) << c.what;
     EXPECT_EQ(rig.sound.played, c.caught ? std::vector<int>{7} : std::vector<int>{}) << c.what;
-    EXPECT_EQ(game.powerUps().Sprite().Top + 480, c.bottom + 70)
+    EXPECT_EQ(Probe(game).powerUps().Sprite().Top + 480, c.bottom + 70)
         << c.what << ": it steps on regardless";
   }
 }
@@ -168,12 +167,12 @@ TEST_F(PowerUpTest, APowerUpOverThePaddleIsCaughtFromEveryRow) {
     // Centre over the paddle's middle.
     Probe(game).MaybeDropPowerUp(5500 - 240 - 350, static_cast<float>(735 + (row - 1) * 330));
     int ticks = 0;
-    while (game.powerUpFallTimer().Enabled() && ticks < 200) {
+    while (Probe(game).powerUpFallTimer().Enabled() && ticks < 200) {
       rig.scheduler.AdvanceBy(10);
       ++ticks;
     }
     EXPECT_EQ(s.lives, lives + 1) << "row " << row;
-    const float bottomWhenCaught = game.powerUps().Sprite().Top - 70 + 480;
+    const float bottomWhenCaught = Probe(game).powerUps().Sprite().Top - 70 + 480;
     EXPECT_GE(bottomWhenCaught, 7500) << "row " << row;
     EXPECT_LE(bottomWhenCaught, 7570) << "row " << row;
     if (row == 1) {
@@ -236,10 +235,11 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     g.Load();
     Probe(g).settings().soundEffect = 1;
     r.StartAndWaitOutTheBlink();
-    const float centre = g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2;
+    const float centre = Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2;
     auto catchKind = [&](int kind) {
-      Probe(g).DropPowerUp(kind, g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2 - 240,
-                           g.paddle().Sprite().Top - 480);
+      Probe(g).DropPowerUp(
+          kind, Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2 - 240,
+          Probe(g).paddle().Sprite().Top - 480);
       r.scheduler.AdvanceBy(10);
     };
     const std::string what = "kind " + std::to_string(c.kind) + " over " + std::to_string(c.before);
@@ -247,8 +247,8 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
       catchKind(c.before);
       r.scheduler.AdvanceBy(100);
     }
-    ASSERT_EQ(g.powerUps().Effect(), c.before) << what;
-    ASSERT_EQ(g.paddle().Sprite().Width, c.before == 3 ? 2100 : 1300) << what;
+    ASSERT_EQ(Probe(g).powerUps().Effect(), c.before) << what;
+    ASSERT_EQ(Probe(g).paddle().Sprite().Width, c.before == 3 ? 2100 : 1300) << what;
     r.sound.played.clear();
 
     catchKind(c.kind);
@@ -256,23 +256,23 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     Widths widths;
     for (int tick = 0; tick < 4; ++tick) {
       r.scheduler.AdvanceBy(10);
-      widths.push_back(g.paddle().Sprite().Width);
-      EXPECT_EQ(g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2, centre)
+      widths.push_back(Probe(g).paddle().Sprite().Width);
+      EXPECT_EQ(Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2, centre)
           << what << ": the centre is kept";
     }
     r.scheduler.AdvanceBy(50);
     EXPECT_EQ(widths, c.widths) << what;
-    EXPECT_EQ(g.paddle().Sprite().Width, c.widths.back()) << what << ": no further change";
-    EXPECT_FALSE(g.paddleGrowTimer().Enabled()) << what;
-    EXPECT_FALSE(g.paddleShrinkTimer().Enabled()) << what;
-    EXPECT_EQ(g.powerUps().Effect(), c.after) << what;
-    EXPECT_EQ(g.powerUps().Sticky(), c.sticky) << what;
-    EXPECT_EQ(g.ball().SpeedSquared(), c.slow ? 15000 : 30000) << what;
-    EXPECT_EQ(g.ball().Spread(), c.slow ? 40 : 60) << what;
+    EXPECT_EQ(Probe(g).paddle().Sprite().Width, c.widths.back()) << what << ": no further change";
+    EXPECT_FALSE(Probe(g).paddleGrowTimer().Enabled()) << what;
+    EXPECT_FALSE(Probe(g).paddleShrinkTimer().Enabled()) << what;
+    EXPECT_EQ(Probe(g).powerUps().Effect(), c.after) << what;
+    EXPECT_EQ(Probe(g).powerUps().Sticky(), c.sticky) << what;
+    EXPECT_EQ(Probe(g).ball().SpeedSquared(), c.slow ? 15000 : 30000) << what;
+    EXPECT_EQ(Probe(g).ball().Spread(), c.slow ? 40 : 60) << what;
     EXPECT_EQ(g.State().lives, c.lives) << what;
-    EXPECT_EQ(g.State().levelCleared, c.cleared) << what;
-    EXPECT_EQ(g.ball().Sprite().Top, c.kind == 6 ? 9101 : 7250) << what;
-    EXPECT_EQ(g.paddle().Sprite().Picture,
+    EXPECT_EQ(g.CurrentPhase() == Phase::kLevelPassed, c.cleared) << what;
+    EXPECT_EQ(Probe(g).ball().Sprite().Top, c.kind == 6 ? 9101 : 7250) << what;
+    EXPECT_EQ(Probe(g).paddle().Sprite().Picture,
               g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture)
         << what;
   }
@@ -303,12 +303,12 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
     Game& g = r.game;
     g.Load();
     r.StartAndWaitOutTheBlink();
-    const float centre = g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2;
-    Probe(g).DropPowerUp(3, centre - 240, g.paddle().Sprite().Top - 480);
+    const float centre = Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2;
+    Probe(g).DropPowerUp(3, centre - 240, Probe(g).paddle().Sprite().Top - 480);
     r.scheduler.AdvanceBy(10);
     const int64_t caughtAt = r.scheduler.Now();
-    ASSERT_EQ(g.powerUps().Effect(), 3) << c.what;
-    ASSERT_TRUE(g.paddleGrowTimer().Enabled()) << c.what;
+    ASSERT_EQ(Probe(g).powerUps().Effect(), 3) << c.what;
+    ASSERT_TRUE(Probe(g).paddleGrowTimer().Enabled()) << c.what;
 
     switch (c.how) {
       case kReset:  // after the ticks of that instant
@@ -329,22 +329,24 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
         break;
       case kCatchSticky:  // powerUpFallTimer ticks before paddleGrowTimer in the same instant
         r.scheduler.AdvanceTo(caughtAt + c.at - 10);
-        Probe(g).DropPowerUp(4, centre - 240, g.paddle().Sprite().Top - 480);
+        Probe(g).DropPowerUp(4, centre - 240, Probe(g).paddle().Sprite().Top - 480);
         r.scheduler.AdvanceBy(10);
-        ASSERT_FALSE(g.powerUps().Sprite().Visible) << c.what;
+        ASSERT_FALSE(Probe(g).powerUps().Sprite().Visible) << c.what;
         break;
     }
-    float width = g.paddle().Sprite().Width;
+    float width = Probe(g).paddle().Sprite().Width;
     for (int tick = 0; tick < 20; ++tick) {
       r.scheduler.AdvanceBy(5);
-      EXPECT_LE(g.paddle().Sprite().Width, width) << c.what << ": the paddle no longer grows";
-      width = g.paddle().Sprite().Width;
+      EXPECT_LE(Probe(g).paddle().Sprite().Width, width)
+          << c.what << ": the paddle no longer grows";
+      width = Probe(g).paddle().Sprite().Width;
     }
-    EXPECT_EQ(g.paddle().Sprite().Width, 1300) << c.what;
-    EXPECT_EQ(g.paddle().Sprite().Left + g.paddle().Sprite().Width / 2, centre) << c.what;
-    EXPECT_EQ(g.powerUps().Effect(), c.effect) << c.what;
-    EXPECT_FALSE(g.paddleGrowTimer().Enabled()) << c.what;
-    EXPECT_FALSE(g.paddleShrinkTimer().Enabled()) << c.what;
+    EXPECT_EQ(Probe(g).paddle().Sprite().Width, 1300) << c.what;
+    EXPECT_EQ(Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2, centre)
+        << c.what;
+    EXPECT_EQ(Probe(g).powerUps().Effect(), c.effect) << c.what;
+    EXPECT_FALSE(Probe(g).paddleGrowTimer().Enabled()) << c.what;
+    EXPECT_FALSE(Probe(g).paddleShrinkTimer().Enabled()) << c.what;
   }
 }
 
@@ -353,29 +355,29 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   const int64_t first = rig.scheduler.Now();
   EXPECT_EQ(s.lives, 7);
   EXPECT_EQ(game.Status().Panel(3).Text, "生命: 6");
-  EXPECT_TRUE(game.Look().extraBallNotice.Visible);
-  EXPECT_TRUE(game.extraBallNoticeTimer().Enabled());
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_TRUE(Probe(game).extraBallNoticeTimer().Enabled());
 
   rig.scheduler.AdvanceTo(first + 500);
-  EXPECT_TRUE(game.Look().extraBallNotice.Visible) << "after one tick";
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible) << "after one tick";
   rig.scheduler.AdvanceTo(first + 690);
   Catch(1);  // a second catch while the notice shows
   EXPECT_EQ(s.lives, 8);
   EXPECT_EQ(game.Status().Panel(3).Text, "生命: 7");
   rig.scheduler.AdvanceTo(first + 999);
-  EXPECT_TRUE(game.Look().extraBallNotice.Visible);
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
   rig.scheduler.AdvanceTo(first + 1000);
-  EXPECT_FALSE(game.Look().extraBallNotice.Visible)
+  EXPECT_FALSE(Probe(game).Look().extraBallNotice.Visible)
       << "hidden at the second tick of the first count";
-  EXPECT_FALSE(game.extraBallNoticeTimer().Enabled());
+  EXPECT_FALSE(Probe(game).extraBallNoticeTimer().Enabled());
   EXPECT_EQ(Probe(game).extraBallShown().Ticks(), 0);
 
   Catch(1);  // a fresh notice counts from the start
   const int64_t third = rig.scheduler.Now();
   rig.scheduler.AdvanceTo(third + 999);
-  EXPECT_TRUE(game.Look().extraBallNotice.Visible);
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
   rig.scheduler.AdvanceTo(third + 1000);
-  EXPECT_FALSE(game.Look().extraBallNotice.Visible);
+  EXPECT_FALSE(Probe(game).Look().extraBallNotice.Visible);
 }
 
 TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
@@ -383,32 +385,33 @@ TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
   Fly(3000, 5000, 100, -100);
   rig.scheduler.AdvanceBy(10);
   Catch(6);
-  EXPECT_EQ(game.ball().Sprite().Top, 9101);
+  EXPECT_EQ(Probe(game).ball().Sprite().Top, 9101);
   EXPECT_EQ(s.lives, 6);
   rig.sound.played.clear();
   rig.scheduler.AdvanceBy(10);
   EXPECT_EQ(s.lives, 5);
   EXPECT_EQ(rig.sound.played, std::vector<int>{8});
-  EXPECT_FALSE(game.ballTimer().Enabled());
-  EXPECT_TRUE(game.ballLostTimer().Enabled());
+  EXPECT_FALSE(Probe(game).ballTimer().Enabled());
+  EXPECT_TRUE(Probe(game).ballLostTimer().Enabled());
 }
 
 TEST_F(PowerUpTest, TheBallLossWhileTheStickyPaddleHoldsTheBall) {
   Catch(4);
-  Fly(game.paddle().Sprite().Left + 525, game.paddle().Sprite().Top - 250, 60, 130);
+  Fly(Probe(game).paddle().Sprite().Left + 525, Probe(game).paddle().Sprite().Top - 250, 60, 130);
   rig.scheduler.AdvanceBy(10);  // the paddle holds the ball
-  ASSERT_FALSE(game.ballTimer().Enabled());
+  ASSERT_FALSE(Probe(game).ballTimer().Enabled());
   ASSERT_FALSE(s.ballLaunched);
 
   Catch(6);
-  EXPECT_EQ(game.ball().Sprite().Top, 9101) << "below the field";
-  EXPECT_FALSE(game.powerUps().Sticky());
-  EXPECT_EQ(game.powerUps().Effect(), 0);
-  EXPECT_FALSE(game.ballTimer().Enabled());
+  EXPECT_EQ(Probe(game).ball().Sprite().Top, 9101) << "below the field";
+  EXPECT_FALSE(Probe(game).powerUps().Sticky());
+  EXPECT_EQ(Probe(game).powerUps().Effect(), 0);
+  EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
   EXPECT_EQ(s.lives, 6) << "a ball at rest is not lost";
   game.MouseMove(5000, 8000);
-  EXPECT_EQ(game.ball().Sprite().Top, 7250) << "the next mouse move puts it back on the paddle";
+  EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250)
+      << "the next mouse move puts it back on the paddle";
 }
 
 TEST_F(PowerUpTest, TheLevelSkipPassesTheLevelAtOnce) {
@@ -421,17 +424,16 @@ TEST_F(PowerUpTest, TheLevelSkipPassesTheLevelAtOnce) {
   ASSERT_EQ(bricks.Cleared(), 5);
   Fly(3000, 5000, 100, -100);
   Catch(2);
-  const float left = game.ball().Sprite().Left, top = game.ball().Sprite().Top;
-  EXPECT_TRUE(s.levelCleared);
-  EXPECT_EQ(game.bricks().Cleared(), 5);
-  EXPECT_FALSE(game.ballTimer().Enabled());
+  const float left = Probe(game).ball().Sprite().Left, top = Probe(game).ball().Sprite().Top;
+  EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
+  EXPECT_EQ(Probe(game).bricks().Cleared(), 5);
+  EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   EXPECT_FALSE(s.paddleLive);
-  EXPECT_TRUE(s.sequenceRunning);
-  EXPECT_TRUE(game.levelPassedTimer().Enabled());
+  EXPECT_TRUE(Probe(game).levelPassedTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
-  EXPECT_EQ(game.ball().Sprite().Left, left) << "the ball stops where it is";
-  EXPECT_EQ(game.ball().Sprite().Top, top);
-  EXPECT_TRUE(game.bricks().OnField()) << "the bricks go with the sequence";
+  EXPECT_EQ(Probe(game).ball().Sprite().Left, left) << "the ball stops where it is";
+  EXPECT_EQ(Probe(game).ball().Sprite().Top, top);
+  EXPECT_TRUE(Probe(game).bricks().OnField()) << "the bricks go with the sequence";
   rig.scheduler.AdvanceBy(3000);
   EXPECT_EQ(s.level, 2);
 }
@@ -448,20 +450,22 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
     // Nothing in the air: the fall stays stopped.
     f.freeze();
     f.thaw();
-    EXPECT_FALSE(game.powerUpFallTimer().Enabled()) << f.what;
+    EXPECT_FALSE(Probe(game).powerUpFallTimer().Enabled()) << f.what;
 
     PushDraw(4);
     Probe(game).MaybeDropPowerUp(1440, 1065);
     rig.scheduler.AdvanceBy(30);
     f.freeze();
-    EXPECT_FALSE(game.powerUpFallTimer().Enabled()) << f.what;
+    EXPECT_FALSE(Probe(game).powerUpFallTimer().Enabled()) << f.what;
     rig.scheduler.AdvanceBy(1000);
-    EXPECT_TRUE(game.powerUps().Sprite().Visible) << f.what;
-    EXPECT_EQ(game.powerUps().Sprite().Top, 1065 + 3 * 70) << f.what << ": frozen where it was";
+    EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible) << f.what;
+    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065 + 3 * 70)
+        << f.what << ": frozen where it was";
     f.thaw();
-    EXPECT_TRUE(game.powerUpFallTimer().Enabled()) << f.what;
+    EXPECT_TRUE(Probe(game).powerUpFallTimer().Enabled()) << f.what;
     rig.scheduler.AdvanceBy(50);
-    EXPECT_EQ(game.powerUps().Sprite().Top, 1065 + 8 * 70) << f.what << ": one step per tick";
+    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065 + 8 * 70)
+        << f.what << ": one step per tick";
     Probe(game).powerUps().Hide();
     Probe(game).powerUpFallTimer().SetEnabled(false);
   }
@@ -470,9 +474,9 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
 TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
   // A level-1 brick that goes in one hit.
   int row = 0, col = 0;
-  for (int r = 1; r <= game.bricks().RowCount() && row == 0; ++r) {
+  for (int r = 1; r <= Probe(game).bricks().RowCount() && row == 0; ++r) {
     for (int c = 1; c <= kGridColumns; ++c) {
-      const Brick& brick = game.bricks().At(r, c);
+      const Brick& brick = Probe(game).bricks().At(r, c);
       if (brick.kind == 0) continue;
       const HitOutcome o = ApplyHitRule({1, r, c, brick.kind, brick.armoured, brick.hits});
       if (o.action == HitAction::kRemove) {
@@ -483,16 +487,16 @@ TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
     }
   }
   ASSERT_NE(row, 0);
-  Probe(game).bricks().SetToClear(static_cast<int16_t>(game.bricks().Cleared() + 1));
+  Probe(game).bricks().SetToClear(static_cast<int16_t>(Probe(game).bricks().Cleared() + 1));
   Fly(BrickField::LeftOf(col) + 200, BrickField::TopOf(row) + 100, 50, -100);
   PushDraw(1);
   Probe(game).StepBall();
-  ASSERT_EQ(game.bricks().At(row, col).kind, 0);
-  EXPECT_EQ(game.powerUps().LastDraw(), 1) << "the hit dropped a power-up";
-  EXPECT_TRUE(s.levelCleared);
-  EXPECT_FALSE(game.powerUps().Sprite().Visible);
-  EXPECT_FALSE(game.powerUpFallTimer().Enabled());
-  EXPECT_TRUE(game.levelPassedTimer().Enabled());
+  ASSERT_EQ(Probe(game).bricks().At(row, col).kind, 0);
+  EXPECT_EQ(Probe(game).powerUps().LastDraw(), 1) << "the hit dropped a power-up";
+  EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
+  EXPECT_FALSE(Probe(game).powerUps().Sprite().Visible);
+  EXPECT_FALSE(Probe(game).powerUpFallTimer().Enabled());
+  EXPECT_TRUE(Probe(game).levelPassedTimer().Enabled());
 }
 
 }  // namespace

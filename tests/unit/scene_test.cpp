@@ -56,7 +56,7 @@ TEST(SceneTest, TheTitleScreenShowsItsPictureButtonsAndCaptionOnly) {
   for (size_t i = 0; i < scene.buttons.size(); ++i) {
     EXPECT_TRUE(scene.buttons[i].visible);
     EXPECT_EQ(scene.buttons[i].button->Caption, captions[i]);
-    EXPECT_EQ(scene.buttons[i].left, rig.game.Look().titleButtons.Left + 840);
+    EXPECT_EQ(scene.buttons[i].left, Probe(rig.game).Look().titleButtons.Left + 840);
   }
   EXPECT_EQ(scene.status, &rig.game.Status());
 }

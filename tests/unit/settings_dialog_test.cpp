@@ -1,20 +1,13 @@
-#include "settings/settings_dialog.h"
-
 #include <gtest/gtest.h>
 
+#include "common/game_test.h"
+#include "core/settings_choice.h"
 #include "fakes.h"
 
 namespace vorlen {
 namespace {
 
-using testing::TestRig;
-
-struct SettingsDialogTest : ::testing::Test {
-  TestRig rig;
-  Game& game = rig.game;
-  GameState& s = Probe(game).state();
-  void SetUp() override { game.Load(); }
-
+struct SettingsDialogTest : testing::GameTest {
   void Set(int16_t colour, int16_t style, int16_t sound, int16_t mode) {
     Settings& settings = Probe(game).settings();
     settings.ballColor = colour;
@@ -36,7 +29,7 @@ TEST_F(SettingsDialogTest, PresetShowsTheCurrentSettings) {
   for (bool started : {false, true}) {
     for (const Settings4& v : kSettings) {
       Set(v.colour, v.style, v.sound, v.mode);
-      s.gameStarted = started;
+      started ? s.phase.EnterPlay() : s.phase.EnterTitle();
       SettingsChoice c = PresetFrom(game);
       EXPECT_EQ(c.chosenColor, v.colour);
       EXPECT_EQ(c.listIndex, v.style - 1);
@@ -51,7 +44,7 @@ TEST_F(SettingsDialogTest, ConfirmingThePresetChangesNothing) {
   for (bool started : {false, true}) {
     for (const Settings4& v : kSettings) {
       Set(v.colour, v.style, v.sound, v.mode);
-      s.gameStarted = started;
+      started ? s.phase.EnterPlay() : s.phase.EnterTitle();
       ApplySettings(game, PresetFrom(game));
       testing::ExpectSettingsShown(game, v.colour, v.style, v.sound, v.mode);
     }
@@ -70,8 +63,9 @@ TEST_F(SettingsDialogTest, EachChoiceBecomesItsSettingAndPicture) {
       EXPECT_EQ(game.CurrentSettings().soundEffect, sound ? 1 : 0);
       EXPECT_EQ(game.CurrentSettings().gameMode, hard ? 1 : 0);
       // The ball and the paddle show the bank's own pictures, not look-alikes.
-      EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
-      EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(index + 1).Picture);
+      EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
+      EXPECT_EQ(Probe(game).paddle().Sprite().Picture,
+                game.pictures().paddles.at(index + 1).Picture);
     }
   }
 }
@@ -81,14 +75,14 @@ TEST_F(SettingsDialogTest, NoColourChosenKeepsTheColourAndShowsItsPicture) {
   Probe(game).ball().SetPicture(nullptr);
   ApplySettings(game, {0, 3, true, false, true});
   EXPECT_EQ(game.CurrentSettings().ballColor, 5);
-  EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(5).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(5).Picture);
   EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
 }
 
 TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
   for (int16_t mode : {0, 1}) {
     Set(1, 1, 1, mode);
-    s.gameStarted = true;
+    s.phase.EnterPlay();
     SettingsChoice c = PresetFrom(game);
     EXPECT_FALSE(c.modeEnabled);
     c.hardMode = mode == 0;  // whatever the locked options would show
@@ -100,14 +94,14 @@ TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
     EXPECT_EQ(game.CurrentSettings().ballColor, 4);
     EXPECT_EQ(game.CurrentSettings().boardStyle, 8);
     EXPECT_EQ(game.CurrentSettings().soundEffect, 0);
-    EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(4).Picture);
-    EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
+    EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(4).Picture);
+    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
   }
 }
 
 TEST_F(SettingsDialogTest, OnTheTitleScreenTheModeChanges) {
   Set(1, 1, 1, 0);
-  s.gameStarted = false;
+  s.phase.EnterTitle();
   SettingsChoice c = PresetFrom(game);
   c.hardMode = true;
   ApplySettings(game, c);
@@ -121,15 +115,15 @@ TEST_F(SettingsDialogTest, ANewStyleOnALongPaddleChangesOnlyItsPicture) {
   Set(2, 3, 1, 0);
   // A long paddle at (4000, 6930): the paddle stands at the top it starts with.
   Probe(game).paddle().SetPlace(4000, 2100);
-  ASSERT_EQ(game.paddle().Sprite().Top, 6930);
+  ASSERT_EQ(Probe(game).paddle().Sprite().Top, 6930);
   SettingsChoice c = PresetFrom(game);
   c.listIndex = 9;
   ApplySettings(game, c);
-  EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(10).Picture);
-  EXPECT_EQ(game.paddle().Sprite().Width, 2100);
-  EXPECT_EQ(game.paddle().Sprite().Height, 225);
-  EXPECT_EQ(game.paddle().Sprite().Left, 4000);
-  EXPECT_EQ(game.paddle().Sprite().Top, 6930);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(10).Picture);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Width, 2100);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Height, 225);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Left, 4000);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Top, 6930);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <random>
 #include <set>
 
+#include "core/settings_choice.h"
 #include "player.h"
-#include "settings/settings_dialog.h"
 
 namespace vorlen {
 namespace {
@@ -128,7 +128,7 @@ class Soak {
       }
       case Event::kTitle:
         // The title's buttons and picture are there to click only on the title screen.
-        if (!g.Look().titleButtons.Visible) return "no title";
+        if (!Probe(g).Look().titleButtons.Visible) return "no title";
         switch (Uniform(0, 4)) {
           case 0:
             g.Click(TitleButton::kStart);
@@ -143,7 +143,7 @@ class Soak {
             g.Click(TitleButton::kExit);
             return "退出游戏";
           default:
-            g.TitlePictureKeyDown(kKeyF2);
+            Probe(g).TitlePictureKeyDown(kKeyF2);
             return "F2 on the title picture";
         }
       case Event::kPopUp:
@@ -172,7 +172,7 @@ class Soak {
           return "prompt 返回";
         }
         if (g.SettingsOpen()) return UseSettingsDialog();
-        if (g.AboutOpen()) {
+        if (Probe(g).AboutOpen()) {
           g.AboutClosed();
           return "About closed";
         }
@@ -181,27 +181,29 @@ class Soak {
         // Shortcuts to the rarer endings: one brick more passes the level; a
         // passed level leads to level 15; the clock stands a few seconds before
         // the hour, or one second before it inside a sequence.
-        if (g.levelPassedTimer().Enabled() && !s.gameWon && s.level < 14 && Uniform(0, 1) == 0) {
+        if (Probe(g).levelPassedTimer().Enabled() && p_.phase() != Phase::kVictory &&
+            s.level < 14 && Uniform(0, 1) == 0) {
           s.level = 14;
           return "on to level 15";
         }
-        if (s.sequenceRunning && g.runClockTimer().Enabled() && s.level < 14 &&
+        if (InSequence(p_.phase()) && Probe(g).runClockTimer().Enabled() && s.level < 14 &&
             Uniform(0, 3) == 0) {
           Probe(g).SetClock(59 * 60 + 59);
           return "clock to 59:59 inside a sequence";
         }
-        if (Uniform(0, 3) == 0 && g.bricks().OnField() && !s.levelCleared) {
-          Probe(g).bricks().SetToClear(static_cast<int16_t>(g.bricks().Cleared() + 1));
+        if (Uniform(0, 3) == 0 && Probe(g).bricks().OnField() &&
+            p_.phase() != Phase::kLevelPassed) {
+          Probe(g).bricks().SetToClear(static_cast<int16_t>(Probe(g).bricks().Cleared() + 1));
           return "one brick left";
         }
-        if (Uniform(0, 63) == 0 && s.gameStarted) {
+        if (Uniform(0, 63) == 0 && p_.phase() != Phase::kTitle) {
           Probe(g).SetClock(59 * 60 + 50 + Uniform(0, 9));
-          return "clock to " + g.clock().Text();
+          return "clock to " + Probe(g).clock().Text();
         }
         return "no shortcut";
       case Event::kWait: {
         // Often the player goes after a power-up that is falling.
-        if (g.powerUpFallTimer().Enabled() && Uniform(0, 1) == 0) return GoAfterPowerUp();
+        if (Probe(g).powerUpFallTimer().Enabled() && Uniform(0, 1) == 0) return GoAfterPowerUp();
         const int ms = Uniform(0, 9) < 8 ? Uniform(1, 50) : Uniform(51, 3000);
         p_.Wait(ms);
         return "wait " + std::to_string(ms) + " ms";
@@ -215,14 +217,14 @@ class Soak {
   std::string GoAfterPowerUp() {
     Game& g = p_.game;
     const GameState& s = p_.s;
-    if (!g.powerUpFallTimer().Enabled()) {
+    if (!Probe(g).powerUpFallTimer().Enabled()) {
       p_.Follow();
       return "mouse under the ball (no power-up falling)";
     }
     const int kind = p_.FallingKind();
-    for (int ms = 0; ms < 2000 && g.powerUpFallTimer().Enabled(); ++ms) {
-      const Before before{s.lives, g.powerUps().Effect(),     g.bricks().Cleared(),
-                          s.level, g.paddle().Sprite().Width, p_.rig.sound.played.size()};
+    for (int ms = 0; ms < 2000 && Probe(g).powerUpFallTimer().Enabled(); ++ms) {
+      const Before before{s.lives, Probe(g).powerUps().Effect(),     Probe(g).bricks().Cleared(),
+                          s.level, Probe(g).paddle().Sprite().Width, p_.rig.sound.played.size()};
       p_.CatchPowerUp();
       p_.Wait(1);
       const auto& played = p_.rig.sound.played;
@@ -244,12 +246,12 @@ class Soak {
   std::string Rally(int ms) {
     Game& g = p_.game;
     for (int t = 0; t < ms; t += 10) {
-      if (g.powerUps().Sprite().Visible && g.powerUpFallTimer().Enabled() &&
-          p_.game.ball().Sprite().Top < 4500)
+      if (Probe(g).powerUps().Sprite().Visible && Probe(g).powerUpFallTimer().Enabled() &&
+          Probe(p_.game).ball().Sprite().Top < 4500)
         p_.CatchPowerUp();
       else
         p_.Follow();
-      if (p_.ControlIsOurs() && !g.ballTimer().Enabled()) g.Launch();
+      if (p_.ControlIsOurs() && !Probe(g).ballTimer().Enabled()) g.Launch();
       p_.Wait(10);
       Check();
       if (::testing::Test::HasFailure()) break;
@@ -270,47 +272,47 @@ class Soak {
     SCOPED_TRACE("catch of kind " + std::to_string(kind) + " with effect " +
                  std::to_string(before.activeEffect) + " and width " +
                  std::to_string(before.width));
-    EXPECT_FALSE(g.powerUps().Sprite().Visible);
-    EXPECT_FALSE(g.powerUpFallTimer().Enabled());
-    EXPECT_EQ(g.powerUps().LastDraw(), kind);
+    EXPECT_FALSE(Probe(g).powerUps().Sprite().Visible);
+    EXPECT_FALSE(Probe(g).powerUpFallTimer().Enabled());
+    EXPECT_EQ(Probe(g).powerUps().LastDraw(), kind);
     // Every kind but the extra ball ends the effect in force, except that a
     // long paddle outlasts the level skip and the long paddle.
     const int16_t afterReset = before.activeEffect == 3 ? 3 : 0;
     switch (kind) {
       case 1:
         EXPECT_EQ(s.lives, before.lives + 1);
-        EXPECT_TRUE(g.Look().extraBallNotice.Visible);
-        EXPECT_TRUE(g.extraBallNoticeTimer().Enabled());
-        EXPECT_EQ(g.powerUps().Effect(), before.activeEffect);
+        EXPECT_TRUE(Probe(g).Look().extraBallNotice.Visible);
+        EXPECT_TRUE(Probe(g).extraBallNoticeTimer().Enabled());
+        EXPECT_EQ(Probe(g).powerUps().Effect(), before.activeEffect);
         break;
       case 2:
         EXPECT_NE(before.level, 15) << "no level skip on the last level";
-        EXPECT_TRUE(s.levelCleared);
-        EXPECT_TRUE(g.levelPassedTimer().Enabled());
-        EXPECT_FALSE(g.ballTimer().Enabled());
+        EXPECT_EQ(p_.phase(), Phase::kLevelPassed);
+        EXPECT_TRUE(Probe(g).levelPassedTimer().Enabled());
+        EXPECT_FALSE(Probe(g).ballTimer().Enabled());
         // The bricks left stay; the ball may have broken one in the same instant.
-        EXPECT_LT(g.bricks().Cleared(), g.bricks().ToClear());
-        EXPECT_LE(g.bricks().Cleared(), before.bricksCleared + 1);
-        EXPECT_EQ(g.powerUps().Effect(), 0);
+        EXPECT_LT(Probe(g).bricks().Cleared(), Probe(g).bricks().ToClear());
+        EXPECT_LE(Probe(g).bricks().Cleared(), before.bricksCleared + 1);
+        EXPECT_EQ(Probe(g).powerUps().Effect(), 0);
         break;
       case 3:
         if (before.width == kNormalWidth) {
-          EXPECT_EQ(g.powerUps().Effect(), 3);
-          EXPECT_TRUE(g.paddleGrowTimer().Enabled());
+          EXPECT_EQ(Probe(g).powerUps().Effect(), 3);
+          EXPECT_TRUE(Probe(g).paddleGrowTimer().Enabled());
         } else {
-          EXPECT_EQ(g.powerUps().Effect(), afterReset);
+          EXPECT_EQ(Probe(g).powerUps().Effect(), afterReset);
         }
         break;
       case 4:
       case 5:
-        EXPECT_EQ(g.powerUps().Effect(), kind);
+        EXPECT_EQ(Probe(g).powerUps().Effect(), kind);
         if (before.activeEffect == 3 && before.width > kNormalWidth) {
-          EXPECT_TRUE(g.paddleShrinkTimer().Enabled()) << "the long paddle shrinks";
+          EXPECT_TRUE(Probe(g).paddleShrinkTimer().Enabled()) << "the long paddle shrinks";
         }
         break;
       case 6:
-        EXPECT_EQ(g.ball().Sprite().Top, kFormHeight + 101);
-        EXPECT_EQ(g.powerUps().Effect(), afterReset);
+        EXPECT_EQ(Probe(g).ball().Sprite().Top, kFormHeight + 101);
+        EXPECT_EQ(Probe(g).powerUps().Effect(), afterReset);
         break;
       default:
         ADD_FAILURE() << "a power-up of no kind";
@@ -321,13 +323,12 @@ class Soak {
   // with a choice (sometimes the preset itself) or through cancel.
   std::string UseSettingsDialog() {
     Game& g = p_.game;
-    const GameState& s = p_.s;
     const SettingsChoice preset = PresetFrom(g);
     EXPECT_EQ(preset.chosenColor, g.CurrentSettings().ballColor);
     EXPECT_EQ(preset.listIndex, g.CurrentSettings().boardStyle - 1);
     EXPECT_EQ(preset.soundOn, g.CurrentSettings().soundEffect == 1);
     EXPECT_EQ(preset.hardMode, g.CurrentSettings().gameMode == 1);
-    EXPECT_EQ(preset.modeEnabled, !s.gameStarted);
+    EXPECT_EQ(preset.modeEnabled, p_.phase() == Phase::kTitle);
     std::string what;
     switch (Uniform(0, 3)) {
       case 0:
@@ -347,16 +348,17 @@ class Soak {
         c.soundOn = Uniform(0, 1) == 1;
         c.hardMode = Uniform(0, 1) == 1;  // the locked options cannot change the mode
         const int16_t colour = g.CurrentSettings().ballColor, mode = g.CurrentSettings().gameMode,
-                      effect = g.powerUps().Effect();
-        const float width = g.paddle().Sprite().Width;
+                      effect = Probe(g).powerUps().Effect();
+        const float width = Probe(g).paddle().Sprite().Width;
         ApplySettings(g, c);
         ++settingsConfirmed_;
         EXPECT_EQ(g.CurrentSettings().ballColor, c.chosenColor != 0 ? c.chosenColor : colour);
         EXPECT_EQ(g.CurrentSettings().boardStyle, c.listIndex + 1);
         EXPECT_EQ(g.CurrentSettings().soundEffect, c.soundOn ? 1 : 0);
-        EXPECT_EQ(g.CurrentSettings().gameMode, s.gameStarted ? mode : (c.hardMode ? 1 : 0));
-        EXPECT_EQ(g.powerUps().Effect(), effect);
-        EXPECT_EQ(g.paddle().Sprite().Width, width) << "the paddle keeps its width";
+        EXPECT_EQ(g.CurrentSettings().gameMode,
+                  p_.phase() != Phase::kTitle ? mode : (c.hardMode ? 1 : 0));
+        EXPECT_EQ(Probe(g).powerUps().Effect(), effect);
+        EXPECT_EQ(Probe(g).paddle().Sprite().Width, width) << "the paddle keeps its width";
         what = "settings confirmed: colour " + std::to_string(c.chosenColor) + ", style " +
                std::to_string(c.listIndex + 1) + ", sound " + std::to_string(c.soundOn) +
                ", hard " + std::to_string(c.hardMode);
@@ -370,54 +372,56 @@ class Soak {
     const Game& g = p_.game;
     const GameState& s = p_.s;
     // The bricks are on the field exactly while a level is in play.
-    const bool levelInPlay =
-        s.gameStarted && !s.runEnded && !s.gameWon && !g.Look().gameOverCaption.Visible;
-    EXPECT_EQ(g.bricks().OnField(), levelInPlay);
+    const Phase phase = p_.phase();
+    const bool levelInPlay = phase != Phase::kTitle && phase != Phase::kEndPrompt &&
+                             phase != Phase::kVictory && !Probe(g).Look().gameOverCaption.Visible;
+    EXPECT_EQ(Probe(g).bricks().OnField(), levelInPlay);
     if (!levelInPlay) {
       EXPECT_EQ(testing::BricksLeft(g), 0) << "bricks left standing off the field";
     }
-    EXPECT_EQ(g.bricks().EmptyFieldClears(), 0);
+    EXPECT_EQ(Probe(g).bricks().EmptyFieldClears(), 0);
 
-    const int sequences = g.startBlinkTimer().Enabled() + g.levelPassedTimer().Enabled() +
-                          g.ballLostTimer().Enabled();
+    const int sequences = Probe(g).startBlinkTimer().Enabled() +
+                          Probe(g).levelPassedTimer().Enabled() +
+                          Probe(g).ballLostTimer().Enabled();
     EXPECT_LE(sequences, 1);
-    EXPECT_EQ(sequences == 1, s.sequenceRunning);
+    EXPECT_EQ(sequences == 1, InSequence(phase)) << PhaseName(phase);
 
-    if (g.ballTimer().Enabled()) {
-      EXPECT_TRUE(s.gameStarted);
-      EXPECT_TRUE(g.ball().Sprite().Visible);
+    if (Probe(g).ballTimer().Enabled()) {
+      EXPECT_EQ(phase, Phase::kPlay);
+      EXPECT_TRUE(Probe(g).ball().Sprite().Visible);
       EXPECT_FALSE(g.AnyFormOpen());
-      EXPECT_FALSE(s.paused);
     }
-    if (g.runClockTimer().Enabled()) {
-      EXPECT_FALSE(s.paused);
+    if (Probe(g).runClockTimer().Enabled()) {
+      EXPECT_NE(s.phase.UnderMenu(), Phase::kPause);
       EXPECT_FALSE(g.EscMenuOpen());
       EXPECT_FALSE(g.EndPromptOpen());
     }
-    if (!s.gameStarted) {
+    if (phase == Phase::kTitle) {
       for (const Timer* t :
-           {&g.ballTimer(), &g.startBlinkTimer(), &g.levelPassedTimer(), &g.ballLostTimer(),
-            &g.pointerBandTimer(), &g.runClockTimer(), &g.powerUpFallTimer()})
+           {&Probe(g).ballTimer(), &Probe(g).startBlinkTimer(), &Probe(g).levelPassedTimer(),
+            &Probe(g).ballLostTimer(), &Probe(g).pointerBandTimer(), &Probe(g).runClockTimer(),
+            &Probe(g).powerUpFallTimer()})
         EXPECT_FALSE(t->Enabled()) << t->Name() << " on the title screen";
-      EXPECT_TRUE(g.Look().titleButtons.Visible);
-      EXPECT_FALSE(g.ball().Sprite().Visible);
+      EXPECT_TRUE(Probe(g).Look().titleButtons.Visible);
+      EXPECT_FALSE(Probe(g).ball().Sprite().Visible);
     }
     EXPECT_FALSE(g.EscMenuOpen() && g.EndPromptOpen());
     // The settings dialog opens from the title or over the Esc menu, the About box from the title.
     if (g.SettingsOpen()) {
-      EXPECT_TRUE(!s.gameStarted || g.EscMenuOpen());
+      EXPECT_TRUE(phase == Phase::kTitle || g.EscMenuOpen());
     }
-    if (g.AboutOpen()) {
-      EXPECT_FALSE(s.gameStarted);
+    if (Probe(g).AboutOpen()) {
+      EXPECT_EQ(phase, Phase::kTitle);
       EXPECT_FALSE(g.SettingsOpen());
     }
 
     // When control is the player's, the spare balls shown are the lives less the ball in play.
-    if (s.gameStarted && !s.sequenceRunning && !s.runEnded) {
+    if (phase == Phase::kPlay || phase == Phase::kPause || phase == Phase::kEscMenu) {
       EXPECT_EQ(g.Status().Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
     }
-    if (!g.clock().Text().empty() || s.gameStarted) {
-      EXPECT_TRUE(IsClock(g.clock().Text())) << g.clock().Text();
+    if (!Probe(g).clock().Text().empty() || phase != Phase::kTitle) {
+      EXPECT_TRUE(IsClock(Probe(g).clock().Text())) << Probe(g).clock().Text();
     }
 
     CheckSettings();
@@ -438,49 +442,54 @@ class Soak {
     formsSeen_ = shown.size();
     EXPECT_LE(prompts, 1);
     if (prompts > 0) {
-      EXPECT_TRUE(g.EndPromptOpen() && s.runEnded);
+      EXPECT_TRUE(g.EndPromptOpen());
       ++runsEnded_;
-      victories_ += s.gameWon;
-      timeOuts_ += s.timeOver;
     }
+    // Each run's ending, counted as it begins: a wait is shorter than either.
+    if (phase != lastPhase_) {
+      victories_ += phase == Phase::kVictory;
+      timeOuts_ += phase == Phase::kOverTime;
+    }
+    lastPhase_ = phase;
   }
 
   // The four settings stay in range and the ball and paddle show the chosen
   // colour and style; the mode holds for the whole of a run.
   void CheckSettings() {
     const Game& g = p_.game;
-    const GameState& s = p_.s;
     EXPECT_TRUE(InRange(g.CurrentSettings().ballColor, 1, 6)) << g.CurrentSettings().ballColor;
     EXPECT_TRUE(InRange(g.CurrentSettings().boardStyle, 1, 10)) << g.CurrentSettings().boardStyle;
     EXPECT_TRUE(InRange(g.CurrentSettings().soundEffect, 0, 1)) << g.CurrentSettings().soundEffect;
     EXPECT_TRUE(InRange(g.CurrentSettings().gameMode, 0, 1)) << g.CurrentSettings().gameMode;
-    EXPECT_EQ(g.ball().Sprite().Picture,
+    EXPECT_EQ(Probe(g).ball().Sprite().Picture,
               g.pictures().balls.at(g.CurrentSettings().ballColor).Picture);
-    EXPECT_EQ(g.paddle().Sprite().Picture,
+    EXPECT_EQ(Probe(g).paddle().Sprite().Picture,
               g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture);
-    if (s.gameStarted && wasStarted_) {
+    const bool started = p_.phase() != Phase::kTitle;
+    if (started && wasStarted_) {
       EXPECT_EQ(g.CurrentSettings().gameMode, modeInRun_) << "mode changed in a run";
     }
-    wasStarted_ = s.gameStarted;
-    wasEverStarted_ = wasEverStarted_ || s.gameStarted;
+    wasStarted_ = started;
+    wasEverStarted_ = wasEverStarted_ || started;
     modeInRun_ = g.CurrentSettings().gameMode;
   }
 
   void CheckPowerUps() {
     const Game& g = p_.game;
     const GameState& s = p_.s;
-    const float width = g.paddle().Sprite().Width;
-    const int16_t effect = g.powerUps().Effect();
+    const float width = Probe(g).paddle().Sprite().Width;
+    const int16_t effect = Probe(g).powerUps().Effect();
     EXPECT_TRUE(effect == 0 || effect == 3 || effect == 4 || effect == 5) << effect;
-    EXPECT_EQ(g.powerUps().Sticky(), effect == 4);
-    EXPECT_EQ(g.ball().SpeedSquared(), effect == 5 ? 15000 : 30000);
-    EXPECT_EQ(g.ball().Spread(), effect == 5 ? 40 : 60);
+    EXPECT_EQ(Probe(g).powerUps().Sticky(), effect == 4);
+    EXPECT_EQ(Probe(g).ball().SpeedSquared(), effect == 5 ? 15000 : 30000);
+    EXPECT_EQ(Probe(g).ball().Spread(), effect == 5 ? 40 : 60);
 
     // The paddle is 1300 wide, long at 2100, or on a 200 step in between while it
     // grows or shrinks; it never does both at once.
     EXPECT_TRUE(width == 1300 || width == 1500 || width == 1700 || width == 1900 || width == 2100)
         << width;
-    const bool growing = g.paddleGrowTimer().Enabled(), shrinking = g.paddleShrinkTimer().Enabled();
+    const bool growing = Probe(g).paddleGrowTimer().Enabled(),
+               shrinking = Probe(g).paddleShrinkTimer().Enabled();
     EXPECT_FALSE(growing && shrinking);
     if (growing) {
       EXPECT_LT(width, kLongWidth);
@@ -492,7 +501,8 @@ class Soak {
       if (effect == 3) {
         // Long; or back to normal after a ball loss caught on the long paddle,
         // until the ball below the field is lost.
-        EXPECT_TRUE(width == kLongWidth || g.ball().Sprite().Top > kFormHeight + 100) << width;
+        EXPECT_TRUE(width == kLongWidth || Probe(g).ball().Sprite().Top > kFormHeight + 100)
+            << width;
       } else {
         EXPECT_EQ(width, kNormalWidth);
       }
@@ -500,23 +510,25 @@ class Soak {
 
     // powerUpFallTimer runs exactly while a power-up is shown and falling; a frozen game
     // (the pause, the Esc menu) keeps it shown where it stopped.
-    if (g.powerUpFallTimer().Enabled()) {
-      EXPECT_TRUE(g.powerUps().Sprite().Visible);
+    if (Probe(g).powerUpFallTimer().Enabled()) {
+      EXPECT_TRUE(Probe(g).powerUps().Sprite().Visible);
     }
     // Before the first run the image is shown with no picture: nothing falls.
-    if (g.powerUps().Sprite().Visible && !g.powerUps().Sprite().Picture) {
+    if (Probe(g).powerUps().Sprite().Visible && !Probe(g).powerUps().Sprite().Picture) {
       EXPECT_FALSE(wasEverStarted_);
     }
-    if (g.powerUps().Sprite().Visible && g.powerUps().Sprite().Picture) {
-      EXPECT_TRUE(g.powerUpFallTimer().Enabled() || s.paused || g.EscMenuOpen());
-      EXPECT_TRUE(s.gameStarted && !s.sequenceRunning && !s.levelCleared && !s.gameOver);
-      EXPECT_EQ(p_.FallingKind(), g.powerUps().LastDraw());
+    if (Probe(g).powerUps().Sprite().Visible && Probe(g).powerUps().Sprite().Picture) {
+      EXPECT_TRUE(Probe(g).powerUpFallTimer().Enabled() || s.phase.UnderMenu() == Phase::kPause ||
+                  g.EscMenuOpen());
+      const Phase phase = s.phase.UnderMenu();
+      EXPECT_TRUE(phase == Phase::kPlay || phase == Phase::kPause) << PhaseName(phase);
+      EXPECT_EQ(p_.FallingKind(), Probe(g).powerUps().LastDraw());
       if (s.level == 15) {
-        EXPECT_NE(g.powerUps().LastDraw(), 2) << "level skip on the last level";
+        EXPECT_NE(Probe(g).powerUps().LastDraw(), 2) << "level skip on the last level";
       }
     }
     // The "生命+1" notice shows exactly while its timer counts.
-    EXPECT_EQ(g.Look().extraBallNotice.Visible, g.extraBallNoticeTimer().Enabled());
+    EXPECT_EQ(Probe(g).Look().extraBallNotice.Visible, Probe(g).extraBallNoticeTimer().Enabled());
   }
 
   Player p_;
@@ -529,6 +541,7 @@ class Soak {
   bool wasEverStarted_ = false;
   int16_t modeInRun_ = 0;
   int runsEnded_ = 0;
+  Phase lastPhase_ = Phase::kTitle;
   int victories_ = 0;
   int timeOuts_ = 0;
   int drops_ = 0;

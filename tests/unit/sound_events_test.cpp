@@ -85,8 +85,8 @@ struct Field {
          {6, 5}},
         {"a caught power-up",
          [](Field& t) {
-           Probe(t.game).DropPowerUp(4, t.game.paddle().Sprite().Left + 400,
-                                     t.game.paddle().Sprite().Top - 480);
+           Probe(t.game).DropPowerUp(4, Probe(t.game).paddle().Sprite().Left + 400,
+                                     Probe(t.game).paddle().Sprite().Top - 480);
            t.rig.scheduler.AdvanceBy(10);
          },
          {7}},

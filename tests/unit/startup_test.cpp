@@ -21,33 +21,32 @@ TEST_F(StartupTest, StateStartsAtItsStartValues) {
   EXPECT_EQ(s.level, 1);
   EXPECT_EQ(s.lives, 6);
   EXPECT_EQ(s.score, 0);
-  EXPECT_EQ(game.ball().SpeedSquared(), 30000);
-  EXPECT_EQ(game.ball().Spread(), 60);
-  EXPECT_EQ(game.ball().BaseX(), 90);
-  EXPECT_EQ(game.ball().BaseY(), 90);
+  EXPECT_EQ(Probe(game).ball().SpeedSquared(), 30000);
+  EXPECT_EQ(Probe(game).ball().Spread(), 60);
+  EXPECT_EQ(Probe(game).ball().BaseX(), 90);
+  EXPECT_EQ(Probe(game).ball().BaseY(), 90);
   EXPECT_FALSE(s.paddleLive);
-  EXPECT_FALSE(s.paused);
-  EXPECT_FALSE(s.gameStarted);
-  EXPECT_EQ(game.clock().Text(), "");
-  EXPECT_FALSE(game.ball().Sprite().Visible);
-  EXPECT_FALSE(game.paddle().Sprite().Visible);
-  EXPECT_EQ(game.paddle().Sprite().Width, 1300);
-  EXPECT_EQ(game.ball().Sprite().Width, 250);
-  EXPECT_EQ(game.powerUps().Sprite().Width, 480);
-  EXPECT_TRUE(game.powerUps().Sprite().Visible);
-  EXPECT_FALSE(game.powerUps().Sprite().Picture);
+  EXPECT_EQ(s.phase.Now(), Phase::kTitle);
+  EXPECT_EQ(Probe(game).clock().Text(), "");
+  EXPECT_FALSE(Probe(game).ball().Sprite().Visible);
+  EXPECT_FALSE(Probe(game).paddle().Sprite().Visible);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Width, 1300);
+  EXPECT_EQ(Probe(game).ball().Sprite().Width, 250);
+  EXPECT_EQ(Probe(game).powerUps().Sprite().Width, 480);
+  EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible);
+  EXPECT_FALSE(Probe(game).powerUps().Sprite().Picture);
   // No brick stands on the field before the first run.
-  EXPECT_FALSE(game.bricks().OnField());
-  EXPECT_EQ(game.bricks().RowCount(), 0);
+  EXPECT_FALSE(Probe(game).bricks().OnField());
+  EXPECT_EQ(Probe(game).bricks().RowCount(), 0);
   EXPECT_EQ(testing::BricksLeft(game), 0);
 }
 
 TEST_F(StartupTest, NoTimerRunsOnTheTitleScreen) {
   EXPECT_FALSE(rig.scheduler.NextDue());
-  EXPECT_TRUE(game.Look().startButton.Enabled);
-  EXPECT_TRUE(game.Look().titleFrame.Visible);
-  EXPECT_TRUE(game.Look().titleButtons.Visible);
-  EXPECT_TRUE(game.Look().titleCaption.Visible);
+  EXPECT_TRUE(Probe(game).Look().startButton.Enabled);
+  EXPECT_TRUE(Probe(game).Look().titleFrame.Visible);
+  EXPECT_TRUE(Probe(game).Look().titleButtons.Visible);
+  EXPECT_TRUE(Probe(game).Look().titleCaption.Visible);
 }
 
 TEST_F(StartupTest, LabelsAndFramesStandAtTheirPlaces) {
@@ -59,27 +58,27 @@ TEST_F(StartupTest, LabelsAndFramesStandAtTheirPlaces) {
     float top;
     bool visible;
   } cases[] = {
-      {"gameOverCaption", game.Look().gameOverCaption, 3700, false},
-      {"victoryCaption", game.Look().victoryCaption, 3700, false},
-      {"timeOverCaption", game.Look().timeOverCaption, 3700, false},
-      {"levelPassedCaption", game.Look().levelPassedCaption, 4200, false},
-      {"pauseCaption", game.Look().pauseCaption, 4730, false},
-      {"startCaption", game.Look().startCaption, 4800, false},
-      {"extraBallNotice", game.Look().extraBallNotice, 5080, false},
+      {"gameOverCaption", Probe(game).Look().gameOverCaption, 3700, false},
+      {"victoryCaption", Probe(game).Look().victoryCaption, 3700, false},
+      {"timeOverCaption", Probe(game).Look().timeOverCaption, 3700, false},
+      {"levelPassedCaption", Probe(game).Look().levelPassedCaption, 4200, false},
+      {"pauseCaption", Probe(game).Look().pauseCaption, 4730, false},
+      {"startCaption", Probe(game).Look().startCaption, 4800, false},
+      {"extraBallNotice", Probe(game).Look().extraBallNotice, 5080, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.label.Top, c.top) << c.name;
     EXPECT_EQ(c.label.Visible, c.visible) << c.name;
     EXPECT_FLOAT_EQ(c.label.Left + c.label.Width() / 2, 11100 / 2) << c.name << " is centred";
   }
-  const Label& title = game.Look().titleCaption;
+  const Label& title = Probe(game).Look().titleCaption;
   EXPECT_EQ(title.Top, 2750);
   EXPECT_FLOAT_EQ(title.Left + title.Width() / 2, 11100 / 2) << "the title caption is centred";
-  EXPECT_FLOAT_EQ(game.Look().titleFrame.Left, 4172.5f);
-  EXPECT_EQ(game.Look().titleFrame.Top, 1260);
-  EXPECT_EQ(game.Look().titleButtons.Left, 3810);
-  EXPECT_EQ(game.Look().titleButtons.Top, 3800);
-  EXPECT_EQ(game.Look().startCaption.GetFont().name, "Arial");
+  EXPECT_FLOAT_EQ(Probe(game).Look().titleFrame.Left, 4172.5f);
+  EXPECT_EQ(Probe(game).Look().titleFrame.Top, 1260);
+  EXPECT_EQ(Probe(game).Look().titleButtons.Left, 3810);
+  EXPECT_EQ(Probe(game).Look().titleButtons.Top, 3800);
+  EXPECT_EQ(Probe(game).Look().startCaption.GetFont().name, "Arial");
 }
 
 // Counts what is measured, by face.
@@ -125,8 +124,8 @@ TEST_F(StartupTest, StatusBarHasFiveFlatPanelsWithTheKeyHelp) {
 }
 
 TEST_F(StartupTest, WithoutConfigTheFirstBallAndPaddlePicturesShow) {
-  EXPECT_EQ(game.ball().Sprite().Picture, game.pictures().balls.at(1).Picture);
-  EXPECT_EQ(game.paddle().Sprite().Picture, game.pictures().paddles.at(1).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(1).Picture);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(1).Picture);
 }
 
 TEST_F(StartupTest, PictureBanksHoldDistinctObjects) {

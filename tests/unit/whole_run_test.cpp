@@ -45,26 +45,25 @@ void PlayToTheVictory(uint64_t seed) {
     const int64_t start = p.rig.scheduler.Now();
     // The paddle stays under the ball, so only a caught ball loss loses one.
     ASSERT_TRUE(p.Play(
-        kLevelLimitMs, [&] { return p.s.levelCleared; }, &Player::Follow))
-        << p.game.bricks().Cleared() << " of " << p.game.bricks().ToClear() << " bricks after "
-        << Clock(kLevelLimitMs);
-    ASSERT_FALSE(p.s.gameOver);
-    EXPECT_LE(p.game.bricks().Cleared(), p.game.bricks().ToClear());
+        kLevelLimitMs, [&] { return p.phase() == Phase::kLevelPassed; }, &Player::Follow))
+        << Probe(p.game).bricks().Cleared() << " of " << Probe(p.game).bricks().ToClear()
+        << " bricks after " << Clock(kLevelLimitMs);
+    EXPECT_LE(Probe(p.game).bricks().Cleared(), Probe(p.game).bricks().ToClear());
     report += " " + std::to_string(level) + ":" + Clock(p.rig.scheduler.Now() - start);
     if (level < 15) p.Wait(3000);
   }
-  ASSERT_FALSE(p.s.timeOver) << "the run took over 60 minutes:" << report;
-  const std::string clock = p.game.clock().Text();
+  ASSERT_NE(p.phase(), Phase::kOverTime) << "the run took over 60 minutes:" << report;
+  const std::string clock = Probe(p.game).clock().Text();
   p.Wait(3000);
   EXPECT_EQ(Classify(p.game), RunState::kVictory);
-  EXPECT_TRUE(p.game.Look().victoryCaption.Visible);
-  EXPECT_EQ(p.game.Look().victoryCaption.Caption(),
+  EXPECT_TRUE(Probe(p.game).Look().victoryCaption.Visible);
+  EXPECT_EQ(Probe(p.game).Look().victoryCaption.Caption(),
             "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(p.s.score));
   EXPECT_GT(p.s.score, 0);
   p.Wait(3000);
   EXPECT_EQ(Classify(p.game), RunState::kEndPrompt);
   EXPECT_EQ(p.Shown("prompt"), 1);
-  EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
+  EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
 
   const double real =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
@@ -78,8 +77,7 @@ void PlayToTheVictory(uint64_t seed) {
   EXPECT_EQ(p.s.level, 1);
   EXPECT_EQ(p.s.lives, 6);
   EXPECT_EQ(p.s.score, 0);
-  EXPECT_EQ(p.game.clock().Text(), "00:00");
-  EXPECT_FALSE(p.s.gameWon);
+  EXPECT_EQ(Probe(p.game).clock().Text(), "00:00");
 }
 
 TEST(WholeRunTest, FifteenLevelsToTheVictory) {
@@ -104,10 +102,10 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       p.LoseBall();
       ASSERT_FALSE(HasFatalFailure());
       EXPECT_EQ(p.s.lives, 6 - lost);
-      EXPECT_EQ(p.s.gameOver, lost == 6);
+      EXPECT_EQ(p.phase(), lost == 6 ? Phase::kGameOver : Phase::kBallLost);
       p.Wait(2000);
     }
-    EXPECT_TRUE(p.game.Look().gameOverCaption.Visible);
+    EXPECT_TRUE(Probe(p.game).Look().gameOverCaption.Visible);
     EXPECT_GT(p.s.score, 0) << "the ball broke bricks on its way";
     p.Wait(4000);
     ASSERT_EQ(Classify(p.game), RunState::kEndPrompt);
@@ -119,9 +117,9 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.lives, 6);
       EXPECT_EQ(p.s.score, 0);
-      EXPECT_EQ(p.game.clock().Text(), "00:00");
-      EXPECT_EQ(p.game.bricks().Cleared(), 0);
-      EXPECT_TRUE(p.game.bricks().OnField());
+      EXPECT_EQ(Probe(p.game).clock().Text(), "00:00");
+      EXPECT_EQ(Probe(p.game).bricks().Cleared(), 0);
+      EXPECT_TRUE(Probe(p.game).bricks().OnField());
       EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 5");
       EXPECT_EQ(p.game.Status().Panel(4).Text, "分数: 0");
       EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 00:00");
@@ -131,13 +129,13 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
     } else {
       p.Choose(EndPromptChoice::kReturn);
       EXPECT_EQ(Classify(p.game), RunState::kTitle);
-      EXPECT_TRUE(p.game.Look().titleFrame.Visible);
-      EXPECT_TRUE(p.game.Look().titleCaption.Visible);
-      EXPECT_TRUE(p.game.Look().titleButtons.Visible);
-      EXPECT_TRUE(p.game.Look().startButton.Enabled);
-      EXPECT_FALSE(p.game.paddle().Sprite().Visible);
-      EXPECT_FALSE(p.game.ball().Sprite().Visible);
-      EXPECT_FALSE(p.game.bricks().OnField());
+      EXPECT_TRUE(Probe(p.game).Look().titleFrame.Visible);
+      EXPECT_TRUE(Probe(p.game).Look().titleCaption.Visible);
+      EXPECT_TRUE(Probe(p.game).Look().titleButtons.Visible);
+      EXPECT_TRUE(Probe(p.game).Look().startButton.Enabled);
+      EXPECT_FALSE(Probe(p.game).paddle().Sprite().Visible);
+      EXPECT_FALSE(Probe(p.game).ball().Sprite().Visible);
+      EXPECT_FALSE(Probe(p.game).bricks().OnField());
       EXPECT_FALSE(p.rig.cursor.Held());
       EXPECT_FALSE(p.rig.cursor.gamePointer);
       EXPECT_EQ(p.s.level, 1);
@@ -146,7 +144,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       p.Wait(60'000);
       EXPECT_EQ(Classify(p.game), RunState::kTitle) << "nothing stirs on the title screen";
     }
-    EXPECT_EQ(p.game.bricks().EmptyFieldClears(), 0);
+    EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
   }
 }
 

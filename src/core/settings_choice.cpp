@@ -1,4 +1,4 @@
-#include "settings/settings_dialog.h"
+#include "core/settings_choice.h"
 
 namespace vorlen {
 
@@ -11,7 +11,7 @@ SettingsChoice PresetFrom(const Game& game) {
   c.listIndex = (s.boardStyle >= 1 && s.boardStyle <= kPaddleStyles) ? s.boardStyle - 1 : 0;
   c.soundOn = s.soundEffect == 1;
   c.hardMode = s.gameMode != 0;
-  c.modeEnabled = !game.State().gameStarted;
+  c.modeEnabled = game.CurrentPhase() == Phase::kTitle;
   return c;
 }
 
