@@ -55,17 +55,7 @@ start_program() {
       ;;
   esac
   RUN_PID=$!
-  WIN=""
-  for _ in $(seq 200); do
-    WIN=$(xdotool search --onlyvisible --pid "$RUN_PID" --name "$name" 2>/dev/null | head -n1 || true)
-    [ -n "$WIN" ] && break
-    sleep 0.05
-  done
-  [ -n "$WIN" ] || {
-    echo "no window of $1" >&2
-    exit 1
-  }
-  sleep 1.5 # settle: the first paint and the work that follows it are over
+  settled_window "$name" "$1"
 }
 
 stop_program() {

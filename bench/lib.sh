@@ -81,3 +81,20 @@ stats() {
 
 # ratio a b: a / b to two places, or "n/a" when b is not above zero.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
+
+# Waits for the window named like `$1` (a pattern) of the program RUN_PID
+# started, sets WIN, and lets it settle: the first paint and the work that
+# follows it are over. `$2` names the program in the message when none comes.
+settled_window() {
+  WIN=""
+  for _ in $(seq 200); do
+    WIN=$(xdotool search --onlyvisible --pid "$RUN_PID" --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$WIN" ] && break
+    sleep 0.05
+  done
+  [ -n "$WIN" ] || {
+    echo "no window of $2" >&2
+    exit 1
+  }
+  sleep 1.5
+}
