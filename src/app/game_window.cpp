@@ -334,6 +334,9 @@ void GameWindow::ShowSettings() {
   QWidget* owner = escMenu_ ? static_cast<QWidget*>(escMenu_.data()) : this;
   auto* dialog = new SettingsDialog(*game_, owner);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &SettingsDialog::confirmed, this, [this](const SettingsChoice& choice) {
+    Dispatch([&] { ApplySettings(*game_, choice); });
+  });
   connect(dialog, &SettingsDialog::closed, this, [this, owner = QPointer<QWidget>(owner)] {
     game_->SettingsClosed();
     Sync();

@@ -216,7 +216,7 @@ void SettingsDialog::Preview(int listIndex) {
 }
 
 void SettingsDialog::Confirm() {
-  ApplySettings(game_, Choice());
+  emit confirmed(Choice());
   accept();
 }
 

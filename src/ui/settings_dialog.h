@@ -86,6 +86,9 @@ class SettingsDialog : public QDialog {
   QPushButton* CancelButton() const { return cancel_; }
 
  signals:
+  // "确定": the window that opened the dialog applies the choice to the game,
+  // through the same path as every other input.
+  void confirmed(const vorlen::SettingsChoice& choice);
   // The dialog has closed, whichever way.
   void closed();
 

@@ -71,9 +71,15 @@ class SettingsDialogWidgetTest : public ::testing::Test {
   void ExpectLook(const Look& v) {
     testing::ExpectSettingsShown(game, v.colour, v.style, v.sound, v.mode);
   }
+  // "确定" applies the choice to `game`, as the main window has it do.
+  static void AppliedTo(SettingsDialog* d, Game& game) {
+    QObject::connect(d, &SettingsDialog::confirmed,
+                     [&game](const SettingsChoice& choice) { ApplySettings(game, choice); });
+  }
   // Opens a dialog over the game as the main window would, counting its closings.
   std::unique_ptr<SettingsDialog> Open() {
     auto d = std::make_unique<SettingsDialog>(game, nullptr);
+    AppliedTo(d.get(), game);
     closings = 0;
     QObject::connect(d.get(), &SettingsDialog::closed, [this] { ++closings; });
     d->open();
@@ -265,6 +271,7 @@ TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {
     QWidget main;
     main.setWindowIcon(QIcon(QPixmap(16, 16)));
     QPointer<SettingsDialog> d = new SettingsDialog(game, &main);
+    AppliedTo(d, game);
     // windowIcon() falls back to the parent's icon: the dialog must have set its own.
     EXPECT_TRUE(d->testAttribute(Qt::WA_SetWindowIcon));
     EXPECT_EQ(d->windowIcon().cacheKey(), main.windowIcon().cacheKey());
