@@ -32,9 +32,6 @@ command -v xdotool >/dev/null || {
 start_display
 rate=125
 
-# Nanoseconds the threads of process $1 have run so far.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
-
 # Starts program $1 (vorlen, reference or lbreakout2) and waits until its
 # window is up and has settled; sets RUN_PID and WIN.
 start_program() {

@@ -63,8 +63,6 @@ cadences=(20-60 8 1)
 sweep_secs=5
 steps_secs=10
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
-
 # Starts program $1 (vorlen or bar), waits until its window is up and has
 # settled; sets RUN_PID and WIN. The game is taken to level 1, the ball on the paddle.
 start_program() {

@@ -98,3 +98,6 @@ settled_window() {
   }
   sleep 1.5
 }
+
+# Nanoseconds the threads of process $1 have run so far.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
