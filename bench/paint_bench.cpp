@@ -88,14 +88,14 @@ void RepaintChanged(benchmark::State& st, qreal dpr) {
     QPainter warm(&target);
     view.PaintField(warm, dpr);
   }
-  FieldShot shown, now;
-  shown.Capture(rig.game);
+  // As the window does: the scene filled once, handed to the view, and the
+  // places it asks for painted.
+  Scene scene;
   int64_t pixels = 0;
   for (auto _ : st) {
     rig.Step();
-    now.Capture(rig.game);
-    const QRegion dirty = FieldDirtyRegion(shown, now);
-    std::swap(shown, now);
+    rig.game.FillScene(scene);
+    const QRegion dirty = view.UpdateChanged(scene);
     QPainter p(&target);
     view.PaintRegion(p, dirty, dpr);
     for (const QRect& r : dirty) pixels += static_cast<int64_t>(r.width()) * r.height();
@@ -116,10 +116,13 @@ BENCHMARK(BM_RepaintChangedAreaHiDpi)->Unit(benchmark::kMicrosecond);
 void BM_FindChangedArea(benchmark::State& st) {
   TickRig rig;
   FieldShot shown, now;
-  shown.Capture(rig.game);
+  Scene scene;
+  rig.game.FillScene(scene);
+  shown.Capture(scene);
   for (auto _ : st) {
     rig.Step();
-    now.Capture(rig.game);
+    rig.game.FillScene(scene);
+    now.Capture(scene);
     benchmark::DoNotOptimize(FieldDirtyRegion(shown, now));
     std::swap(shown, now);
   }

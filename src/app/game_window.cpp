@@ -365,6 +365,10 @@ void GameWindow::CloseMainWindow() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 void GameWindow::Refresh() {
+  // Shown at once, in the middle of the handler: the field is brought up to
+  // date first, since a paint draws what the last update recorded.
+  SyncControls();
+  view_->UpdateChanged(scene_, static_cast<double>(scheduler_.Now()));
   view_->repaint();
 }
 

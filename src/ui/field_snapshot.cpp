@@ -90,7 +90,7 @@ void FieldShot::Capture(const Scene& scene) {
 }
 
 void FieldShot::Capture(const Game& game) {
-  static Scene scene;  // its storage is kept from one capture to the next
+  Scene scene;
   game.FillScene(scene);
   Capture(scene);
 }

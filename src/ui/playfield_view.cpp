@@ -152,7 +152,9 @@ void PlayfieldView::EnsureLayer(const FieldShot& shot, qreal dpr) {
 }
 
 void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
-  // PaintRegion captures the scene itself; the field's size never changes.
+  game_.FillScene(ownScene_);
+  UpdateChanged(ownScene_);
+  // The field's size never changes.
   PaintRegion(p, QRegion(PxRect(0, 0, kFormWidth, kFormHeight).toAlignedRect()), dpr);
 }
 
@@ -171,19 +173,10 @@ T* Find(std::vector<T>& items, int id) {
 }  // namespace
 
 void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
-  painting_.Capture(game_);
-  // A sprite on its way is drawn where the field shows it, as long as the
-  // game still has it where its glide ends.
-  for (ItemShot& shot : painting_.over) {
-    const Glide* glide = Find(glides_, shot.item.id);
-    if (!glide || glide->toLeft != shot.item.left || glide->toTop != shot.item.top) continue;
-    if (const ItemShot* shown = Find(shown_.over, shot.item.id)) {
-      shot.item.left = shown->item.left;
-      shot.item.top = shown->item.top;
-    }
-  }
-  EnsureLayer(painting_, dpr);
-  const QRect field = painting_.field;
+  // What the field shows is what the last update recorded, gliding sprites
+  // where their frame put them: the scene is not filled again to paint it.
+  EnsureLayer(shown_, dpr);
+  const QRect field = shown_.field;
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setRenderHint(QPainter::TextAntialiasing);
@@ -194,7 +187,7 @@ void PlayfieldView::PaintRegion(QPainter& p, const QRegion& region, qreal dpr) {
     if (r.isEmpty()) continue;
     p.setClipRect(r);
     p.drawImage(QPointF(0, 0), layer_);
-    for (const ItemShot& item : painting_.over)
+    for (const ItemShot& item : shown_.over)
       if (Bounds(item.item).intersects(r)) DrawItem(p, item.item, &item, dpr);
   }
   p.restore();
@@ -270,9 +263,6 @@ QRegion PlayfieldView::ShowFrame(double ms) {
 void PlayfieldView::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   PaintRegion(p, e->region(), devicePixelRatioF());
-  // A whole frame shows the game as it is now (a repaint forced in the middle
-  // of a handler included): later changes count from here.
-  if (e->region().contains(rect())) shown_ = painting_;
   emit painted();
 }
 

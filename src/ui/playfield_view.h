@@ -4,11 +4,11 @@
 //
 // Only what changed is repainted: UpdateChanged compares the scene with what
 // the field showed when it was last brought up to date and asks for a repaint
-// of the differing places alone. A sprite that a tick moved one step (the
-// ball, a falling power-up) glides there over the frames to come instead of
-// jumping a tick's step at a time (see Glide); everything else is drawn as the
-// game has it. The ground of the scene (background, title
-// screen, bricks) is kept drawn in one picture at device resolution, redrawn
+// of the differing places alone. A paint draws that record, so the game's
+// scene is filled once per update, never again to paint it. A sprite that a tick moved one step
+// (the ball, a falling power-up) glides there over the frames to come instead of jumping a tick's
+// step at a time (see Glide); everything else is drawn as the game has it. The ground of the scene
+// (background, title screen, bricks) is kept drawn in one picture at device resolution, redrawn
 // only when it changes; a repaint copies the exposed part of it and draws the
 // items that cross the exposed part.
 #pragma once
@@ -43,9 +43,11 @@ class PlayfieldView : public QWidget {
   QRegion ShowFrame(double ms);
   // Some sprite is still on its way: a later frame draws it elsewhere.
   bool Gliding() const { return !glides_.empty(); }
-  // Paints one whole frame of the field onto `painter`.
+  // Paints one whole frame of the field onto `painter`, the game as it is now
+  // (brought up to date first, as UpdateChanged would).
   void PaintField(QPainter& painter, qreal devicePixelRatio);
-  // Paints the part of the field inside `region` (logical pixels) and nothing else.
+  // Paints the part of the field inside `region` (logical pixels) and nothing
+  // else, as the last update or frame left it.
   void PaintRegion(QPainter& painter, const QRegion& region, qreal devicePixelRatio);
   // Starts drawing the picture of the ground as the game's scene stands now
   // (the title screen, before the window's first paint), at `devicePixelRatio`,
@@ -77,9 +79,11 @@ class PlayfieldView : public QWidget {
 
   const Game& game_;
   PictureCache pictures_;
-  // What the field showed at the last UpdateChanged (or whole repaint), a
-  // spare record to capture the game into, and what the paint in progress draws.
-  FieldShot shown_, now_, painting_;
+  // What the field shows as of the last update or frame (what a paint draws),
+  // and a spare record to capture the game into.
+  FieldShot shown_, now_;
+  // The scene PaintField fills; the window hands in its own.
+  Scene ownScene_;
   // What moves over the ground as the game had it at the last update (where
   // shown_ has the gliding sprites where they are drawn), the sprites on their
   // way, and when each sprite last moved (milliseconds on the game's clock).

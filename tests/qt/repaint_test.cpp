@@ -253,12 +253,13 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
     QPainter p(&screen);
     view.PaintField(p, dpr);
   }
-  FieldShot shown = Shot(g);
+  Scene scene;
   int checkpoint = 0;
+  // As the window does after each input or tick: the scene filled once, handed
+  // to the view, and only the places it asks for painted.
   auto step = [&] {
-    const FieldShot now = Shot(g);
-    const QRegion dirty = FieldDirtyRegion(shown, now);
-    shown = now;
+    g.FillScene(scene);
+    const QRegion dirty = view.UpdateChanged(scene);
     if (dirty.isEmpty()) return;
     QPainter p(&screen);
     view.PaintRegion(p, dirty, dpr);
@@ -709,6 +710,23 @@ TEST_F(PointerPaintTest, MovesBeforeAPaintArePaintedOnceAtTheNewest) {
   const qreal middle = PaddleMiddleInGame();
   EXPECT_GT(middle, 450) << "the game did not take the last move";
   EXPECT_NEAR(PaddleMiddleOnScreen(), middle, 1.0);
+}
+
+// A paint draws what the window last recorded of the game (the scene is
+// filled once per update, not again to paint); a repaint the game asks for in
+// the middle of a handler brings that record up to date first.
+TEST_F(PointerPaintTest, APaintDrawsTheLastUpdateAndARefreshUpdatesFirst) {
+  MoveTo(200);
+  Settle();
+  const qreal shown = PaddleMiddleOnScreen();
+  ASSERT_NEAR(shown, PaddleMiddleInGame(), 1.0);
+  Paddle& paddle = Probe(window_->GetGame()).paddle();
+  paddle.SetPlace(paddle.Sprite().Left + 3000, paddle.Width());  // no update told of it
+  window_->View()->repaint();
+  Settle();
+  EXPECT_NEAR(PaddleMiddleOnScreen(), shown, 1.0) << "the paint read the game's scene again";
+  Probe(window_->GetGame()).ClearBricks();  // shown at once, in the middle of the handler
+  EXPECT_NEAR(PaddleMiddleOnScreen(), PaddleMiddleInGame(), 1.0);
 }
 
 }  // namespace
