@@ -24,29 +24,29 @@ namespace {
 constexpr int kOuterWidthPx = static_cast<int>(kFormWidth / kTwipsPerPixel);    // 740
 constexpr int kOuterHeightPx = static_cast<int>(kFormHeight / kTwipsPerPixel);  // 600
 
-// Qt key to the key code the game knows; 0 for keys it ignores.
-int KeyCode(int qtKey) {
+// Qt's key to the key the game knows; kOther for the keys it ignores.
+GameKey KeyOf(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Escape:
-      return kKeyEscape;
+      return GameKey::kEscape;
     case Qt::Key_Space:
-      return kKeySpace;
+      return GameKey::kSpace;
     case Qt::Key_Left:
-      return kKeyLeft;
+      return GameKey::kLeft;
     case Qt::Key_Up:
-      return kKeyUp;
+      return GameKey::kUp;
     case Qt::Key_Right:
-      return kKeyRight;
+      return GameKey::kRight;
     case Qt::Key_Down:
-      return kKeyDown;
+      return GameKey::kDown;
     case Qt::Key_F2:
-      return kKeyF2;
+      return GameKey::kF2;
     case Qt::Key_F3:
-      return kKeyF3;
+      return GameKey::kF3;
     case Qt::Key_F4:
-      return kKeyF4;
+      return GameKey::kF4;
     default:
-      return 0;
+      return GameKey::kOther;
   }
 }
 }  // namespace
@@ -262,14 +262,15 @@ bool GameWindow::event(QEvent* e) {
 }
 
 void GameWindow::keyPressEvent(QKeyEvent* e) {
-  int code = KeyCode(e->key());
+  const GameKey key = KeyOf(e->key());
   // Held keys repeat only for the arrows; a held F3 must not flicker the pause.
-  const bool arrow = code >= kKeyLeft && code <= kKeyDown;
-  if (code == 0 || (e->isAutoRepeat() && !arrow)) {
+  const bool arrow = key == GameKey::kLeft || key == GameKey::kUp || key == GameKey::kRight ||
+                     key == GameKey::kDown;
+  if (key == GameKey::kOther || (e->isAutoRepeat() && !arrow)) {
     QWidget::keyPressEvent(e);
     return;
   }
-  Dispatch([&] { game_->KeyDown(code); });
+  Dispatch([&] { game_->KeyDown(key); });
 }
 
 void GameWindow::closeEvent(QCloseEvent* e) {

@@ -31,19 +31,6 @@
 
 namespace vorlen {
 
-// Key codes the game reacts to.
-enum Key : int {
-  kKeyEscape = 27,
-  kKeySpace = 32,
-  kKeyLeft = 37,
-  kKeyUp = 38,
-  kKeyRight = 39,
-  kKeyDown = 40,
-  kKeyF2 = 113,
-  kKeyF3 = 114,
-  kKeyF4 = 115,
-};
-
 // What the game needs from outside. All references must outlive the game.
 struct Services {
   Scheduler& scheduler;
@@ -92,7 +79,7 @@ class Game {
 
   // ---- The player's input ----
   void MouseMove(float x, float y);  // client twips
-  void KeyDown(int keyCode);
+  void KeyDown(GameKey key);
   void Launch();  // a click on the field, or Space
   void Click(TitleButton button);
   void Choose(EscMenuChoice choice);
@@ -133,7 +120,7 @@ class Game {
 
   // F2 on the title picture, as the old window took it; the desktop sends
   // every key to KeyDown.
-  void TitlePictureKeyDown(int keyCode);
+  void TitlePictureKeyDown(GameKey key);
 
   // Start-up (game.cpp)
   void PlaceCaptions();
@@ -181,7 +168,7 @@ class Game {
   void SuspendForMenu();
   void ResumeFromMenu();
   void ReturnToTitle();
-  void StepLook(int keyCode);
+  void StepLook(GameKey key);
   void StartButtonClick();
   void OpenEscMenu();
   void OpenEndPrompt();

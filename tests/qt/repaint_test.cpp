@@ -143,7 +143,7 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
        }},
       {"pause caption shows",
        [](Game& g) {
-         g.KeyDown(kKeyF3);
+         g.KeyDown(GameKey::kF3);
          return QRegion(Bounds(Probe(g).Look().pauseCaption));
        }},
       {"ball hidden",
@@ -301,10 +301,10 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
     if (tick % 150 == 0) check("the ball flew");
   }
   EXPECT_GT(Probe(g).bricks().Cleared(), 0) << "the ball hit no brick; the run shows too little";
-  g.KeyDown(kKeyF3);
+  g.KeyDown(GameKey::kF3);
   step();
   check("pause");
-  g.KeyDown(kKeyF3);
+  g.KeyDown(GameKey::kF3);
   step();
   BrickAt(g, FirstShownBrick(g)).kind = 0;
   Probe(g).powerUps().Show(3, 2000, 2500);

@@ -71,24 +71,24 @@ TEST(ClockTest, StepsAndOverTime) {
 }
 
 TEST(ClockTest, ClockStandsStillInThePauseAndUnderTheMenu) {
-  const int keys[] = {kKeyF3, kKeyEscape};
-  for (int key : keys) {
+  const GameKey keys[] = {GameKey::kF3, GameKey::kEscape};
+  for (GameKey key : keys) {
     Player p;
     p.ToBallOnPaddle();
     p.Wait(4500);
     ASSERT_EQ(Probe(p.game).clock().Text(), "00:04");
     p.game.KeyDown(key);
     p.Wait(10'000);
-    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << key;
-    if (key == kKeyF3)
-      p.game.KeyDown(kKeyF3);
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << KeyName(key);
+    if (key == GameKey::kF3)
+      p.game.KeyDown(GameKey::kF3);
     else
       p.Choose(EscMenuChoice::kCancel);
     // A fresh second starts at the resume.
     p.Wait(999);
-    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << key;
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << KeyName(key);
     p.Wait(1);
-    EXPECT_EQ(Probe(p.game).clock().Text(), "00:05") << key;
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:05") << KeyName(key);
   }
 }
 

@@ -173,9 +173,9 @@ class TracedGame {
   void Comment(const std::string& what) { trace_.Comment(what); }
 
   // ---- Inputs, each followed by a look at what changed ----
-  void Key(int code, const char* name) {
+  void Key(GameKey key, const char* name) {
     trace_.Line(std::string("player presses ") + name);
-    game_.KeyDown(code);
+    game_.KeyDown(key);
     Observe();
   }
   void Do(const std::string& what, const std::function<void(Game&)>& action) {
@@ -476,7 +476,7 @@ TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
   ASSERT_TRUE(t.game().EndPromptOpen());
   t.Do("clicks \"继续\"", [](Game& g) { g.Choose(EndPromptChoice::kContinue); });
   t.Wait(2500);
-  t.Key(kKeyF4, "F4");
+  t.Key(GameKey::kF4, "F4");
   ExpectGolden("victory", t.Finish());
 }
 
@@ -512,33 +512,33 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   t.Comment(
       "dialog over the menu and from the title, the about box, F4 in flight and in the blink");
   t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
-  t.Key(kKeyF2, "F2");
+  t.Key(GameKey::kF2, "F2");
   t.Wait(2000);
   t.MouseTo(3000);
-  t.Key(kKeyUp, "Up");
-  t.Key(kKeyUp, "Up");
-  t.Key(kKeyDown, "Down");
-  t.Key(kKeyRight, "Right");
-  t.Key(kKeyLeft, "Left");
-  t.Key(kKeyLeft, "Left");
-  t.Key(kKeySpace, "Space");
+  t.Key(GameKey::kUp, "Up");
+  t.Key(GameKey::kUp, "Up");
+  t.Key(GameKey::kDown, "Down");
+  t.Key(GameKey::kRight, "Right");
+  t.Key(GameKey::kLeft, "Left");
+  t.Key(GameKey::kLeft, "Left");
+  t.Key(GameKey::kSpace, "Space");
   t.Play(
       1500, [] { return false; }, t.FollowBall());
-  t.Key(kKeyF3, "F3");
+  t.Key(GameKey::kF3, "F3");
   t.MouseTo(9000);
   t.Click();
   t.Idle(3000);
-  t.Key(kKeyF3, "F3");
+  t.Key(GameKey::kF3, "F3");
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // The game menu: "取消".
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kEscape, "Esc");
   t.Wait(1500);
   t.Do("clicks \"取消\"", [](Game& g) { g.Choose(EscMenuChoice::kCancel); });
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // "设置" over the menu, a new colour, paddle and sound off, then "取消" on the menu.
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kEscape, "Esc");
   t.Do("clicks \"设置\"", [](Game& g) { g.Choose(EscMenuChoice::kSettings); });
   t.Do("chooses colour 4, paddle 7, sound off and \"确定\"", [](Game& g) {
     SettingsChoice c = PresetFrom(g);
@@ -556,15 +556,15 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // "重新开始" from the pause.
-  t.Key(kKeyF3, "F3");
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kF3, "F3");
+  t.Key(GameKey::kEscape, "Esc");
   t.Do("clicks \"重新开始\"", [](Game& g) { g.Choose(EscMenuChoice::kRestart); });
   t.Wait(2500);
-  t.Key(kKeySpace, "Space");
+  t.Key(GameKey::kSpace, "Space");
   t.Play(
       1000, [] { return false; }, t.FollowBall());
   // "返回" to the title.
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kEscape, "Esc");
   t.Do("clicks \"返回\"", [](Game& g) { g.Choose(EscMenuChoice::kReturn); });
   t.Idle(2000);
   // The settings dialog and the about box from the title screen.
@@ -583,13 +583,13 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   t.Wait(2000);
   t.Play(
       2000, [] { return false; }, t.FollowBall());
-  t.Key(kKeyF4, "F4");
-  t.Key(kKeyF2, "F2");
+  t.Key(GameKey::kF4, "F4");
+  t.Key(GameKey::kF2, "F2");
   t.Wait(700);
-  t.Key(kKeyF4, "F4");
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kF4, "F4");
+  t.Key(GameKey::kEscape, "Esc");
   t.Wait(2000);
-  t.Key(kKeyF4, "F4");
+  t.Key(GameKey::kF4, "F4");
   t.Idle(3000);
   ExpectGolden("round_trips", t.Finish());
 }

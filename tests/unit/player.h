@@ -195,7 +195,7 @@ struct Player {
         break;
       case RunState::kTitleAfterFlight:
         Reach(RunState::kInFlight);
-        game.KeyDown(kKeyF4);
+        game.KeyDown(GameKey::kF4);
         break;
       case RunState::kTitleAfterGameOver:
         Reach(RunState::kEndPrompt);
@@ -214,7 +214,7 @@ struct Player {
         break;
       case RunState::kPause:
         Reach(RunState::kInFlight);
-        game.KeyDown(kKeyF3);
+        game.KeyDown(GameKey::kF3);
         break;
       case RunState::kLevelPassed:
         ToBallOnPaddle();
@@ -248,7 +248,7 @@ struct Player {
         break;
       case RunState::kEscMenu:
         Reach(RunState::kInFlight);
-        game.KeyDown(kKeyEscape);
+        game.KeyDown(GameKey::kEscape);
         break;
     }
     ASSERT_EQ(Classify(game),

@@ -443,8 +443,9 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
     const char* what;
     std::function<void()> freeze, thaw;
   } freezes[] = {
-      {"F3", [&] { game.KeyDown(kKeyF3); }, [&] { game.KeyDown(kKeyF3); }},
-      {"Esc menu", [&] { game.KeyDown(kKeyEscape); }, [&] { game.Choose(EscMenuChoice::kCancel); }},
+      {"F3", [&] { game.KeyDown(GameKey::kF3); }, [&] { game.KeyDown(GameKey::kF3); }},
+      {"Esc menu", [&] { game.KeyDown(GameKey::kEscape); },
+       [&] { game.Choose(EscMenuChoice::kCancel); }},
   };
   for (const auto& f : freezes) {
     // Nothing in the air: the fall stays stopped.

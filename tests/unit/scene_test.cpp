@@ -65,7 +65,7 @@ TEST(SceneTest, InPlayTheBricksLieUnderThePaddleTheBallAndTheCaptions) {
   TestRig rig;
   rig.game.Load();
   rig.StartAndWaitOutTheBlink();
-  rig.game.KeyDown(kKeyF3);  // the pause caption shows over everything
+  rig.game.KeyDown(GameKey::kF3);  // the pause caption shows over everything
   Scene scene;
   rig.game.FillScene(scene);
   ExpectDrawingOrder(scene);

@@ -120,11 +120,12 @@ class Soak {
         g.Launch();
         return "click";
       case Event::kKey: {
-        constexpr int kCodes[] = {kKeyEscape, kKeyF2, kKeyF3,    kKeyF4,   kKeySpace,
-                                  kKeyLeft,   kKeyUp, kKeyRight, kKeyDown, 'A'};
-        const int code = kCodes[Uniform(0, 9)];
-        g.KeyDown(code);
-        return "key " + std::to_string(code);
+        constexpr GameKey kKeys[] = {
+            GameKey::kEscape, GameKey::kF2, GameKey::kF3,    GameKey::kF4,   GameKey::kSpace,
+            GameKey::kLeft,   GameKey::kUp, GameKey::kRight, GameKey::kDown, GameKey::kOther};
+        const GameKey key = kKeys[Uniform(0, 9)];
+        g.KeyDown(key);
+        return std::string("key ") + KeyName(key);
       }
       case Event::kTitle:
         // The title's buttons and picture are there to click only on the title screen.
@@ -143,7 +144,7 @@ class Soak {
             g.Click(TitleButton::kExit);
             return "退出游戏";
           default:
-            Probe(g).TitlePictureKeyDown(kKeyF2);
+            Probe(g).TitlePictureKeyDown(GameKey::kF2);
             return "F2 on the title picture";
         }
       case Event::kPopUp:

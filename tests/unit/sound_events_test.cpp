@@ -98,10 +98,10 @@ struct Field {
          {8}},
         {"a pause, the menu and a level passed play nothing",
          [](Field& t) {
-           t.game.KeyDown(kKeyF3);
-           t.game.KeyDown(kKeyEscape);
+           t.game.KeyDown(GameKey::kF3);
+           t.game.KeyDown(GameKey::kEscape);
            t.game.Choose(EscMenuChoice::kCancel);
-           t.game.KeyDown(kKeyF3);
+           t.game.KeyDown(GameKey::kF3);
            Probe(t.game).BeginLevelPassed();
            t.rig.scheduler.AdvanceBy(3000);
          },
