@@ -13,10 +13,10 @@ constexpr int16_t kExtraBallNoticeTicks = 2;
 void Game::StepPowerUpFall() {
   const PowerUps::FallStep step = powerUps_.StepFall(paddle_.Sprite(), kFormHeight);
   if (step.dropSound) sound_.Play(Sound::kPowerUpDrop);
-  if (step.caught != 0) ApplyPowerUp(step.caught);
+  if (step.caught != kNoPowerUp) ApplyPowerUp(step.caught);
 }
 
-void Game::ApplyPowerUp(int kind) {
+void Game::ApplyPowerUp(PowerUpKind kind) {
   // Every kind but the extra ball ends the effect in force, except that the
   // long paddle is not cut short by the skip or by another long paddle.
   if (kind != kExtraBall) {
@@ -56,7 +56,7 @@ void Game::ApplyPowerUp(int kind) {
       // One twip past the floor: the next tick loses it.
       ball_.PlaceAt(ball_.Sprite().Left, kFormHeight + 101);
       break;
-    default:
+    case kNoPowerUp:
       break;
   }
   sound_.Play(Sound::kPowerUpCaught);

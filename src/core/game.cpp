@@ -53,7 +53,7 @@ Game::Game(Services s)
       extraBallNoticeTimer_(services_.scheduler.Create("extraBallNoticeTimer", 500,
                                                        [this] { StepExtraBallNotice(); })),
       paddle_(paddleGrowTimer_, paddleShrinkTimer_),
-      powerUps_(powerUpFallTimer_, pictures_.powerUps),
+      powerUps_(powerUpFallTimer_),
       startBlink_(startBlinkTimer_),
       levelPassed_(levelPassedTimer_),
       ballLost_(ballLostTimer_),
@@ -138,7 +138,6 @@ void Game::PlaceRunCaptions() {
 // Ball and paddle hidden at their play sizes; the paddle does not follow the
 // mouse until a run starts.
 void Game::PutSpritesAway() {
-  powerUps_.ResetSize();
   ball_.SetVisible(false);
   ball_.SetSize(kBallSize);
   paddle_.SetVisible(false);

@@ -150,7 +150,7 @@ class Game {
 
   // Power-ups caught and their effects (catch.cpp)
   void StepPowerUpFall();
-  void ApplyPowerUp(int kind);
+  void ApplyPowerUp(PowerUpKind kind);
   void ResetEffects();
   void StepExtraBallNotice();
 

@@ -43,7 +43,7 @@ void Game::ResumeFromMenu() {
   SetGameCursor(true);
   const bool running = state_.phase.Now() == Phase::kPlay;
   if (running && state_.ballLaunched) ballTimer_.SetEnabled(true);
-  if (running && powerUps_.Sprite().Visible) powerUpFallTimer_.SetEnabled(true);
+  if (running && powerUps_.Falling().shown) powerUpFallTimer_.SetEnabled(true);
   state_.paddleLive = running;
   if (running) runClockTimer_.SetEnabled(true);
 }

@@ -95,7 +95,13 @@ void Game::FillScene(Scene& scene) const {
 
   std::vector<SceneItem>& over = scene.over;
   over.clear();
-  AddSprite(over, kPowerUpId, powerUps_.Sprite());
+  // The falling power-up shows the picture of its kind.
+  const FallingPowerUp& powerUp = powerUps_.Falling();
+  if (powerUp.shown) {
+    if (const Picture* picture = Pictures::Of(pictures_.powerUps, powerUp.kind).get())
+      over.push_back(PictureItem(kPowerUpId, powerUp.place.x, powerUp.place.y, kPowerUpSize,
+                                 kPowerUpSize, picture));
+  }
   AddSprite(over, kPaddleId, paddle_.Sprite());
   AddSprite(over, kBallId, ball_.Sprite());
 

@@ -15,6 +15,12 @@ namespace vorlen {
 
 inline constexpr float kTwipsPerPixel = 15.0f;
 
+// A point on the field (or in the box that holds it), twips from its top left corner.
+struct Place {
+  float x = 0, y = 0;
+  friend bool operator==(const Place&, const Place&) = default;
+};
+
 struct Color {
   uint8_t r = 0, g = 0, b = 0;
   friend bool operator==(const Color&, const Color&) = default;

@@ -97,7 +97,7 @@ struct GameProbe : GameView {
   }
   // A power-up of `kind` shown falling from (left, top), its fall timer running.
   void DropPowerUp(int kind, float left, float top) {
-    g.powerUps_.Show(kind, left, top);
+    g.powerUps_.Show(static_cast<PowerUpKind>(kind), left, top);
     g.powerUpFallTimer_.SetEnabled(true);
   }
 };

@@ -50,6 +50,11 @@ QRect Bounds(const Image& image) {
       .toAlignedRect()
       .adjusted(-kSpriteMargin, -kSpriteMargin, kSpriteMargin, kSpriteMargin);
 }
+QRect Bounds(const FallingPowerUp& powerUp) {
+  return PxRect(powerUp.place.x, powerUp.place.y, kPowerUpSize, kPowerUpSize)
+      .toAlignedRect()
+      .adjusted(-kSpriteMargin, -kSpriteMargin, kSpriteMargin, kSpriteMargin);
+}
 QRect Bounds(const Label& label) {
   return PxRect(label.Left, label.Top, label.Width(), label.Height())
       .toAlignedRect()
@@ -90,9 +95,8 @@ TEST(RepaintRegionTest, NothingChangedAsksForNothing) {
   PowerUps& powerUps = Probe(rig.game).powerUps();
   powerUps.Hide();
   const FieldShot hidden = Shot(rig.game);
-  const Image& powerUp = Probe(rig.game).powerUps().Sprite();
-  powerUps.Show(BankIndexOf(rig.game.pictures().powerUps, powerUp.Picture), powerUp.Left + 600,
-                powerUp.Top);
+  const FallingPowerUp powerUp = Probe(rig.game).powerUps().Falling();
+  powerUps.Show(powerUp.kind, powerUp.place.x + 600, powerUp.place.y);
   powerUps.Hide();
   EXPECT_TRUE(FieldDirtyRegion(hidden, Shot(rig.game)).isEmpty());
 
@@ -138,8 +142,8 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
        }},
       {"power-up appears",
        [](Game& g) {
-         Probe(g).powerUps().Show(2, 3000, 3000);
-         return QRegion(Bounds(Probe(g).powerUps().Sprite()));
+         Probe(g).powerUps().Show(kLevelSkip, 3000, 3000);
+         return QRegion(Bounds(Probe(g).powerUps().Falling()));
        }},
       {"pause caption shows",
        [](Game& g) {
@@ -307,9 +311,9 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
   g.KeyDown(GameKey::kF3);
   step();
   BrickAt(g, FirstShownBrick(g)).kind = 0;
-  Probe(g).powerUps().Show(3, 2000, 2500);
+  Probe(g).powerUps().Show(kLongPaddle, 2000, 2500);
   step();
-  Probe(g).powerUps().Show(3, 2000, 2600);
+  Probe(g).powerUps().Show(kLongPaddle, 2000, 2600);
   step();
   check("a power-up and a brick gone");
   Probe(g).ReturnToTitle();
@@ -475,19 +479,18 @@ TEST(GlideTest, FramesDrawTheBallBetweenItsTicks) {
 TEST(GlideTest, FramesDrawAFallingPowerUpBetweenItsTicks) {
   FlightRig rig;
   PowerUps& powerUps = Probe(rig.game).powerUps();
-  powerUps.Show(2, 3000, 3000);
+  powerUps.Show(kLevelSkip, 3000, 3000);
   Probe(rig.game).powerUpFallTimer().SetEnabled(true);
   rig.Show(false);
   rig.Tick();
-  const Image a = Probe(rig.game).powerUps().Sprite();
+  const FallingPowerUp a = Probe(rig.game).powerUps().Falling();
   rig.Tick();
-  const Image b = Probe(rig.game).powerUps().Sprite();
-  ASSERT_LT(a.Top, b.Top) << "the power-up did not fall";
+  const FallingPowerUp b = Probe(rig.game).powerUps().Falling();
+  ASSERT_LT(a.place.y, b.place.y) << "the power-up did not fall";
   rig.Frame(rig.Now() + 5);
-  const int kind = BankIndexOf(rig.game.pictures().powerUps, b.Picture);
-  powerUps.Show(kind, b.Left, (a.Top + b.Top) / 2);
+  powerUps.Show(b.kind, b.place.x, (a.place.y + b.place.y) / 2);
   const QImage expected = rig.Fresh();
-  powerUps.Show(kind, b.Left, b.Top);
+  powerUps.Show(b.kind, b.place.x, b.place.y);
   EXPECT_TRUE(rig.screen == expected) << Difference(rig.screen, expected);
 }
 

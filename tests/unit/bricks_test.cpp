@@ -289,15 +289,15 @@ TEST_F(BricksTest, AHitDropsFromTheBrickOnlyWhileNoPowerUpFalls) {
     Probe(game).BrickStep();
     EXPECT_EQ(s.score, 10) << "the brick was hit";
     s.score = 0;
-    const Image& drop = Probe(game).powerUps().Sprite();
+    const FallingPowerUp& drop = Probe(game).powerUps().Falling();
     if (c.powerUpFalling) {
-      EXPECT_FALSE(drop.Visible);
+      EXPECT_FALSE(drop.shown);
       EXPECT_EQ(rig.random.Queued(), 1u) << "only the rebound drew";
     } else {
-      EXPECT_TRUE(drop.Visible);
+      EXPECT_TRUE(drop.shown);
       EXPECT_EQ(Probe(game).powerUps().FallingKind(), kExtraBall);
-      EXPECT_EQ(drop.Left, c.brickLeft + 350);
-      EXPECT_EQ(drop.Top, c.brickTop);
+      EXPECT_EQ(drop.place.x, c.brickLeft + 350);
+      EXPECT_EQ(drop.place.y, c.brickTop);
       EXPECT_EQ(rig.random.Queued(), 0u);
     }
   }

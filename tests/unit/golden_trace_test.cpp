@@ -270,9 +270,9 @@ class TracedGame {
     if (Probe(game_).paddle().Sprite().Visible)
       line += " paddle " +
               Place(Probe(game_).paddle().Sprite().Left, Probe(game_).paddle().Sprite().Top);
-    if (Probe(game_).powerUps().Sprite().Visible)
-      line += " power-up " +
-              Place(Probe(game_).powerUps().Sprite().Left, Probe(game_).powerUps().Sprite().Top);
+    if (Probe(game_).powerUps().Falling().shown)
+      line += " power-up " + Place(Probe(game_).powerUps().Falling().place.x,
+                                   Probe(game_).powerUps().Falling().place.y);
     if (line != "places:" && line != lastPlaces_) trace_.Line(line);
     lastPlaces_ = line;
   }
@@ -314,7 +314,9 @@ class TracedGame {
     lastPaddleLook_ = paddleLook;
 
     // The falling power-up: when it appears and goes.
-    Sprite powerUp = SpriteOf(Probe(g).powerUps().Sprite(), g.pictures().powerUps);
+    const FallingPowerUp& falling = Probe(g).powerUps().Falling();
+    Sprite powerUp{falling.shown,   falling.kind, falling.place.x,
+                   falling.place.y, kPowerUpSize, kPowerUpSize};
     if (powerUp.shown != lastPowerUp_.shown || powerUp.picture != lastPowerUp_.picture)
       trace_.Line("power-up: " + Describe(powerUp, "power-up") +
                   (powerUp.shown ? " at " + Place(powerUp.left, powerUp.top) : ""));
@@ -641,15 +643,15 @@ TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
   for (int kind = 1; kind <= 6; ++kind) {
     for (bool catchIt : {true, false}) {
       const Image& paddle = Probe(t.game()).paddle().Sprite();
-      const Image& powerUp = Probe(t.game()).powerUps().Sprite();
+      const FallingPowerUp& powerUp = Probe(t.game()).powerUps().Falling();
       const float middle = paddle.Left + paddle.Width / 2;
       const float x = catchIt ? middle : (middle < kFormWidth / 2 ? 9500.0f : 1200.0f);
       t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks",
            [&](Game& g) { Probe(g).DropPowerUp(kind, x - 240, 4000); });
       // The paddle waits under it, or stands where it is.
-      for (int step = 0; powerUp.Visible; ++step) {
+      for (int step = 0; powerUp.shown; ++step) {
         ASSERT_LT(step, 2000);
-        if (catchIt) t.MouseTo(powerUp.Left + 240);
+        if (catchIt) t.MouseTo(powerUp.place.x + 240);
         t.Wait(10);
       }
       // Until the player has the ball again on the paddle, the effect showing.

@@ -113,13 +113,9 @@ struct Player {
   void Follow() { game.MouseMove(BallCentre(), 8000); }
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
   // The kind (1..6) of the power-up shown falling, 0 when none is shown.
-  int FallingKind() const {
-    return Probe(game).powerUps().Sprite().Visible
-               ? BankIndexOf(game.pictures().powerUps, Probe(game).powerUps().Sprite().Picture)
-               : 0;
-  }
+  int FallingKind() const { return Probe(game).powerUps().FallingKind(); }
   // The paddle under the falling power-up's centre.
-  void CatchPowerUp() { game.MouseMove(Probe(game).powerUps().Sprite().Left + 240, 8000); }
+  void CatchPowerUp() { game.MouseMove(Probe(game).powerUps().Falling().place.x + 240, 8000); }
   // A button of a pop-up: the game's handler runs, and once no pop-up is left
   // the desktop brings the game window back in front.
   template <typename Choice>
@@ -297,8 +293,8 @@ struct Player {
                   std::to_string(Probe(game).ball().SpeedSquared()) + "/" +
                   std::to_string(Probe(game).ball().Spread());
     m["power-up"] = std::to_string(FallingKind()) + " at " +
-                    std::to_string(Probe(g).powerUps().Sprite().Left) + "," +
-                    std::to_string(Probe(g).powerUps().Sprite().Top) + " notice " +
+                    std::to_string(Probe(g).powerUps().Falling().place.x) + "," +
+                    std::to_string(Probe(g).powerUps().Falling().place.y) + " notice " +
                     b(Probe(g).Look().extraBallNotice.Visible);
     for (const Timer* t :
          {&Probe(g).ballTimer(), &Probe(g).startBlinkTimer(), &Probe(g).levelPassedTimer(),

@@ -21,7 +21,7 @@ struct PowerUpTest : testing::GameTest {
     Probe(game).settings().soundEffect = 1;
     rig.StartAndWaitOutTheBlink();
     ASSERT_TRUE(s.paddleLive);
-    ASSERT_FALSE(Probe(game).powerUps().Sprite().Visible);
+    ASSERT_FALSE(Probe(game).powerUps().Falling().shown);
     rig.sound.played.clear();
   }
 
@@ -39,7 +39,7 @@ struct PowerUpTest : testing::GameTest {
   void Catch(int kind) {
     Hover(kind, PaddleCentre(), Probe(game).paddle().Sprite().Top);
     rig.scheduler.AdvanceBy(10);
-    ASSERT_FALSE(Probe(game).powerUps().Sprite().Visible) << "caught";
+    ASSERT_FALSE(Probe(game).powerUps().Falling().shown) << "caught";
   }
 
   // The ball in flight at a place in the open field, below the bricks.
@@ -74,14 +74,12 @@ TEST_F(PowerUpTest, EveryDrawDropsItsKindOrNothing) {
       const bool drops = kind != 0 && !(kind == 2 && level == 15);
       const std::string what = "level " + std::to_string(level) + " draw " + std::to_string(draw);
       EXPECT_EQ(Probe(game).powerUps().LastDraw(), kind != 0 ? kind : draw) << what;
-      EXPECT_EQ(Probe(game).powerUps().Sprite().Visible, drops) << what;
+      EXPECT_EQ(Probe(game).powerUps().Falling().shown, drops) << what;
       EXPECT_EQ(Probe(game).powerUpFallTimer().Enabled(), drops) << what;
       if (drops) {
-        EXPECT_EQ(Probe(game).powerUps().Sprite().Picture,
-                  game.pictures().powerUps.at(kind).Picture)
-            << what;
-        EXPECT_EQ(Probe(game).powerUps().Sprite().Left, 1440 + 350) << what;
-        EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065) << what;
+        EXPECT_EQ(Probe(game).powerUps().Falling().kind, kind) << what;
+        EXPECT_EQ(Probe(game).powerUps().Falling().place.x, 1440 + 350) << what;
+        EXPECT_EQ(Probe(game).powerUps().Falling().place.y, 1065) << what;
       }
       EXPECT_EQ(DropSoundDue(), drops) << what;
     }
@@ -93,17 +91,16 @@ TEST_F(PowerUpTest, NothingDropsWhileOneFalls) {
   PushDraw(3);
   Probe(game).MaybeDropPowerUp(1440, 1065);
   rig.scheduler.AdvanceBy(30);
-  const float top = Probe(game).powerUps().Sprite().Top;
+  const float top = Probe(game).powerUps().Falling().place.y;
   ASSERT_EQ(top, 1065 + 3 * 70);
 
   for (int draw : {1, 4, 11}) {
     PushDraw(draw);
     Probe(game).MaybeDropPowerUp(8160, 2385);
     EXPECT_EQ(rig.random.Queued(), 0u) << "the draw is still made";
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Picture, game.pictures().powerUps.at(3).Picture)
-        << draw;
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Left, 1790) << draw;
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, top) << draw;
+    EXPECT_EQ(Probe(game).powerUps().Falling().kind, kLongPaddle) << draw;
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.x, 1790) << draw;
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.y, top) << draw;
   }
 }
 
@@ -114,8 +111,8 @@ TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
   while (Probe(game).powerUpFallTimer().Enabled()) {
     rig.scheduler.AdvanceBy(10);
     top += 70;
-    ASSERT_EQ(Probe(game).powerUps().Sprite().Top, top);
-    ASSERT_EQ(Probe(game).powerUps().Sprite().Visible, Probe(game).powerUpFallTimer().Enabled());
+    ASSERT_EQ(Probe(game).powerUps().Falling().place.y, top);
+    ASSERT_EQ(Probe(game).powerUps().Falling().shown, Probe(game).powerUpFallTimer().Enabled());
     ASSERT_EQ(rig.sound.played, std::vector<int>{5});
     ASSERT_LE(top, 9000 + 140) << "gone once its Top passes the window's height";
   }
@@ -126,7 +123,7 @@ TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
 
   PushDraw(4);
   Probe(game).MaybeDropPowerUp(80, 735);
-  EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible) << "drops are possible again";
+  EXPECT_TRUE(Probe(game).powerUps().Falling().shown) << "drops are possible again";
 }
 
 TEST_F(PowerUpTest, CatchBandEdges) {
@@ -151,11 +148,11 @@ TEST_F(PowerUpTest, CatchBandEdges) {
     rig.sound.played.clear();
     Hover(4, c.centre, c.bottom);
     Probe(game).StepPowerUpFall();
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Visible, !c.caught) << c.what;
+    EXPECT_EQ(Probe(game).powerUps().Falling().shown, !c.caught) << c.what;
     EXPECT_EQ(Probe(game).powerUpFallTimer().Enabled(), !c.caught) << c.what;
     EXPECT_EQ(Probe(game).powerUps().Sticky(), c.caught) << c.what;
     EXPECT_EQ(rig.sound.played, c.caught ? std::vector<int>{7} : std::vector<int>{}) << c.what;
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Top + 480, c.bottom + 70)
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.y + 480, c.bottom + 70)
         << c.what << ": it steps on regardless";
   }
 }
@@ -172,7 +169,7 @@ TEST_F(PowerUpTest, APowerUpOverThePaddleIsCaughtFromEveryRow) {
       ++ticks;
     }
     EXPECT_EQ(s.lives, lives + 1) << "row " << row;
-    const float bottomWhenCaught = Probe(game).powerUps().Sprite().Top - 70 + 480;
+    const float bottomWhenCaught = Probe(game).powerUps().Falling().place.y - 70 + 480;
     EXPECT_GE(bottomWhenCaught, 7500) << "row " << row;
     EXPECT_LE(bottomWhenCaught, 7570) << "row " << row;
     if (row == 1) {
@@ -331,7 +328,7 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
         r.scheduler.AdvanceTo(caughtAt + c.at - 10);
         Probe(g).DropPowerUp(4, centre - 240, Probe(g).paddle().Sprite().Top - 480);
         r.scheduler.AdvanceBy(10);
-        ASSERT_FALSE(Probe(g).powerUps().Sprite().Visible) << c.what;
+        ASSERT_FALSE(Probe(g).powerUps().Falling().shown) << c.what;
         break;
     }
     float width = Probe(g).paddle().Sprite().Width;
@@ -459,13 +456,13 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
     f.freeze();
     EXPECT_FALSE(Probe(game).powerUpFallTimer().Enabled()) << f.what;
     rig.scheduler.AdvanceBy(1000);
-    EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible) << f.what;
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065 + 3 * 70)
+    EXPECT_TRUE(Probe(game).powerUps().Falling().shown) << f.what;
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.y, 1065 + 3 * 70)
         << f.what << ": frozen where it was";
     f.thaw();
     EXPECT_TRUE(Probe(game).powerUpFallTimer().Enabled()) << f.what;
     rig.scheduler.AdvanceBy(50);
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065 + 8 * 70)
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.y, 1065 + 8 * 70)
         << f.what << ": one step per tick";
     Probe(game).powerUps().Hide();
     Probe(game).powerUpFallTimer().SetEnabled(false);
@@ -495,7 +492,7 @@ TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
   ASSERT_EQ(Probe(game).bricks().At(row, col).kind, 0);
   EXPECT_EQ(Probe(game).powerUps().LastDraw(), 1) << "the hit dropped a power-up";
   EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
-  EXPECT_FALSE(Probe(game).powerUps().Sprite().Visible);
+  EXPECT_FALSE(Probe(game).powerUps().Falling().shown);
   EXPECT_FALSE(Probe(game).powerUpFallTimer().Enabled());
   EXPECT_TRUE(Probe(game).levelPassedTimer().Enabled());
 }

@@ -95,5 +95,30 @@ TEST(SceneTest, InPlayTheBricksLieUnderThePaddleTheBallAndTheCaptions) {
   EXPECT_TRUE(scene.bricks.empty());
 }
 
+// A falling power-up is drawn as its kind's picture (the bank's own, so that
+// the window sees one picture from tick to tick), under the paddle and the
+// ball; a caught one is not drawn.
+TEST(SceneTest, AFallingPowerUpShowsThePictureOfItsKind) {
+  TestRig rig;
+  rig.game.Load();
+  rig.StartAndWaitOutTheBlink();
+  Scene scene;
+  for (int kind = 1; kind <= kPowerUpKinds; ++kind) {
+    Probe(rig.game).DropPowerUp(kind, 3000, 4000);
+    rig.game.FillScene(scene);
+    ASSERT_EQ(scene.over.size(), 3u) << kind;
+    const SceneItem& item = scene.over.front();
+    EXPECT_EQ(What(item), "powerup " + std::to_string(kind));
+    EXPECT_EQ(item.picture, rig.game.pictures().powerUps.at(kind).Picture.get()) << kind;
+    EXPECT_EQ(item.left, 3000) << kind;
+    EXPECT_EQ(item.top, 4000) << kind;
+    EXPECT_EQ(item.width, 480) << kind;
+    EXPECT_EQ(item.height, 480) << kind;
+  }
+  Probe(rig.game).powerUps().Hide();
+  rig.game.FillScene(scene);
+  EXPECT_EQ(scene.over.size(), 2u) << "the ball and the paddle";
+}
+
 }  // namespace
 }  // namespace vorlen

@@ -247,7 +247,7 @@ class Soak {
   std::string Rally(int ms) {
     Game& g = p_.game;
     for (int t = 0; t < ms; t += 10) {
-      if (Probe(g).powerUps().Sprite().Visible && Probe(g).powerUpFallTimer().Enabled() &&
+      if (Probe(g).powerUps().Falling().shown && Probe(g).powerUpFallTimer().Enabled() &&
           Probe(p_.game).ball().Sprite().Top < 4500)
         p_.CatchPowerUp();
       else
@@ -273,7 +273,7 @@ class Soak {
     SCOPED_TRACE("catch of kind " + std::to_string(kind) + " with effect " +
                  std::to_string(before.activeEffect) + " and width " +
                  std::to_string(before.width));
-    EXPECT_FALSE(Probe(g).powerUps().Sprite().Visible);
+    EXPECT_FALSE(Probe(g).powerUps().Falling().shown);
     EXPECT_FALSE(Probe(g).powerUpFallTimer().Enabled());
     EXPECT_EQ(Probe(g).powerUps().LastDraw(), kind);
     // Every kind but the extra ball ends the effect in force, except that a
@@ -512,13 +512,14 @@ class Soak {
     // powerUpFallTimer runs exactly while a power-up is shown and falling; a frozen game
     // (the pause, the Esc menu) keeps it shown where it stopped.
     if (Probe(g).powerUpFallTimer().Enabled()) {
-      EXPECT_TRUE(Probe(g).powerUps().Sprite().Visible);
+      EXPECT_TRUE(Probe(g).powerUps().Falling().shown);
     }
-    // Before the first run the image is shown with no picture: nothing falls.
-    if (Probe(g).powerUps().Sprite().Visible && !Probe(g).powerUps().Sprite().Picture) {
+    // Before the first drop the power-up counts as shown with no kind: nothing falls.
+    const FallingPowerUp& powerUp = Probe(g).powerUps().Falling();
+    if (powerUp.shown && powerUp.kind == kNoPowerUp) {
       EXPECT_FALSE(wasEverStarted_);
     }
-    if (Probe(g).powerUps().Sprite().Visible && Probe(g).powerUps().Sprite().Picture) {
+    if (powerUp.shown && powerUp.kind != kNoPowerUp) {
       EXPECT_TRUE(Probe(g).powerUpFallTimer().Enabled() || s.phase.UnderMenu() == Phase::kPause ||
                   g.EscMenuOpen());
       const Phase phase = s.phase.UnderMenu();

@@ -32,9 +32,8 @@ TEST_F(StartupTest, StateStartsAtItsStartValues) {
   EXPECT_FALSE(Probe(game).paddle().Sprite().Visible);
   EXPECT_EQ(Probe(game).paddle().Sprite().Width, 1300);
   EXPECT_EQ(Probe(game).ball().Sprite().Width, 250);
-  EXPECT_EQ(Probe(game).powerUps().Sprite().Width, 480);
-  EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible);
-  EXPECT_FALSE(Probe(game).powerUps().Sprite().Picture);
+  EXPECT_TRUE(Probe(game).powerUps().Falling().shown);
+  EXPECT_EQ(Probe(game).powerUps().Falling().kind, kNoPowerUp);
   // No brick stands on the field before the first run.
   EXPECT_FALSE(Probe(game).bricks().OnField());
   EXPECT_EQ(Probe(game).bricks().RowCount(), 0);
