@@ -23,6 +23,7 @@ namespace vorlen {
 namespace {
 constexpr int kOuterWidthPx = static_cast<int>(kFormWidth / kTwipsPerPixel);    // 740
 constexpr int kOuterHeightPx = static_cast<int>(kFormHeight / kTwipsPerPixel);  // 600
+constexpr int kTitleButtonStyle = 3;  // StyledButton's look on the title screen
 
 // Qt's key to the key the game knows; kOther for the keys it ignores.
 GameKey KeyOf(int qtKey) {
@@ -120,7 +121,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   g.FillScene(scene_);
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const SceneButton& model = scene_.buttons[i];
-    auto* b = new StyledButton(model.button->Style, view_);
+    auto* b = new StyledButton(kTitleButtonStyle, view_);
     const QString caption = QString::fromStdString(model.button->Caption);
     b->setText(caption);
     b->setFont(QFontFor(model.button->font, caption));

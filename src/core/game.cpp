@@ -27,7 +27,6 @@ void SetUpButton(Button& button, float top, std::string caption, Font font) {
   button.Height = 435;
   button.Caption = std::move(caption);
   button.font = std::move(font);
-  button.Style = 3;
 }
 }  // namespace
 
@@ -74,7 +73,6 @@ Game::Game(Services s)
   w.titleButtons = Frame{0, 3800, 3480, 2430, true, kWindowGrey};
   w.titleButtons.Left = (kFormWidth - w.titleButtons.Width) / 2;
   SetUpButton(w.startButton, 210, "开始游戏", {"宋体", 10.5f, false});
-  w.startButton.HighlightColor = kRed;
   SetUpButton(w.settingsButton, 735, "游戏设置", {"Verdana", 10.5f, false});
   SetUpButton(w.aboutButton, 1260, "关于游戏", {"Verdana", 10.5f, false});
   SetUpButton(w.exitButton, 1785, "退出游戏", {"Verdana", 10.5f, false});

@@ -1,11 +1,10 @@
 // The window's building blocks as plain data: pictures, images, labels,
-// frames, buttons and the status bar (and an image array the game no longer uses). Positions and
-// sizes are twips (1/1440 inch; 15 twips make one logical pixel). The Qt layer draws them.
+// frames, buttons and the status bar. Positions and sizes are twips (1/1440
+// inch; 15 twips make one logical pixel). The Qt layer draws them.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,36 +42,13 @@ inline PictureRef NewPicture(std::string bank, int index) {
 struct Image {
   float Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
-  bool Enabled = true;
   PictureRef Picture;
-  std::string ToolTipText;
 
   void Move(float left) { Left = left; }
   void Move(float left, float top) {
     Left = left;
     Top = top;
   }
-};
-
-// Numbered images of one kind. Element 0 is the template and exists from the
-// start; loading element n makes a hidden copy of the template.
-class ImageArray {
- public:
-  ImageArray() { elements_.emplace(0, Image{}); }
-
-  bool Exists(int n) const { return elements_.count(n) != 0; }
-  // Creates element n as a hidden copy of element 0. Returns false (and
-  // changes nothing) when it exists already.
-  bool Load(int n);
-  // Removes element n. Returns false when it does not exist or is element 0.
-  bool Unload(int n);
-  Image& operator[](int n) { return elements_.at(n); }
-  const Image& operator[](int n) const { return elements_.at(n); }
-  size_t Count() const { return elements_.size(); }
-  const std::map<int, Image>& Elements() const { return elements_; }
-
- private:
-  std::map<int, Image> elements_;
 };
 
 struct Font {
@@ -152,15 +128,12 @@ struct Frame {
   Color BackColor;
 };
 
-// The themed push button: caption, font, enabled state, a style number and a Click.
+// A push button: caption, font and whether it takes clicks.
 struct Button {
   float Left = 0, Top = 0, Width = 0, Height = 0;  // within its container
   std::string Caption;
   Font font;
   bool Enabled = true;
-  int Style = 3;
-  Color ForeColor;
-  Color HighlightColor;
 };
 
 struct StatusPanel {

@@ -190,8 +190,8 @@ inline void ExpectSettingsShown(const Game& game, int colour, int style, int sou
   EXPECT_EQ(game.CurrentSettings().boardStyle, style);
   EXPECT_EQ(game.CurrentSettings().soundEffect, sound);
   EXPECT_EQ(game.CurrentSettings().gameMode, mode);
-  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(style).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(colour));
+  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(style));
 }
 
 }  // namespace vorlen::testing

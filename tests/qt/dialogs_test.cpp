@@ -65,8 +65,8 @@ class SettingsDialogWidgetTest : public ::testing::Test {
     settings.boardStyle = v.style;
     settings.soundEffect = v.sound;
     settings.gameMode = v.mode;
-    Probe(game).ball().SetPicture(game.pictures().balls.at(v.colour).Picture);
-    Probe(game).paddle().SetPicture(game.pictures().paddles.at(v.style).Picture);
+    Probe(game).ball().SetPicture(game.pictures().balls.at(v.colour));
+    Probe(game).paddle().SetPicture(game.pictures().paddles.at(v.style));
   }
   void ExpectLook(const Look& v) {
     testing::ExpectSettingsShown(game, v.colour, v.style, v.sound, v.mode);
@@ -119,7 +119,7 @@ TEST_F(SettingsDialogWidgetTest, OpensAsAFixedDialogWithACloseBoxOnly) {
   EXPECT_EQ(d->StyleList()->item(9)->text(), QStringLiteral("样式10"));
   EXPECT_EQ(d->StyleList()->selectionMode(), QAbstractItemView::SingleSelection);
   for (int c = 1; c <= 6; ++c)
-    EXPECT_EQ(d->ColourOption(c)->Ball(), game.pictures().balls.at(c).Picture) << c;
+    EXPECT_EQ(d->ColourOption(c)->Ball(), game.pictures().balls.at(c)) << c;
 }
 
 TEST_F(SettingsDialogWidgetTest, ConfirmingUntouchedKeepsAllFourSettings) {
@@ -212,13 +212,13 @@ TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
   Set({2, 4, 1, 0});
   auto d = Open();
   EXPECT_EQ(d->PreviewedStyle(), 4);
-  EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(4).Picture);
+  EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(4));
   for (int style : {1, 10, 6, 6, 3}) {
     ClickListItem(d->StyleList(), style - 1);
     EXPECT_EQ(d->PreviewedStyle(), style);
-    EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(style).Picture);
+    EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(style));
     EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
-    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(4).Picture);
+    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(4));
   }
   d->CancelButton()->click();
   ExpectLook({2, 4, 1, 0});
@@ -259,7 +259,7 @@ TEST_F(SettingsDialogWidgetTest, NewStyleOnALongPaddleChangesOnlyThePicture) {
   auto d = Open();
   ClickListItem(d->StyleList(), 7);
   d->OkButton()->click();
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8));
   EXPECT_EQ(Probe(game).paddle().Sprite().Width, 2100);
   EXPECT_EQ(Probe(game).paddle().Sprite().Height, 225);
   EXPECT_EQ(Probe(game).paddle().Sprite().Left, 3000);

@@ -357,7 +357,7 @@ TEST_F(PopupPaths, SettingsChosenOverTheMenuShowOnTheFieldAtOnce) {
   dialog->ColourOption(4)->click();
   Run({{"settings:确定", kMenuOverFlight}});
   EXPECT_EQ(G().CurrentSettings().ballColor, 4);
-  EXPECT_EQ(Probe(G()).ball().Sprite().Picture, G().pictures().balls.at(4).Picture);
+  EXPECT_EQ(Probe(G()).ball().Sprite().Picture, G().pictures().balls.at(4));
   Run({{"menu:取消", kFlight}});
 }
 

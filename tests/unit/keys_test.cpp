@@ -95,8 +95,8 @@ TEST(KeysTest, EveryInputInEveryState) {
       // Middle settings, so that every arrow has room to step.
       Probe(p.game).settings().ballColor = 3;
       Probe(p.game).settings().boardStyle = 5;
-      Probe(p.game).ball().SetPicture(p.game.pictures().balls.at(3).Picture);
-      Probe(p.game).paddle().SetPicture(p.game.pictures().paddles.at(5).Picture);
+      Probe(p.game).ball().SetPicture(p.game.pictures().balls.at(3));
+      Probe(p.game).paddle().SetPicture(p.game.pictures().paddles.at(5));
       p.Reach(row.state);
       ASSERT_FALSE(HasFatalFailure());
 
@@ -163,12 +163,10 @@ TEST(KeysTest, ArrowsStepTheLookUpToTheEnds) {
     EXPECT_EQ(p.game.CurrentSettings().ballColor, c.colourAfter) << KeyName(c.key);
     EXPECT_EQ(p.game.CurrentSettings().boardStyle, c.styleAfter) << KeyName(c.key);
     if (c.key == GameKey::kUp || c.key == GameKey::kDown)
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Picture,
-                p.game.pictures().balls.at(c.colourAfter).Picture)
+      EXPECT_EQ(Probe(p.game).ball().Sprite().Picture, p.game.pictures().balls.at(c.colourAfter))
           << KeyName(c.key);
     else
-      EXPECT_EQ(Probe(p.game).paddle().Sprite().Picture,
-                p.game.pictures().paddles.at(c.styleAfter).Picture)
+      EXPECT_EQ(Probe(p.game).paddle().Sprite().Picture, p.game.pictures().paddles.at(c.styleAfter))
           << KeyName(c.key);
   }
 }

@@ -270,7 +270,7 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     EXPECT_EQ(g.CurrentPhase() == Phase::kLevelPassed, c.cleared) << what;
     EXPECT_EQ(Probe(g).ball().Sprite().Top, c.kind == 6 ? 9101 : 7250) << what;
     EXPECT_EQ(Probe(g).paddle().Sprite().Picture,
-              g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture)
+              g.pictures().paddles.at(g.CurrentSettings().boardStyle))
         << what;
   }
 }

@@ -109,7 +109,7 @@ TEST(SceneTest, AFallingPowerUpShowsThePictureOfItsKind) {
     ASSERT_EQ(scene.over.size(), 3u) << kind;
     const SceneItem& item = scene.over.front();
     EXPECT_EQ(What(item), "powerup " + std::to_string(kind));
-    EXPECT_EQ(item.picture, rig.game.pictures().powerUps.at(kind).Picture.get()) << kind;
+    EXPECT_EQ(item.picture, rig.game.pictures().powerUps.at(kind).get()) << kind;
     EXPECT_EQ(item.left, 3000) << kind;
     EXPECT_EQ(item.top, 4000) << kind;
     EXPECT_EQ(item.width, 480) << kind;

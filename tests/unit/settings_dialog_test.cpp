@@ -14,8 +14,8 @@ struct SettingsDialogTest : testing::GameTest {
     settings.boardStyle = style;
     settings.soundEffect = sound;
     settings.gameMode = mode;
-    Probe(game).ball().SetPicture(game.pictures().balls.at(colour).Picture);
-    Probe(game).paddle().SetPicture(game.pictures().paddles.at(style).Picture);
+    Probe(game).ball().SetPicture(game.pictures().balls.at(colour));
+    Probe(game).paddle().SetPicture(game.pictures().paddles.at(style));
   }
 };
 
@@ -63,9 +63,8 @@ TEST_F(SettingsDialogTest, EachChoiceBecomesItsSettingAndPicture) {
       EXPECT_EQ(game.CurrentSettings().soundEffect, sound ? 1 : 0);
       EXPECT_EQ(game.CurrentSettings().gameMode, hard ? 1 : 0);
       // The ball and the paddle show the bank's own pictures, not look-alikes.
-      EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
-      EXPECT_EQ(Probe(game).paddle().Sprite().Picture,
-                game.pictures().paddles.at(index + 1).Picture);
+      EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(colour));
+      EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(index + 1));
     }
   }
 }
@@ -75,7 +74,7 @@ TEST_F(SettingsDialogTest, NoColourChosenKeepsTheColourAndShowsItsPicture) {
   Probe(game).ball().SetPicture(nullptr);
   ApplySettings(game, {0, 3, true, false, true});
   EXPECT_EQ(game.CurrentSettings().ballColor, 5);
-  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(5).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(5));
   EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
 }
 
@@ -94,8 +93,8 @@ TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
     EXPECT_EQ(game.CurrentSettings().ballColor, 4);
     EXPECT_EQ(game.CurrentSettings().boardStyle, 8);
     EXPECT_EQ(game.CurrentSettings().soundEffect, 0);
-    EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(4).Picture);
-    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
+    EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(4));
+    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8));
   }
 }
 
@@ -119,7 +118,7 @@ TEST_F(SettingsDialogTest, ANewStyleOnALongPaddleChangesOnlyItsPicture) {
   SettingsChoice c = PresetFrom(game);
   c.listIndex = 9;
   ApplySettings(game, c);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(10).Picture);
+  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(10));
   EXPECT_EQ(Probe(game).paddle().Sprite().Width, 2100);
   EXPECT_EQ(Probe(game).paddle().Sprite().Height, 225);
   EXPECT_EQ(Probe(game).paddle().Sprite().Left, 4000);

@@ -463,9 +463,9 @@ class Soak {
     EXPECT_TRUE(InRange(g.CurrentSettings().soundEffect, 0, 1)) << g.CurrentSettings().soundEffect;
     EXPECT_TRUE(InRange(g.CurrentSettings().gameMode, 0, 1)) << g.CurrentSettings().gameMode;
     EXPECT_EQ(Probe(g).ball().Sprite().Picture,
-              g.pictures().balls.at(g.CurrentSettings().ballColor).Picture);
+              g.pictures().balls.at(g.CurrentSettings().ballColor));
     EXPECT_EQ(Probe(g).paddle().Sprite().Picture,
-              g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture);
+              g.pictures().paddles.at(g.CurrentSettings().boardStyle));
     const bool started = p_.phase() != Phase::kTitle;
     if (started && wasStarted_) {
       EXPECT_EQ(g.CurrentSettings().gameMode, modeInRun_) << "mode changed in a run";

@@ -123,8 +123,8 @@ TEST_F(StartupTest, StatusBarHasFiveFlatPanelsWithTheKeyHelp) {
 }
 
 TEST_F(StartupTest, WithoutConfigTheFirstBallAndPaddlePicturesShow) {
-  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(1).Picture);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(1).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(1));
+  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(1));
 }
 
 TEST_F(StartupTest, PictureBanksHoldDistinctObjects) {
@@ -133,10 +133,10 @@ TEST_F(StartupTest, PictureBanksHoldDistinctObjects) {
   EXPECT_EQ(game.pictures().balls.size(), 6u);
   EXPECT_EQ(game.pictures().paddles.size(), 10u);
   EXPECT_EQ(game.pictures().powerUps.size(), 6u);
-  for (const auto& [k, image] : game.pictures().bricks)
+  for (const auto& [k, picture] : game.pictures().bricks)
     for (const auto& [j, other] : game.pictures().bricks)
       if (k != j) {
-        EXPECT_NE(image.Picture, other.Picture);
+        EXPECT_NE(picture, other);
       }
 }
 
