@@ -14,7 +14,7 @@ namespace vorlen {
 
 class FixedMeasurer final : public TextMeasurer {
  public:
-  TextSize Measure(const Font&, const std::string& text) const override {
+  Size Measure(const Font&, const std::string& text) const override {
     return {200.0f * static_cast<float>(text.size()), 600};
   }
   static const FixedMeasurer& Instance() {

@@ -122,7 +122,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const SceneButton& model = scene_.buttons[i];
     auto* b = new StyledButton(kTitleButtonStyle, view_);
-    const QString caption = QString::fromStdString(model.button->Caption);
+    const QString caption = QString::fromStdString(model.button->text);
     b->setText(caption);
     b->setFont(QFontFor(model.button->font, caption));
     connect(b, &QAbstractButton::clicked, this,
@@ -211,9 +211,9 @@ void GameWindow::SyncControls() {
     const SceneButton& model = scene_.buttons[i];
     StyledButton* b = buttons_[i];
     const QRect place =
-        PxRect(model.left, model.top, model.button->Width, model.button->Height).toRect();
+        PxRect(model.left, model.top, model.button->size.width, model.button->size.height).toRect();
     if (b->geometry() != place) b->setGeometry(place);
-    b->setEnabled(model.button->Enabled);
+    b->setEnabled(model.button->enabled);
     b->setVisible(model.visible);
   }
 }
@@ -228,7 +228,7 @@ void GameWindow::FitClientToOuterSize() {
   QSize clientSize(kOuterWidthPx - extraW, kOuterHeightPx - extraH);
   if (clientSize != size()) setFixedSize(clientSize);
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
-  int barHeight = static_cast<int>(Px(scene_.status->Height));
+  int barHeight = static_cast<int>(Px(scene_.status->height));
   status_->setGeometry(0, clientSize.height() - barHeight, clientSize.width(), barHeight);
 }
 

@@ -29,7 +29,7 @@ void Game::ApplyPowerUp(PowerUpKind kind) {
     case kExtraBall:
       state_.lives = static_cast<int16_t>(state_.lives + 1);
       ShowLevelAndLives();
-      look_.extraBallNotice.Visible = true;
+      look_.extraBallNotice.shown = true;
       extraBallShown_.Run();  // a notice already showing keeps its count
       break;
     case kLevelSkip:
@@ -54,7 +54,7 @@ void Game::ApplyPowerUp(PowerUpKind kind) {
       break;
     case kBallLoss:
       // One twip past the floor: the next tick loses it.
-      ball_.PlaceAt(ball_.Sprite().Left, kFormHeight + 101);
+      ball_.PlaceAt(ball_.Sprite().place.x, kFormHeight + 101);
       break;
     case kNoPowerUp:
       break;
@@ -74,7 +74,7 @@ void Game::ResetEffects() {
 void Game::StepExtraBallNotice() {
   if (extraBallShown_.Step() == kExtraBallNoticeTicks) {
     extraBallShown_.End();
-    look_.extraBallNotice.Visible = false;
+    look_.extraBallNotice.shown = false;
   }
 }
 

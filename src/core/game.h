@@ -54,12 +54,12 @@ struct WindowPlace {
 // the title screen and the captions over the field.
 struct WindowLook {
   Color back;
-  Frame titleFrame;  // holds titlePicture
-  Image titlePicture;
-  Frame titleButtons;  // holds the four buttons
+  Box titleFrame;  // holds titlePicture
+  Sprite titlePicture;
+  Box titleButtons;  // holds the four buttons
   Button startButton, settingsButton, aboutButton, exitButton;
-  Label startCaption, timeOverCaption, extraBallNotice, titleCaption, pauseCaption, gameOverCaption,
-      levelPassedCaption, victoryCaption;
+  Caption startCaption, timeOverCaption, extraBallNotice, titleCaption, pauseCaption,
+      gameOverCaption, levelPassedCaption, victoryCaption;
 };
 
 namespace testing {
@@ -126,7 +126,7 @@ class Game {
   void PlaceCaptions();
   void PlaceRunCaptions();
   void PutSpritesAway();
-  void CentreLabel(Label& label, float top);
+  void CentreCaption(Caption& caption, float top);
   void ShowSettingsPictures();
   void FillBricks(std::vector<SceneItem>& items) const;  // scene.cpp
 

@@ -15,14 +15,14 @@ void Game::StopWhatMoves() {
 void Game::PauseGame() {
   state_.phase.EnterPause(ballTimer_.Enabled(), powerUpFallTimer_.Enabled());
   StopWhatMoves();
-  look_.pauseCaption.Visible = true;
+  look_.pauseCaption.shown = true;
   state_.paddleLive = false;
 }
 
 void Game::ResumeGame() {
   const RunPhase& phase = state_.phase;
   ballTimer_.SetEnabled(phase.BallWasMoving());
-  look_.pauseCaption.Visible = false;
+  look_.pauseCaption.shown = false;
   state_.paddleLive = true;
   powerUpFallTimer_.SetEnabled(phase.PowerUpWasFalling());
   runClockTimer_.SetEnabled(true);
@@ -56,14 +56,14 @@ void Game::ReturnToTitle() {
   s.paddleLive = false;
   ballTimer_.SetEnabled(false);
   WindowLook& w = look_;
-  w.startButton.Enabled = true;
-  paddle_.SetVisible(false);
-  ball_.SetVisible(false);
-  w.titleFrame.Visible = true;
-  w.titleCaption.Visible = true;
-  w.titleButtons.Visible = true;
+  w.startButton.enabled = true;
+  paddle_.SetShown(false);
+  ball_.SetShown(false);
+  w.titleFrame.shown = true;
+  w.titleCaption.shown = true;
+  w.titleButtons.shown = true;
   powerUps_.Hide();
-  w.pauseCaption.Visible = false;
+  w.pauseCaption.shown = false;
   if (bricksStand) ClearBricks();
   pointerBandTimer_.SetEnabled(false);
   status_.Clear();

@@ -44,7 +44,7 @@ void PowerUps::MaybeDrop(Random& random, float brickLeft, float brickTop, int16_
   fall_.SetEnabled(true);
 }
 
-PowerUps::FallStep PowerUps::StepFall(const Image& paddle, float floor) {
+PowerUps::FallStep PowerUps::StepFall(const Sprite& paddle, float floor) {
   FallStep step;
   step.dropSound = dropSoundPending_;
   dropSoundPending_ = false;
@@ -54,8 +54,8 @@ PowerUps::FallStep PowerUps::StepFall(const Image& paddle, float floor) {
   // the paddle cannot step past that band.
   const float centre = falling_.place.x + kPowerUpSize / 2;
   const float bottom = falling_.place.y + kPowerUpSize;
-  const bool overPaddle = centre >= paddle.Left && centre <= paddle.Left + paddle.Width;
-  const bool atPaddle = bottom >= paddle.Top && bottom <= paddle.Top + kFallStep;
+  const bool overPaddle = centre >= paddle.place.x && centre <= paddle.place.x + paddle.size.width;
+  const bool atPaddle = bottom >= paddle.place.y && bottom <= paddle.place.y + kFallStep;
   if (overPaddle && atPaddle) {
     fall_.SetEnabled(false);
     falling_.shown = false;

@@ -62,7 +62,7 @@ class PowerUps {
     PowerUpKind caught = kNoPowerUp;  // the kind the paddle caught
   };
   // One step of the fall: caught by the paddle, or gone past `floor`, or one step lower.
-  FallStep StepFall(const Image& paddle, float floor);
+  FallStep StepFall(const Sprite& paddle, float floor);
 
   // The falling power-up is taken off the field (its fall timer is the caller's).
   void Hide() { falling_.shown = false; }

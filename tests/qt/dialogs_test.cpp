@@ -218,7 +218,7 @@ TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
     EXPECT_EQ(d->PreviewedStyle(), style);
     EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(style));
     EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
-    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(4));
+    EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(4));
   }
   d->CancelButton()->click();
   ExpectLook({2, 4, 1, 0});
@@ -259,10 +259,10 @@ TEST_F(SettingsDialogWidgetTest, NewStyleOnALongPaddleChangesOnlyThePicture) {
   auto d = Open();
   ClickListItem(d->StyleList(), 7);
   d->OkButton()->click();
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8));
-  EXPECT_EQ(Probe(game).paddle().Sprite().Width, 2100);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Height, 225);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Left, 3000);
+  EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(8));
+  EXPECT_EQ(Probe(game).paddle().Sprite().size.width, 2100);
+  EXPECT_EQ(Probe(game).paddle().Sprite().size.height, 225);
+  EXPECT_EQ(Probe(game).paddle().Sprite().place.x, 3000);
 }
 
 TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {

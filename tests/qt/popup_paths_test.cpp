@@ -172,8 +172,8 @@ class PopupPaths : public ::testing::Test {
     }
     o << "} ";
     const bool titleShown = ButtonIn(window_.get(), "开始游戏") != nullptr;
-    o << (titleShown ? "title" : "") << (Probe(g).paddle().Sprite().Visible ? "field" : "")
-      << (Probe(g).Look().pauseCaption.Visible ? " pause" : "") << " |";
+    o << (titleShown ? "title" : "") << (Probe(g).paddle().Sprite().shown ? "field" : "")
+      << (Probe(g).Look().pauseCaption.shown ? " pause" : "") << " |";
     const GameState& s = g.State();
     // The phase as the flags it was once kept in; the pause (under the menu
     // too) shows no ball launched.
@@ -234,10 +234,11 @@ class PopupPaths : public ::testing::Test {
     Game& g = G();
     Probe(g).powerUps().SetSticky(true);
     Probe(g).powerUps().SetEffect(4);
-    const Image& paddle = Probe(g).paddle().Sprite();
+    const Sprite& paddle = Probe(g).paddle().Sprite();
     // The ball comes down onto the paddle.
-    Probe(g).ball().PlaceAt(paddle.Left + (paddle.Width - Probe(g).ball().Sprite().Width) / 2,
-                            paddle.Top - 150);
+    Probe(g).ball().PlaceAt(
+        paddle.place.x + (paddle.size.width - Probe(g).ball().Sprite().size.width) / 2,
+        paddle.place.y - 150);
     Probe(g).ball().SetStep(Probe(g).ball().DX(), 40);
     Advance(10);
     ASSERT_EQ(Now(), kOnPaddle);
@@ -357,7 +358,7 @@ TEST_F(PopupPaths, SettingsChosenOverTheMenuShowOnTheFieldAtOnce) {
   dialog->ColourOption(4)->click();
   Run({{"settings:确定", kMenuOverFlight}});
   EXPECT_EQ(G().CurrentSettings().ballColor, 4);
-  EXPECT_EQ(Probe(G()).ball().Sprite().Picture, G().pictures().balls.at(4));
+  EXPECT_EQ(Probe(G()).ball().Sprite().picture, G().pictures().balls.at(4));
   Run({{"menu:取消", kFlight}});
 }
 
@@ -406,7 +407,7 @@ TEST_F(PopupPaths, TheEndOfRunPromptAfterAGameOverAndAfterTheVictory) {
         Probe(g).BeginLevelPassed();
       } else {
         Probe(g).state().lives = 1;  // the last ball, and it falls past the floor
-        Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().Left, kFormHeight + 101);
+        Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().place.x, kFormHeight + 101);
       }
       // The run's flags stand as the run ended; no timer runs, the pointer is free.
       const char* kPrompt = victory ? "[prompt] {prompt}  | started | |"

@@ -209,8 +209,8 @@ TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {
   EXPECT_EQ(rig.game.CurrentSettings().boardStyle, 10);
   EXPECT_EQ(rig.game.CurrentSettings().soundEffect, 0);
   EXPECT_EQ(rig.game.CurrentSettings().gameMode, 1);
-  EXPECT_EQ(Probe(rig.game).ball().Sprite().Picture, rig.game.pictures().balls.at(5));
-  EXPECT_EQ(Probe(rig.game).paddle().Sprite().Picture, rig.game.pictures().paddles.at(10));
+  EXPECT_EQ(Probe(rig.game).ball().Sprite().picture, rig.game.pictures().balls.at(5));
+  EXPECT_EQ(Probe(rig.game).paddle().Sprite().picture, rig.game.pictures().paddles.at(10));
   Probe(rig.game).settings().ballColor = 2;
   rig.game.Unload();
   EXPECT_EQ(ReadFile(rig.folder.Path() / "Config.ini"),

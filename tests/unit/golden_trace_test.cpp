@@ -119,11 +119,11 @@ class TracedWindows final : public FormHost {
 };
 
 // What the field shows, reduced to values that compare cheaply.
-struct Sprite {
+struct SpriteSeen {
   bool shown = false;
   int picture = 0;
   float left = 0, top = 0, width = 0, height = 0;
-  friend bool operator==(const Sprite&, const Sprite&) = default;
+  friend bool operator==(const SpriteSeen&, const SpriteSeen&) = default;
 };
 
 struct BrickLook {
@@ -201,7 +201,7 @@ class TracedGame {
     for (int64_t end = Now() + ms; Now() < end;) Step(std::min<int64_t>(1000, end - Now()));
   }
 
-  float BallCentre() const { return Probe(game_).ball().Sprite().Left + 125; }
+  float BallCentre() const { return Probe(game_).ball().Sprite().place.x + 125; }
   bool ControlIsOurs() const { return game_.CurrentPhase() == Phase::kPlay; }
   // Plays tick by tick with the paddle steered by `steer` (the place the paddle's
   // middle is sent to), launching a ball that rests on the paddle, until `done`
@@ -250,13 +250,13 @@ class TracedGame {
     }
   }
 
-  Sprite SpriteOf(const Image& image, const PictureBank& bank) const {
-    return Sprite{image.Visible, BankIndexOf(bank, image.Picture),
-                  image.Left,    image.Top,
-                  image.Width,   image.Height};
+  SpriteSeen SpriteOf(const Sprite& image, const PictureBank& bank) const {
+    return SpriteSeen{image.shown,      BankIndexOf(bank, image.picture),
+                      image.place.x,    image.place.y,
+                      image.size.width, image.size.height};
   }
 
-  static std::string Describe(const Sprite& s, const char* bankName) {
+  static std::string Describe(const SpriteSeen& s, const char* bankName) {
     if (!s.shown) return "hidden";
     return std::string(bankName) + " picture " + std::to_string(s.picture) + ", " + Num(s.width) +
            " by " + Num(s.height);
@@ -265,11 +265,12 @@ class TracedGame {
   // Once a second, where the moving things stand.
   void Checkpoint() {
     std::string line = "places:";
-    if (Probe(game_).ball().Sprite().Visible)
-      line += " ball " + Place(Probe(game_).ball().Sprite().Left, Probe(game_).ball().Sprite().Top);
-    if (Probe(game_).paddle().Sprite().Visible)
+    if (Probe(game_).ball().Sprite().shown)
+      line += " ball " +
+              Place(Probe(game_).ball().Sprite().place.x, Probe(game_).ball().Sprite().place.y);
+    if (Probe(game_).paddle().Sprite().shown)
       line += " paddle " +
-              Place(Probe(game_).paddle().Sprite().Left, Probe(game_).paddle().Sprite().Top);
+              Place(Probe(game_).paddle().Sprite().place.x, Probe(game_).paddle().Sprite().place.y);
     if (Probe(game_).powerUps().Falling().shown)
       line += " power-up " + Place(Probe(game_).powerUps().Falling().place.x,
                                    Probe(game_).powerUps().Falling().place.y);
@@ -282,8 +283,8 @@ class TracedGame {
     const GameState& st = g.State();
 
     // The ball: its look at once; its place only where it leaves its straight path.
-    Sprite ball = SpriteOf(Probe(g).ball().Sprite(), g.pictures().balls);
-    Sprite ballLook = ball;
+    SpriteSeen ball = SpriteOf(Probe(g).ball().Sprite(), g.pictures().balls);
+    SpriteSeen ballLook = ball;
     ballLook.left = ballLook.top = 0;
     if (!(ballLook == lastBallLook_)) trace_.Line("ball: " + Describe(ball, "ball"));
     lastBallLook_ = ballLook;
@@ -297,8 +298,8 @@ class TracedGame {
     if (velocity != lastVelocity_)
       trace_.Line("ball at " + Place(ball.left, ball.top) + " heads " +
                   std::to_string(velocity.first) + "," + std::to_string(velocity.second) +
-                  (Probe(g).paddle().Sprite().Visible
-                       ? ", paddle at " + Num(Probe(g).paddle().Sprite().Left)
+                  (Probe(g).paddle().Sprite().shown
+                       ? ", paddle at " + Num(Probe(g).paddle().Sprite().place.x)
                        : ""));
     else if (moving && !onPath)
       trace_.Line("ball put at " + Place(ball.left, ball.top));
@@ -306,8 +307,8 @@ class TracedGame {
     lastVelocity_ = velocity;
 
     // The paddle: its look and height at once; its sideways place at the checkpoints.
-    Sprite paddle = SpriteOf(Probe(g).paddle().Sprite(), g.pictures().paddles);
-    Sprite paddleLook = paddle;
+    SpriteSeen paddle = SpriteOf(Probe(g).paddle().Sprite(), g.pictures().paddles);
+    SpriteSeen paddleLook = paddle;
     paddleLook.left = 0;
     if (!(paddleLook == lastPaddleLook_))
       trace_.Line("paddle: " + Describe(paddle, "paddle") + " at height " + Num(paddle.top));
@@ -315,15 +316,15 @@ class TracedGame {
 
     // The falling power-up: when it appears and goes.
     const FallingPowerUp& falling = Probe(g).powerUps().Falling();
-    Sprite powerUp{falling.shown,   falling.kind, falling.place.x,
-                   falling.place.y, kPowerUpSize, kPowerUpSize};
+    SpriteSeen powerUp{falling.shown,   falling.kind, falling.place.x,
+                       falling.place.y, kPowerUpSize, kPowerUpSize};
     if (powerUp.shown != lastPowerUp_.shown || powerUp.picture != lastPowerUp_.picture)
       trace_.Line("power-up: " + Describe(powerUp, "power-up") +
                   (powerUp.shown ? " at " + Place(powerUp.left, powerUp.top) : ""));
     lastPowerUp_ = powerUp;
 
     // The captions over the field.
-    const std::array<std::pair<const char*, const Label*>, 8> captions{{
+    const std::array<std::pair<const char*, const Caption*>, 8> captions{{
         {"start caption", &Probe(g).Look().startCaption},
         {"time-over caption", &Probe(g).Look().timeOverCaption},
         {"extra-ball notice", &Probe(g).Look().extraBallNotice},
@@ -334,8 +335,8 @@ class TracedGame {
         {"victory caption", &Probe(g).Look().victoryCaption},
     }};
     for (size_t i = 0; i < captions.size(); ++i) {
-      const Label& label = *captions[i].second;
-      CaptionLook look{label.Visible, label.Caption(), label.Left, label.Top};
+      const Caption& label = *captions[i].second;
+      CaptionLook look{label.shown, label.Text(), label.place.x, label.place.y};
       // A hidden caption looks the same wherever it stands and whatever it says.
       const std::optional<CaptionLook>& last = lastCaptions_[i];
       const bool same = last && (look == *last || (!look.shown && !last->shown));
@@ -348,17 +349,17 @@ class TracedGame {
 
     // The title screen: its picture, its buttons and whether they take clicks.
     std::string title =
-        std::string(Probe(g).Look().titleFrame.Visible ? "picture shown" : "picture hidden") +
-        (Probe(g).Look().titleButtons.Visible ? ", buttons shown" : ", buttons hidden");
+        std::string(Probe(g).Look().titleFrame.shown ? "picture shown" : "picture hidden") +
+        (Probe(g).Look().titleButtons.shown ? ", buttons shown" : ", buttons hidden");
     for (const Button* b : {&Probe(g).Look().startButton, &Probe(g).Look().settingsButton,
                             &Probe(g).Look().aboutButton, &Probe(g).Look().exitButton})
-      title += ", " + b->Caption + (b->Enabled ? " on" : " off");
+      title += ", " + b->text + (b->enabled ? " on" : " off");
     if (title != lastTitle_) trace_.Line("title screen: " + title);
     lastTitle_ = title;
 
     // The status bar's panels.
     for (int n = 1; n <= g.Status().Count(); ++n) {
-      const std::string& text = g.Status().Panel(n).Text;
+      const std::string& text = g.Status().Panel(n).text;
       if (lastPanels_[n] == text) continue;
       lastPanels_[n] = text;
       trace_.Line("status panel " + std::to_string(n) + ": \"" + text + "\"");
@@ -416,7 +417,7 @@ class TracedGame {
   Game game_;
 
   int64_t nextCheckpoint_ = 1000;
-  Sprite lastBall_, lastBallLook_, lastPaddleLook_, lastPowerUp_;
+  SpriteSeen lastBall_, lastBallLook_, lastPaddleLook_, lastPowerUp_;
   std::pair<int, int> lastVelocity_{0, 0};
   std::array<std::optional<CaptionLook>, 8> lastCaptions_{};
   std::string lastTitle_;
@@ -642,9 +643,9 @@ TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
   t.Wait(2000);
   for (int kind = 1; kind <= 6; ++kind) {
     for (bool catchIt : {true, false}) {
-      const Image& paddle = Probe(t.game()).paddle().Sprite();
+      const Sprite& paddle = Probe(t.game()).paddle().Sprite();
       const FallingPowerUp& powerUp = Probe(t.game()).powerUps().Falling();
-      const float middle = paddle.Left + paddle.Width / 2;
+      const float middle = paddle.place.x + paddle.size.width / 2;
       const float x = catchIt ? middle : (middle < kFormWidth / 2 ? 9500.0f : 1200.0f);
       t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks",
            [&](Game& g) { Probe(g).DropPowerUp(kind, x - 240, 4000); });

@@ -163,10 +163,10 @@ TEST(KeysTest, ArrowsStepTheLookUpToTheEnds) {
     EXPECT_EQ(p.game.CurrentSettings().ballColor, c.colourAfter) << KeyName(c.key);
     EXPECT_EQ(p.game.CurrentSettings().boardStyle, c.styleAfter) << KeyName(c.key);
     if (c.key == GameKey::kUp || c.key == GameKey::kDown)
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Picture, p.game.pictures().balls.at(c.colourAfter))
+      EXPECT_EQ(Probe(p.game).ball().Sprite().picture, p.game.pictures().balls.at(c.colourAfter))
           << KeyName(c.key);
     else
-      EXPECT_EQ(Probe(p.game).paddle().Sprite().Picture, p.game.pictures().paddles.at(c.styleAfter))
+      EXPECT_EQ(Probe(p.game).paddle().Sprite().picture, p.game.pictures().paddles.at(c.styleAfter))
           << KeyName(c.key);
   }
 }
@@ -219,23 +219,23 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
 
     if (trip.from == RunState::kInFlight) {
       // The flight goes on one full tick later, with the same step.
-      const float left = Probe(p.game).ball().Sprite().Left,
-                  top = Probe(p.game).ball().Sprite().Top;
+      const float left = Probe(p.game).ball().Sprite().place.x,
+                  top = Probe(p.game).ball().Sprite().place.y;
       p.Wait(9);
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Left, left)
+      EXPECT_EQ(Probe(p.game).ball().Sprite().place.x, left)
           << "a fresh interval, not the " << due << " ms left";
       p.Wait(1);
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Left, left + Probe(p.game).ball().DX());
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Top, top + Probe(p.game).ball().DY());
+      EXPECT_EQ(Probe(p.game).ball().Sprite().place.x, left + Probe(p.game).ball().DX());
+      EXPECT_EQ(Probe(p.game).ball().Sprite().place.y, top + Probe(p.game).ball().DY());
     }
     if (trip.from == RunState::kPause) {
       const std::string clock = Probe(p.game).clock().Text();
-      const float paddle = Probe(p.game).paddle().Sprite().Left;
+      const float paddle = Probe(p.game).paddle().Sprite().place.x;
       p.Wait(3000);
       p.game.MouseMove(0, 8000);
       EXPECT_EQ(Probe(p.game).clock().Text(), clock) << "the clock stays stopped";
-      EXPECT_EQ(Probe(p.game).paddle().Sprite().Left, paddle) << "the paddle stays frozen";
-      EXPECT_TRUE(Probe(p.game).Look().pauseCaption.Visible);
+      EXPECT_EQ(Probe(p.game).paddle().Sprite().place.x, paddle) << "the paddle stays frozen";
+      EXPECT_TRUE(Probe(p.game).Look().pauseCaption.shown);
       p.game.KeyDown(GameKey::kF3);
       EXPECT_EQ(Classify(p.game), RunState::kInFlight);
     }
@@ -247,13 +247,13 @@ TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
   p.Reach(RunState::kPause);
   p.game.KeyDown(GameKey::kF4);
   EXPECT_EQ(Classify(p.game), RunState::kTitle);
-  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.Visible);
+  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.shown);
   EXPECT_EQ(p.phase(), Phase::kTitle);
   EXPECT_FALSE(Probe(p.game).bricks().OnField());
   EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
 
   p.game.Click(TitleButton::kStart);
-  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.Visible);
+  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.shown);
   p.Wait(2000);
   EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
   EXPECT_TRUE(p.s.paddleLive);

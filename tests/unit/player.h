@@ -108,7 +108,7 @@ struct Player {
   Player() { game.Load(); }
 
   void Wait(int64_t ms) { rig.scheduler.AdvanceBy(ms); }
-  float BallCentre() const { return Probe(game).ball().Sprite().Left + 125; }
+  float BallCentre() const { return Probe(game).ball().Sprite().place.x + 125; }
   // The paddle under the ball, or as far from it as the field allows.
   void Follow() { game.MouseMove(BallCentre(), 8000); }
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
@@ -273,19 +273,19 @@ struct Player {
     m["boardStyle"] = std::to_string(game.CurrentSettings().boardStyle);
     m["ball"] = std::to_string(Probe(game).ball().DX()) + "," +
                 std::to_string(Probe(game).ball().DY()) + " at " +
-                std::to_string(Probe(g).ball().Sprite().Left) + "," +
-                std::to_string(Probe(g).ball().Sprite().Top) + " shown " +
-                b(Probe(g).ball().Sprite().Visible);
-    m["paddle"] = std::to_string(Probe(g).paddle().Sprite().Left) + "," +
-                  std::to_string(Probe(g).paddle().Sprite().Top) + " shown " +
-                  b(Probe(g).paddle().Sprite().Visible);
-    m["ballPicture"] = Probe(g).ball().Sprite().Picture
-                           ? std::to_string(Probe(g).ball().Sprite().Picture->index)
+                std::to_string(Probe(g).ball().Sprite().place.x) + "," +
+                std::to_string(Probe(g).ball().Sprite().place.y) + " shown " +
+                b(Probe(g).ball().Sprite().shown);
+    m["paddle"] = std::to_string(Probe(g).paddle().Sprite().place.x) + "," +
+                  std::to_string(Probe(g).paddle().Sprite().place.y) + " shown " +
+                  b(Probe(g).paddle().Sprite().shown);
+    m["ballPicture"] = Probe(g).ball().Sprite().picture
+                           ? std::to_string(Probe(g).ball().Sprite().picture->index)
                            : "-";
-    m["paddlePicture"] = Probe(g).paddle().Sprite().Picture
-                             ? std::to_string(Probe(g).paddle().Sprite().Picture->index)
+    m["paddlePicture"] = Probe(g).paddle().Sprite().picture
+                             ? std::to_string(Probe(g).paddle().Sprite().picture->index)
                              : "-";
-    m["paddleWidth"] = std::to_string(Probe(g).paddle().Sprite().Width);
+    m["paddleWidth"] = std::to_string(Probe(g).paddle().Sprite().size.width);
     m["settings"] = std::to_string(game.CurrentSettings().soundEffect) + " " +
                     std::to_string(game.CurrentSettings().gameMode);
     m["effect"] = std::to_string(Probe(game).powerUps().Effect()) + " sticky " +
@@ -295,14 +295,14 @@ struct Player {
     m["power-up"] = std::to_string(FallingKind()) + " at " +
                     std::to_string(Probe(g).powerUps().Falling().place.x) + "," +
                     std::to_string(Probe(g).powerUps().Falling().place.y) + " notice " +
-                    b(Probe(g).Look().extraBallNotice.Visible);
+                    b(Probe(g).Look().extraBallNotice.shown);
     for (const Timer* t :
          {&Probe(g).ballTimer(), &Probe(g).startBlinkTimer(), &Probe(g).levelPassedTimer(),
           &Probe(g).ballLostTimer(), &Probe(g).pointerBandTimer(), &Probe(g).runClockTimer(),
           &Probe(g).powerUpFallTimer(), &Probe(g).paddleGrowTimer(), &Probe(g).paddleShrinkTimer(),
           &Probe(g).extraBallNoticeTimer()})
       m["timer " + t->Name()] = b(t->Enabled());
-    const std::pair<const char*, const Label*> labels[] = {
+    const std::pair<const char*, const Caption*> labels[] = {
         {"startCaption", &Probe(g).Look().startCaption},
         {"timeOverCaption", &Probe(g).Look().timeOverCaption},
         {"titleCaption", &Probe(g).Look().titleCaption},
@@ -310,9 +310,9 @@ struct Player {
         {"gameOverCaption", &Probe(g).Look().gameOverCaption},
         {"levelPassedCaption", &Probe(g).Look().levelPassedCaption},
         {"victoryCaption", &Probe(g).Look().victoryCaption}};
-    for (const auto& [name, label] : labels) m[name] = b(label->Visible);
-    m["title"] = b(Probe(g).Look().titleFrame.Visible) + b(Probe(g).Look().titleButtons.Visible) +
-                 b(Probe(g).Look().startButton.Enabled);
+    for (const auto& [name, label] : labels) m[name] = b(label->shown);
+    m["title"] = b(Probe(g).Look().titleFrame.shown) + b(Probe(g).Look().titleButtons.shown) +
+                 b(Probe(g).Look().startButton.enabled);
     std::string shown;
     for (const auto& f : rig.forms.shown) shown += f + " ";
     m["forms shown"] = shown;
@@ -333,7 +333,7 @@ struct Player {
                          : "free";
     m["game window in front"] = b(c.GameWindowInFront());
     for (int n = 1; n <= g.Status().Count(); ++n)
-      m["panel " + std::to_string(n)] = g.Status().Panel(n).Text;
+      m["panel " + std::to_string(n)] = g.Status().Panel(n).text;
     return m;
   }
 };

@@ -29,7 +29,7 @@ struct PowerUpTest : testing::GameTest {
   void PushDraw(int draw) { rig.random.Push((draw - 0.5) / 50); }
 
   float PaddleCentre() const {
-    return Probe(game).paddle().Sprite().Left + Probe(game).paddle().Sprite().Width / 2;
+    return Probe(game).paddle().Sprite().place.x + Probe(game).paddle().Sprite().size.width / 2;
   }
 
   // A power-up of `kind` falling with its centre at x and its bottom edge at y.
@@ -37,7 +37,7 @@ struct PowerUpTest : testing::GameTest {
 
   // A power-up over the paddle's middle, caught at the next fall tick.
   void Catch(int kind) {
-    Hover(kind, PaddleCentre(), Probe(game).paddle().Sprite().Top);
+    Hover(kind, PaddleCentre(), Probe(game).paddle().Sprite().place.y);
     rig.scheduler.AdvanceBy(10);
     ASSERT_FALSE(Probe(game).powerUps().Falling().shown) << "caught";
   }
@@ -232,11 +232,13 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     g.Load();
     Probe(g).settings().soundEffect = 1;
     r.StartAndWaitOutTheBlink();
-    const float centre = Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2;
+    const float centre =
+        Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2;
     auto catchKind = [&](int kind) {
       Probe(g).DropPowerUp(
-          kind, Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2 - 240,
-          Probe(g).paddle().Sprite().Top - 480);
+          kind,
+          Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2 - 240,
+          Probe(g).paddle().Sprite().place.y - 480);
       r.scheduler.AdvanceBy(10);
     };
     const std::string what = "kind " + std::to_string(c.kind) + " over " + std::to_string(c.before);
@@ -245,7 +247,7 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
       r.scheduler.AdvanceBy(100);
     }
     ASSERT_EQ(Probe(g).powerUps().Effect(), c.before) << what;
-    ASSERT_EQ(Probe(g).paddle().Sprite().Width, c.before == 3 ? 2100 : 1300) << what;
+    ASSERT_EQ(Probe(g).paddle().Sprite().size.width, c.before == 3 ? 2100 : 1300) << what;
     r.sound.played.clear();
 
     catchKind(c.kind);
@@ -253,13 +255,15 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     Widths widths;
     for (int tick = 0; tick < 4; ++tick) {
       r.scheduler.AdvanceBy(10);
-      widths.push_back(Probe(g).paddle().Sprite().Width);
-      EXPECT_EQ(Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2, centre)
+      widths.push_back(Probe(g).paddle().Sprite().size.width);
+      EXPECT_EQ(Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2,
+                centre)
           << what << ": the centre is kept";
     }
     r.scheduler.AdvanceBy(50);
     EXPECT_EQ(widths, c.widths) << what;
-    EXPECT_EQ(Probe(g).paddle().Sprite().Width, c.widths.back()) << what << ": no further change";
+    EXPECT_EQ(Probe(g).paddle().Sprite().size.width, c.widths.back())
+        << what << ": no further change";
     EXPECT_FALSE(Probe(g).paddleGrowTimer().Enabled()) << what;
     EXPECT_FALSE(Probe(g).paddleShrinkTimer().Enabled()) << what;
     EXPECT_EQ(Probe(g).powerUps().Effect(), c.after) << what;
@@ -268,8 +272,8 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     EXPECT_EQ(Probe(g).ball().Spread(), c.slow ? 40 : 60) << what;
     EXPECT_EQ(g.State().lives, c.lives) << what;
     EXPECT_EQ(g.CurrentPhase() == Phase::kLevelPassed, c.cleared) << what;
-    EXPECT_EQ(Probe(g).ball().Sprite().Top, c.kind == 6 ? 9101 : 7250) << what;
-    EXPECT_EQ(Probe(g).paddle().Sprite().Picture,
+    EXPECT_EQ(Probe(g).ball().Sprite().place.y, c.kind == 6 ? 9101 : 7250) << what;
+    EXPECT_EQ(Probe(g).paddle().Sprite().picture,
               g.pictures().paddles.at(g.CurrentSettings().boardStyle))
         << what;
   }
@@ -300,8 +304,9 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
     Game& g = r.game;
     g.Load();
     r.StartAndWaitOutTheBlink();
-    const float centre = Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2;
-    Probe(g).DropPowerUp(3, centre - 240, Probe(g).paddle().Sprite().Top - 480);
+    const float centre =
+        Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2;
+    Probe(g).DropPowerUp(3, centre - 240, Probe(g).paddle().Sprite().place.y - 480);
     r.scheduler.AdvanceBy(10);
     const int64_t caughtAt = r.scheduler.Now();
     ASSERT_EQ(Probe(g).powerUps().Effect(), 3) << c.what;
@@ -326,20 +331,21 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
         break;
       case kCatchSticky:  // powerUpFallTimer ticks before paddleGrowTimer in the same instant
         r.scheduler.AdvanceTo(caughtAt + c.at - 10);
-        Probe(g).DropPowerUp(4, centre - 240, Probe(g).paddle().Sprite().Top - 480);
+        Probe(g).DropPowerUp(4, centre - 240, Probe(g).paddle().Sprite().place.y - 480);
         r.scheduler.AdvanceBy(10);
         ASSERT_FALSE(Probe(g).powerUps().Falling().shown) << c.what;
         break;
     }
-    float width = Probe(g).paddle().Sprite().Width;
+    float width = Probe(g).paddle().Sprite().size.width;
     for (int tick = 0; tick < 20; ++tick) {
       r.scheduler.AdvanceBy(5);
-      EXPECT_LE(Probe(g).paddle().Sprite().Width, width)
+      EXPECT_LE(Probe(g).paddle().Sprite().size.width, width)
           << c.what << ": the paddle no longer grows";
-      width = Probe(g).paddle().Sprite().Width;
+      width = Probe(g).paddle().Sprite().size.width;
     }
-    EXPECT_EQ(Probe(g).paddle().Sprite().Width, 1300) << c.what;
-    EXPECT_EQ(Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2, centre)
+    EXPECT_EQ(Probe(g).paddle().Sprite().size.width, 1300) << c.what;
+    EXPECT_EQ(Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2,
+              centre)
         << c.what;
     EXPECT_EQ(Probe(g).powerUps().Effect(), c.effect) << c.what;
     EXPECT_FALSE(Probe(g).paddleGrowTimer().Enabled()) << c.what;
@@ -351,20 +357,20 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   Catch(1);
   const int64_t first = rig.scheduler.Now();
   EXPECT_EQ(s.lives, 7);
-  EXPECT_EQ(game.Status().Panel(3).Text, "生命: 6");
-  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_EQ(game.Status().Panel(3).text, "生命: 6");
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown);
   EXPECT_TRUE(Probe(game).extraBallNoticeTimer().Enabled());
 
   rig.scheduler.AdvanceTo(first + 500);
-  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible) << "after one tick";
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown) << "after one tick";
   rig.scheduler.AdvanceTo(first + 690);
   Catch(1);  // a second catch while the notice shows
   EXPECT_EQ(s.lives, 8);
-  EXPECT_EQ(game.Status().Panel(3).Text, "生命: 7");
+  EXPECT_EQ(game.Status().Panel(3).text, "生命: 7");
   rig.scheduler.AdvanceTo(first + 999);
-  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown);
   rig.scheduler.AdvanceTo(first + 1000);
-  EXPECT_FALSE(Probe(game).Look().extraBallNotice.Visible)
+  EXPECT_FALSE(Probe(game).Look().extraBallNotice.shown)
       << "hidden at the second tick of the first count";
   EXPECT_FALSE(Probe(game).extraBallNoticeTimer().Enabled());
   EXPECT_EQ(Probe(game).extraBallShown().Ticks(), 0);
@@ -372,9 +378,9 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   Catch(1);  // a fresh notice counts from the start
   const int64_t third = rig.scheduler.Now();
   rig.scheduler.AdvanceTo(third + 999);
-  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown);
   rig.scheduler.AdvanceTo(third + 1000);
-  EXPECT_FALSE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_FALSE(Probe(game).Look().extraBallNotice.shown);
 }
 
 TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
@@ -382,7 +388,7 @@ TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
   Fly(3000, 5000, 100, -100);
   rig.scheduler.AdvanceBy(10);
   Catch(6);
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, 9101);
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, 9101);
   EXPECT_EQ(s.lives, 6);
   rig.sound.played.clear();
   rig.scheduler.AdvanceBy(10);
@@ -394,20 +400,21 @@ TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
 
 TEST_F(PowerUpTest, TheBallLossWhileTheStickyPaddleHoldsTheBall) {
   Catch(4);
-  Fly(Probe(game).paddle().Sprite().Left + 525, Probe(game).paddle().Sprite().Top - 250, 60, 130);
+  Fly(Probe(game).paddle().Sprite().place.x + 525, Probe(game).paddle().Sprite().place.y - 250, 60,
+      130);
   rig.scheduler.AdvanceBy(10);  // the paddle holds the ball
   ASSERT_FALSE(Probe(game).ballTimer().Enabled());
   ASSERT_FALSE(s.ballLaunched);
 
   Catch(6);
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, 9101) << "below the field";
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, 9101) << "below the field";
   EXPECT_FALSE(Probe(game).powerUps().Sticky());
   EXPECT_EQ(Probe(game).powerUps().Effect(), 0);
   EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
   EXPECT_EQ(s.lives, 6) << "a ball at rest is not lost";
   game.MouseMove(5000, 8000);
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250)
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, 7250)
       << "the next mouse move puts it back on the paddle";
 }
 
@@ -421,15 +428,15 @@ TEST_F(PowerUpTest, TheLevelSkipPassesTheLevelAtOnce) {
   ASSERT_EQ(bricks.Cleared(), 5);
   Fly(3000, 5000, 100, -100);
   Catch(2);
-  const float left = Probe(game).ball().Sprite().Left, top = Probe(game).ball().Sprite().Top;
+  const float left = Probe(game).ball().Sprite().place.x, top = Probe(game).ball().Sprite().place.y;
   EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
   EXPECT_EQ(Probe(game).bricks().Cleared(), 5);
   EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   EXPECT_FALSE(s.paddleLive);
   EXPECT_TRUE(Probe(game).levelPassedTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
-  EXPECT_EQ(Probe(game).ball().Sprite().Left, left) << "the ball stops where it is";
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, top);
+  EXPECT_EQ(Probe(game).ball().Sprite().place.x, left) << "the ball stops where it is";
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, top);
   EXPECT_TRUE(Probe(game).bricks().OnField()) << "the bricks go with the sequence";
   rig.scheduler.AdvanceBy(3000);
   EXPECT_EQ(s.level, 2);

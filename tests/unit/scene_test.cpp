@@ -13,7 +13,7 @@ namespace {
 using testing::TestRig;
 
 std::string What(const SceneItem& item) {
-  if (item.caption) return item.caption->Caption();
+  if (item.caption) return item.caption->Text();
   if (item.picture) return item.picture->bank + " " + std::to_string(item.picture->index);
   return "box";
 }
@@ -55,8 +55,8 @@ TEST(SceneTest, TheTitleScreenShowsItsPictureButtonsAndCaptionOnly) {
   const char* captions[] = {"开始游戏", "游戏设置", "关于游戏", "退出游戏"};
   for (size_t i = 0; i < scene.buttons.size(); ++i) {
     EXPECT_TRUE(scene.buttons[i].visible);
-    EXPECT_EQ(scene.buttons[i].button->Caption, captions[i]);
-    EXPECT_EQ(scene.buttons[i].left, Probe(rig.game).Look().titleButtons.Left + 840);
+    EXPECT_EQ(scene.buttons[i].button->text, captions[i]);
+    EXPECT_EQ(scene.buttons[i].left, Probe(rig.game).Look().titleButtons.place.x + 840);
   }
   EXPECT_EQ(scene.status, &rig.game.Status());
 }

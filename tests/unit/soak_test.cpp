@@ -129,7 +129,7 @@ class Soak {
       }
       case Event::kTitle:
         // The title's buttons and picture are there to click only on the title screen.
-        if (!Probe(g).Look().titleButtons.Visible) return "no title";
+        if (!Probe(g).Look().titleButtons.shown) return "no title";
         switch (Uniform(0, 4)) {
           case 0:
             g.Click(TitleButton::kStart);
@@ -224,8 +224,9 @@ class Soak {
     }
     const int kind = p_.FallingKind();
     for (int ms = 0; ms < 2000 && Probe(g).powerUpFallTimer().Enabled(); ++ms) {
-      const Before before{s.lives, Probe(g).powerUps().Effect(),     Probe(g).bricks().Cleared(),
-                          s.level, Probe(g).paddle().Sprite().Width, p_.rig.sound.played.size()};
+      const Before before{
+          s.lives, Probe(g).powerUps().Effect(),          Probe(g).bricks().Cleared(),
+          s.level, Probe(g).paddle().Sprite().size.width, p_.rig.sound.played.size()};
       p_.CatchPowerUp();
       p_.Wait(1);
       const auto& played = p_.rig.sound.played;
@@ -248,7 +249,7 @@ class Soak {
     Game& g = p_.game;
     for (int t = 0; t < ms; t += 10) {
       if (Probe(g).powerUps().Falling().shown && Probe(g).powerUpFallTimer().Enabled() &&
-          Probe(p_.game).ball().Sprite().Top < 4500)
+          Probe(p_.game).ball().Sprite().place.y < 4500)
         p_.CatchPowerUp();
       else
         p_.Follow();
@@ -282,7 +283,7 @@ class Soak {
     switch (kind) {
       case 1:
         EXPECT_EQ(s.lives, before.lives + 1);
-        EXPECT_TRUE(Probe(g).Look().extraBallNotice.Visible);
+        EXPECT_TRUE(Probe(g).Look().extraBallNotice.shown);
         EXPECT_TRUE(Probe(g).extraBallNoticeTimer().Enabled());
         EXPECT_EQ(Probe(g).powerUps().Effect(), before.activeEffect);
         break;
@@ -312,7 +313,7 @@ class Soak {
         }
         break;
       case 6:
-        EXPECT_EQ(Probe(g).ball().Sprite().Top, kFormHeight + 101);
+        EXPECT_EQ(Probe(g).ball().Sprite().place.y, kFormHeight + 101);
         EXPECT_EQ(Probe(g).powerUps().Effect(), afterReset);
         break;
       default:
@@ -350,7 +351,7 @@ class Soak {
         c.hardMode = Uniform(0, 1) == 1;  // the locked options cannot change the mode
         const int16_t colour = g.CurrentSettings().ballColor, mode = g.CurrentSettings().gameMode,
                       effect = Probe(g).powerUps().Effect();
-        const float width = Probe(g).paddle().Sprite().Width;
+        const float width = Probe(g).paddle().Sprite().size.width;
         ApplySettings(g, c);
         ++settingsConfirmed_;
         EXPECT_EQ(g.CurrentSettings().ballColor, c.chosenColor != 0 ? c.chosenColor : colour);
@@ -359,7 +360,7 @@ class Soak {
         EXPECT_EQ(g.CurrentSettings().gameMode,
                   p_.phase() != Phase::kTitle ? mode : (c.hardMode ? 1 : 0));
         EXPECT_EQ(Probe(g).powerUps().Effect(), effect);
-        EXPECT_EQ(Probe(g).paddle().Sprite().Width, width) << "the paddle keeps its width";
+        EXPECT_EQ(Probe(g).paddle().Sprite().size.width, width) << "the paddle keeps its width";
         what = "settings confirmed: colour " + std::to_string(c.chosenColor) + ", style " +
                std::to_string(c.listIndex + 1) + ", sound " + std::to_string(c.soundOn) +
                ", hard " + std::to_string(c.hardMode);
@@ -375,7 +376,7 @@ class Soak {
     // The bricks are on the field exactly while a level is in play.
     const Phase phase = p_.phase();
     const bool levelInPlay = phase != Phase::kTitle && phase != Phase::kEndPrompt &&
-                             phase != Phase::kVictory && !Probe(g).Look().gameOverCaption.Visible;
+                             phase != Phase::kVictory && !Probe(g).Look().gameOverCaption.shown;
     EXPECT_EQ(Probe(g).bricks().OnField(), levelInPlay);
     if (!levelInPlay) {
       EXPECT_EQ(testing::BricksLeft(g), 0) << "bricks left standing off the field";
@@ -390,7 +391,7 @@ class Soak {
 
     if (Probe(g).ballTimer().Enabled()) {
       EXPECT_EQ(phase, Phase::kPlay);
-      EXPECT_TRUE(Probe(g).ball().Sprite().Visible);
+      EXPECT_TRUE(Probe(g).ball().Sprite().shown);
       EXPECT_FALSE(g.AnyFormOpen());
     }
     if (Probe(g).runClockTimer().Enabled()) {
@@ -404,8 +405,8 @@ class Soak {
             &Probe(g).ballLostTimer(), &Probe(g).pointerBandTimer(), &Probe(g).runClockTimer(),
             &Probe(g).powerUpFallTimer()})
         EXPECT_FALSE(t->Enabled()) << t->Name() << " on the title screen";
-      EXPECT_TRUE(Probe(g).Look().titleButtons.Visible);
-      EXPECT_FALSE(Probe(g).ball().Sprite().Visible);
+      EXPECT_TRUE(Probe(g).Look().titleButtons.shown);
+      EXPECT_FALSE(Probe(g).ball().Sprite().shown);
     }
     EXPECT_FALSE(g.EscMenuOpen() && g.EndPromptOpen());
     // The settings dialog opens from the title or over the Esc menu, the About box from the title.
@@ -419,7 +420,7 @@ class Soak {
 
     // When control is the player's, the spare balls shown are the lives less the ball in play.
     if (phase == Phase::kPlay || phase == Phase::kPause || phase == Phase::kEscMenu) {
-      EXPECT_EQ(g.Status().Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
+      EXPECT_EQ(g.Status().Panel(3).text, "生命: " + std::to_string(s.lives - 1));
     }
     if (!Probe(g).clock().Text().empty() || phase != Phase::kTitle) {
       EXPECT_TRUE(IsClock(Probe(g).clock().Text())) << Probe(g).clock().Text();
@@ -462,9 +463,9 @@ class Soak {
     EXPECT_TRUE(InRange(g.CurrentSettings().boardStyle, 1, 10)) << g.CurrentSettings().boardStyle;
     EXPECT_TRUE(InRange(g.CurrentSettings().soundEffect, 0, 1)) << g.CurrentSettings().soundEffect;
     EXPECT_TRUE(InRange(g.CurrentSettings().gameMode, 0, 1)) << g.CurrentSettings().gameMode;
-    EXPECT_EQ(Probe(g).ball().Sprite().Picture,
+    EXPECT_EQ(Probe(g).ball().Sprite().picture,
               g.pictures().balls.at(g.CurrentSettings().ballColor));
-    EXPECT_EQ(Probe(g).paddle().Sprite().Picture,
+    EXPECT_EQ(Probe(g).paddle().Sprite().picture,
               g.pictures().paddles.at(g.CurrentSettings().boardStyle));
     const bool started = p_.phase() != Phase::kTitle;
     if (started && wasStarted_) {
@@ -478,7 +479,7 @@ class Soak {
   void CheckPowerUps() {
     const Game& g = p_.game;
     const GameState& s = p_.s;
-    const float width = Probe(g).paddle().Sprite().Width;
+    const float width = Probe(g).paddle().Sprite().size.width;
     const int16_t effect = Probe(g).powerUps().Effect();
     EXPECT_TRUE(effect == 0 || effect == 3 || effect == 4 || effect == 5) << effect;
     EXPECT_EQ(Probe(g).powerUps().Sticky(), effect == 4);
@@ -502,7 +503,7 @@ class Soak {
       if (effect == 3) {
         // Long; or back to normal after a ball loss caught on the long paddle,
         // until the ball below the field is lost.
-        EXPECT_TRUE(width == kLongWidth || Probe(g).ball().Sprite().Top > kFormHeight + 100)
+        EXPECT_TRUE(width == kLongWidth || Probe(g).ball().Sprite().place.y > kFormHeight + 100)
             << width;
       } else {
         EXPECT_EQ(width, kNormalWidth);
@@ -530,7 +531,7 @@ class Soak {
       }
     }
     // The "生命+1" notice shows exactly while its timer counts.
-    EXPECT_EQ(Probe(g).Look().extraBallNotice.Visible, Probe(g).extraBallNoticeTimer().Enabled());
+    EXPECT_EQ(Probe(g).Look().extraBallNotice.shown, Probe(g).extraBallNoticeTimer().Enabled());
   }
 
   Player p_;

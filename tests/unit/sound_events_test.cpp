@@ -85,8 +85,8 @@ struct Field {
          {6, 5}},
         {"a caught power-up",
          [](Field& t) {
-           Probe(t.game).DropPowerUp(4, Probe(t.game).paddle().Sprite().Left + 400,
-                                     Probe(t.game).paddle().Sprite().Top - 480);
+           Probe(t.game).DropPowerUp(4, Probe(t.game).paddle().Sprite().place.x + 400,
+                                     Probe(t.game).paddle().Sprite().place.y - 480);
            t.rig.scheduler.AdvanceBy(10);
          },
          {7}},
