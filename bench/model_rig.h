@@ -28,7 +28,7 @@ struct ModelRig : testing::QuietRig {
   explicit ModelRig(const TextMeasurer& measurer = FixedMeasurer::Instance(), uint64_t seed = 2024)
       : testing::QuietRig(std::filesystem::temp_directory_path() / "vorlen-bench-no-config",
                           measurer, seed) {
-    game.Load();
+    game.StartUp();
   }
 };
 

@@ -116,7 +116,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   connect(view_, &PlayfieldView::mouseMovedTo, this, &GameWindow::MouseAt);
   connect(view_, &PlayfieldView::clicked, this, [this] { Dispatch([&] { game_->Launch(); }); });
 
-  g.Load();
+  g.StartUp();
   // The title buttons are widgets of their own, made once from the scene's.
   g.FillScene(scene_);
   for (size_t i = 0; i < buttons_.size(); ++i) {
@@ -275,10 +275,10 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void GameWindow::closeEvent(QCloseEvent* e) {
-  if (!unloaded_) {
-    unloaded_ = true;
+  if (!shutDown_) {
+    shutDown_ = true;
     driver_->CatchUp();
-    game_->Unload();
+    game_->ShutDown();
   }
   e->accept();
   // Pop-ups still open go with the main window.

@@ -59,7 +59,7 @@ void Game::StepStartBlink() {
 
 void Game::Launch() {
   // Only in play, with the ball resting on the paddle and no pop-up over the field.
-  if (CurrentPhase() != Phase::kPlay || ballTimer_.Enabled() || AnyFormOpen()) return;
+  if (CurrentPhase() != Phase::kPlay || ballTimer_.Enabled() || AnyPopupOpen()) return;
   sound_.Play(Sound::kPaddle);
   ball_.Serve(services_.random);
   state_.ballLaunched = true;
@@ -170,7 +170,7 @@ void Game::RestBallOnPaddle() {
 
 void Game::ClearBricks() {
   bricks_.Clear();
-  services_.forms.Refresh();
+  services_.windows.Refresh();
 }
 
 void Game::StopSequencesForOverTime() {

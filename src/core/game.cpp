@@ -87,7 +87,7 @@ void Game::CentreCaption(Caption& caption, float top) {
   caption.place = {(kFormWidth - caption.Width()) / 2, top};
 }
 
-void Game::Load() {
+void Game::StartUp() {
   PlaceCaptions();
   PutSpritesAway();
   status_.SetUp();
@@ -154,7 +154,7 @@ void Game::ChangeSettings(const Settings& settings) {
   ShowSettingsPictures();
 }
 
-void Game::Unload() {
+void Game::ShutDown() {
   SetGameCursor(false);
   ReleaseCursor();
   store_.Save(settings_);

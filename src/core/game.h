@@ -38,7 +38,7 @@ struct Services {
   const TextMeasurer& measurer;
   CursorService& cursor;
   SoundService& sound;
-  FormHost& forms;
+  WindowService& windows;
   std::filesystem::path programFolder;
 };
 
@@ -74,8 +74,8 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   // ---- Start-up and shutdown ----
-  void Load();
-  void Unload();  // the settings are saved
+  void StartUp();   // the settings are read and the title screen set up
+  void ShutDown();  // the settings are saved
 
   // ---- The player's input ----
   void MouseMove(float x, float y);  // client twips
@@ -107,7 +107,7 @@ class Game {
   bool EndPromptOpen() const { return CurrentPhase() == Phase::kEndPrompt; }
   bool SettingsOpen() const { return settingsOpen_; }
   // A pop-up window is over the main window; the main window takes no input then.
-  bool AnyFormOpen() const {
+  bool AnyPopupOpen() const {
     return EscMenuOpen() || EndPromptOpen() || settingsOpen_ || aboutOpen_;
   }
   // The timers that step the ball and a falling power-up: the window draws

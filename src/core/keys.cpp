@@ -75,7 +75,7 @@ void Game::ReturnToTitle() {
 void Game::KeyDown(GameKey key) {
   const Phase phase = state_.phase.Now();
   // A pop-up window over the field holds the keyboard.
-  if (AnyFormOpen()) return;
+  if (AnyPopupOpen()) return;
   // Keys that act on a run act in play and in the pause only.
   const bool playing = phase == Phase::kPlay || phase == Phase::kPause;
   switch (key) {
@@ -126,7 +126,7 @@ void Game::StepLook(GameKey key) {
 }
 
 void Game::TitlePictureKeyDown(GameKey key) {
-  if (key == GameKey::kF2 && state_.phase.Now() == Phase::kTitle && !AnyFormOpen())
+  if (key == GameKey::kF2 && state_.phase.Now() == Phase::kTitle && !AnyPopupOpen())
     StartButtonClick();
 }
 

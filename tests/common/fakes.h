@@ -116,9 +116,9 @@ class RecordingSound final : public SoundService {
 // The pop-up windows. A pop-up that opens comes in front of the game window;
 // the game window comes back in front only when the test says the desktop
 // activated it again (RecordingCursor::BringToFront).
-class RecordingForms final : public FormHost {
+class RecordingWindows final : public WindowService {
  public:
-  explicit RecordingForms(RecordingCursor* desktop = nullptr) : desktop_(desktop) {}
+  explicit RecordingWindows(RecordingCursor* desktop = nullptr) : desktop_(desktop) {}
   void ShowEscMenu() override { Show("menu"); }
   void ShowEndPrompt() override { Show("prompt"); }
   void ShowSettings() override { Show("settings"); }

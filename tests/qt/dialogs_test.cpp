@@ -57,7 +57,7 @@ void ClickListItem(QListWidget* list, int row) {
 
 class SettingsDialogWidgetTest : public ::testing::Test {
  protected:
-  void SetUp() override { game.Load(); }
+  void SetUp() override { game.StartUp(); }
 
   void Set(const Look& v) {
     Settings& settings = Probe(game).settings();
@@ -364,7 +364,7 @@ TEST(AboutBoxTest, OpensCentredOverTheMainWindowWhereverItStands) {
 
 TEST(PopupWindowsTest, NoneOffersMaximiseOrResize) {
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   QWidget main;
   main.resize(740, 600);
   struct Case {
@@ -522,7 +522,7 @@ TEST(DialogShots, SaveScreenshots) {
   if (dir.isEmpty()) GTEST_SKIP() << "set VORLEN_DIALOG_SHOTS to a folder to save the pictures";
   QDir().mkpath(dir);
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   Probe(rig.game).settings().ballColor = 6;
   Probe(rig.game).settings().boardStyle = 3;
   {

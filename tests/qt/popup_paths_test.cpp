@@ -4,7 +4,7 @@
 // does (a click or key meant for a window that a modal pop-up blocks is lost,
 // as on the desktop). After each step the test reads what the player sees
 // (which windows are up, the title screen or the field, the pause caption)
-// and what the game holds (its forms, flags, timers, the pointer band and the
+// and what the game holds (its pop-ups, flags, timers, the pointer band and the
 // game pointer).
 #include <gtest/gtest.h>
 
@@ -160,11 +160,11 @@ class PopupPaths : public ::testing::Test {
     o << "] {";
     sep = "";
     const Game& g = G();
-    const std::pair<bool, const char*> forms[] = {{g.EscMenuOpen(), "menu"},
-                                                  {g.EndPromptOpen(), "prompt"},
-                                                  {g.SettingsOpen(), "settings"},
-                                                  {Probe(g).AboutOpen(), "about"}};
-    for (const auto& [open, name] : forms) {
+    const std::pair<bool, const char*> popups[] = {{g.EscMenuOpen(), "menu"},
+                                                   {g.EndPromptOpen(), "prompt"},
+                                                   {g.SettingsOpen(), "settings"},
+                                                   {Probe(g).AboutOpen(), "about"}};
+    for (const auto& [open, name] : popups) {
       if (open) {
         o << sep << name;
         sep = " ";

@@ -34,7 +34,7 @@ struct OwnFolderAndRealFonts {
 
 // A game with the real fonts, so labels are as large as on the screen.
 struct Rig : OwnFolderAndRealFonts, testing::GameRig {
-  Rig() : GameRig(folder.Path(), measurer, 4242) { game.Load(); }
+  Rig() : GameRig(folder.Path(), measurer, 4242) { game.StartUp(); }
   // Past the start blink: the paddle follows the mouse.
   void StartPlay() { StartAndWaitOutTheBlink(); }
 };

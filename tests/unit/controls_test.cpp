@@ -12,7 +12,7 @@ namespace {
 TEST(Pictures, AKindIsThePictureObjectNotItsLooks) {
   testing::TestRig rig;
   Game& game = rig.game;
-  game.Load();
+  game.StartUp();
   for (const auto& [kind, picture] : game.pictures().bricks)
     EXPECT_EQ(BankIndexOf(game.pictures().bricks, picture), kind);
   for (const auto& [kind, picture] : game.pictures().powerUps)

@@ -104,7 +104,7 @@ class TracedSound final : public SoundService {
   TraceText& trace_;
 };
 
-class TracedWindows final : public FormHost {
+class TracedWindows final : public WindowService {
  public:
   explicit TracedWindows(TraceText& trace) : trace_(trace) {}
   void ShowEscMenu() override { trace_.Line("window opens: game menu"); }
@@ -163,7 +163,7 @@ class TracedGame {
         sound_(trace_),
         windows_(trace_),
         game_(Services{scheduler_, random_, measurer_, cursor_, sound_, windows_, folder_.Path()}) {
-    game_.Load();
+    game_.StartUp();
     Observe();
   }
 
@@ -231,7 +231,7 @@ class TracedGame {
   // Closes the main window and writes what was saved.
   std::string Finish() {
     trace_.Line("player closes the main window");
-    game_.Unload();
+    game_.ShutDown();
     Observe();
     std::ifstream in(Probe(game_).ConfigPath(), std::ios::binary);
     std::stringstream saved;

@@ -212,8 +212,8 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
     const int64_t due = Probe(p.game).ballTimer().Due() - p.rig.scheduler.Now();
     trip.go(p);
     Snapshot after = p.Take();
-    after.erase("forms shown");
-    before.erase("forms shown");
+    after.erase("pop-ups shown");
+    before.erase("pop-ups shown");
     EXPECT_EQ(Differences(before, after), "");
     EXPECT_EQ(Classify(p.game), trip.from);
 
@@ -302,7 +302,7 @@ TEST(KeysTest, EscMenuButtons) {
     }
     if (c.to == RunState::kEscMenu) {
       EXPECT_TRUE(p.game.SettingsOpen());
-      EXPECT_EQ(p.rig.forms.shown.back(), "settings");
+      EXPECT_EQ(p.rig.windows.shown.back(), "settings");
       p.game.SettingsClosed();
       EXPECT_TRUE(p.game.EscMenuOpen()) << "the menu stays open under the settings";
     }

@@ -105,7 +105,7 @@ struct Player {
   Game& game = rig.game;
   GameState& s = Probe(game).state();
 
-  Player() { game.Load(); }
+  Player() { game.StartUp(); }
 
   void Wait(int64_t ms) { rig.scheduler.AdvanceBy(ms); }
   float BallCentre() const { return Probe(game).ball().Sprite().place.x + 125; }
@@ -121,7 +121,7 @@ struct Player {
   template <typename Choice>
   void Choose(Choice choice) {
     game.Choose(choice);
-    if (!game.AnyFormOpen()) rig.cursor.BringToFront();
+    if (!game.AnyPopupOpen()) rig.cursor.BringToFront();
   }
   Phase phase() const { return game.CurrentPhase(); }
   bool ControlIsOurs() const { return phase() == Phase::kPlay; }
@@ -255,7 +255,7 @@ struct Player {
   }
 
   int Shown(const std::string& form) const {
-    return static_cast<int>(std::count(rig.forms.shown.begin(), rig.forms.shown.end(), form));
+    return static_cast<int>(std::count(rig.windows.shown.begin(), rig.windows.shown.end(), form));
   }
 
   Snapshot Take() const {
@@ -314,9 +314,9 @@ struct Player {
     m["title"] = b(Probe(g).Look().titleFrame.shown) + b(Probe(g).Look().titleButtons.shown) +
                  b(Probe(g).Look().startButton.enabled);
     std::string shown;
-    for (const auto& f : rig.forms.shown) shown += f + " ";
-    m["forms shown"] = shown;
-    m["forms open"] =
+    for (const auto& f : rig.windows.shown) shown += f + " ";
+    m["pop-ups shown"] = shown;
+    m["pop-ups open"] =
         b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(Probe(g).AboutOpen());
     m["bricks"] = b(Probe(g).bricks().OnField()) + " " + std::to_string(BricksLeft(g)) + " rows " +
                   std::to_string(Probe(g).bricks().RowCount()) + " cleared " +

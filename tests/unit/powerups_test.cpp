@@ -229,7 +229,7 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
   for (const auto& c : cases) {
     TestRig r;
     Game& g = r.game;
-    g.Load();
+    g.StartUp();
     Probe(g).settings().soundEffect = 1;
     r.StartAndWaitOutTheBlink();
     const float centre =
@@ -302,7 +302,7 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
   for (const auto& c : cases) {
     TestRig r;
     Game& g = r.game;
-    g.Load();
+    g.StartUp();
     r.StartAndWaitOutTheBlink();
     const float centre =
         Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2;

@@ -36,7 +36,7 @@ void ExpectDrawingOrder(const Scene& scene) {
 
 TEST(SceneTest, TheTitleScreenShowsItsPictureButtonsAndCaptionOnly) {
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   Scene scene;
   rig.game.FillScene(scene);
   ExpectDrawingOrder(scene);
@@ -63,7 +63,7 @@ TEST(SceneTest, TheTitleScreenShowsItsPictureButtonsAndCaptionOnly) {
 
 TEST(SceneTest, InPlayTheBricksLieUnderThePaddleTheBallAndTheCaptions) {
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   rig.StartAndWaitOutTheBlink();
   rig.game.KeyDown(GameKey::kF3);  // the pause caption shows over everything
   Scene scene;
@@ -90,7 +90,7 @@ TEST(SceneTest, InPlayTheBricksLieUnderThePaddleTheBallAndTheCaptions) {
 
   // A scene filled from another game never keeps this one's bricks.
   TestRig other;
-  other.game.Load();
+  other.game.StartUp();
   other.game.FillScene(scene);
   EXPECT_TRUE(scene.bricks.empty());
 }
@@ -100,7 +100,7 @@ TEST(SceneTest, InPlayTheBricksLieUnderThePaddleTheBallAndTheCaptions) {
 // ball; a caught one is not drawn.
 TEST(SceneTest, AFallingPowerUpShowsThePictureOfItsKind) {
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   rig.StartAndWaitOutTheBlink();
   Scene scene;
   for (int kind = 1; kind <= kPowerUpKinds; ++kind) {

@@ -72,11 +72,11 @@ class Soak {
     for (int i = 0; i < events; ++i) {
       const auto event = static_cast<Event>(events_(pick_));
       // A pop-up over the main window holds its input: nothing may change.
-      const bool held = p_.game.AnyFormOpen() && IsMainWindowInput(event);
+      const bool held = p_.game.AnyPopupOpen() && IsMainWindowInput(event);
       const Snapshot before = held ? p_.Take() : Snapshot{};
       last_ = Step(event);
       // The last pop-up closed: the desktop brings the game window back in front.
-      if (!p_.game.AnyFormOpen() && !p_.rig.cursor.GameWindowInFront())
+      if (!p_.game.AnyPopupOpen() && !p_.rig.cursor.GameWindowInFront())
         p_.rig.cursor.BringToFront();
       if (held) {
         EXPECT_EQ(Differences(before, p_.Take()), "") << "input under a pop-up";
@@ -392,7 +392,7 @@ class Soak {
     if (Probe(g).ballTimer().Enabled()) {
       EXPECT_EQ(phase, Phase::kPlay);
       EXPECT_TRUE(Probe(g).ball().Sprite().shown);
-      EXPECT_FALSE(g.AnyFormOpen());
+      EXPECT_FALSE(g.AnyPopupOpen());
     }
     if (Probe(g).runClockTimer().Enabled()) {
       EXPECT_NE(s.phase.UnderMenu(), Phase::kPause);
@@ -438,7 +438,7 @@ class Soak {
     soundsSeen_ = played.size();
 
     // One prompt for each run that ends.
-    const auto& shown = p_.rig.forms.shown;
+    const auto& shown = p_.rig.windows.shown;
     int prompts = 0;
     for (size_t i = formsSeen_; i < shown.size(); ++i) prompts += shown[i] == "prompt";
     formsSeen_ = shown.size();

@@ -18,7 +18,7 @@ struct Field {
   GameState& s = Probe(game).state();
 
   explicit Field(int16_t soundEffect) {
-    game.Load();
+    game.StartUp();
     rig.StartAndWaitOutTheBlink();
     Probe(game).settings().soundEffect = soundEffect;
     rig.sound.played.clear();

@@ -13,7 +13,7 @@ using testing::TestRig;
 struct StartupTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
-  void SetUp() override { game.Load(); }
+  void SetUp() override { game.StartUp(); }
 };
 
 TEST_F(StartupTest, StateStartsAtItsStartValues) {
@@ -97,7 +97,7 @@ TEST(StartupFacesTest, OnlyTheTitleScreensFacesAreMeasuredBeforeTheFirstRun) {
   testing::TempFolder folder;
   CountingMeasurer measurer;
   testing::GameRig rig(folder.Path(), measurer);
-  rig.game.Load();
+  rig.game.StartUp();
   Scene scene;
   rig.game.FillScene(scene);
   EXPECT_EQ(measurer.measured, (std::map<std::string, int>{{"Arial", 1}}))
@@ -140,12 +140,12 @@ TEST_F(StartupTest, PictureBanksHoldDistinctObjects) {
       }
 }
 
-TEST_F(StartupTest, UnloadFreesThePointerAndWritesTheSettings) {
+TEST_F(StartupTest, ShutDownFreesThePointerAndWritesTheSettings) {
   Probe(game).ClipCursorToPaddleBand();
   Probe(game).SetGameCursor(true);
   ASSERT_TRUE(rig.cursor.Held());
   ASSERT_TRUE(rig.cursor.gamePointer);
-  game.Unload();
+  game.ShutDown();
   EXPECT_FALSE(rig.cursor.Held());
   EXPECT_FALSE(rig.cursor.gamePointer);
   EXPECT_TRUE(std::filesystem::exists(rig.folder.Path() / "Config.ini"));
