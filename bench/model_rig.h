@@ -14,7 +14,7 @@ namespace vorlen {
 
 class FixedMeasurer final : public TextMeasurer {
  public:
-  TextSize Measure(const Font&, const std::string& text) const override {
+  Size Measure(const Font&, const std::string& text) const override {
     return {200.0f * static_cast<float>(text.size()), 600};
   }
   static const FixedMeasurer& Instance() {
@@ -28,7 +28,7 @@ struct ModelRig : testing::QuietRig {
   explicit ModelRig(const TextMeasurer& measurer = FixedMeasurer::Instance(), uint64_t seed = 2024)
       : testing::QuietRig(std::filesystem::temp_directory_path() / "vorlen-bench-no-config",
                           measurer, seed) {
-    game.Load();
+    game.StartUp();
   }
 };
 

@@ -73,9 +73,9 @@ struct TickRig : Rig {
   void Step() {
     const float dir = (n++ / 40) % 2 == 0 ? 1.0f : -1.0f;  // back and forth, never off the field
     Ball& ball = Probe(game).ball();
-    ball.PlaceAt(ball.Sprite().Left + 60 * dir, ball.Sprite().Top - 45 * dir);
+    ball.PlaceAt(ball.Sprite().place.x + 60 * dir, ball.Sprite().place.y - 45 * dir);
     Paddle& paddle = Probe(game).paddle();
-    paddle.SetPlace(paddle.Sprite().Left + 150 * dir, paddle.Width());
+    paddle.SetPlace(paddle.Sprite().place.x + 150 * dir, paddle.Width());
   }
 };
 

@@ -23,30 +23,31 @@ namespace vorlen {
 namespace {
 constexpr int kOuterWidthPx = static_cast<int>(kFormWidth / kTwipsPerPixel);    // 740
 constexpr int kOuterHeightPx = static_cast<int>(kFormHeight / kTwipsPerPixel);  // 600
+constexpr int kTitleButtonStyle = 3;  // StyledButton's look on the title screen
 
-// Qt key to the key code the game knows; 0 for keys it ignores.
-int KeyCode(int qtKey) {
+// Qt's key to the key the game knows; kOther for the keys it ignores.
+GameKey KeyOf(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Escape:
-      return kKeyEscape;
+      return GameKey::kEscape;
     case Qt::Key_Space:
-      return kKeySpace;
+      return GameKey::kSpace;
     case Qt::Key_Left:
-      return kKeyLeft;
+      return GameKey::kLeft;
     case Qt::Key_Up:
-      return kKeyUp;
+      return GameKey::kUp;
     case Qt::Key_Right:
-      return kKeyRight;
+      return GameKey::kRight;
     case Qt::Key_Down:
-      return kKeyDown;
+      return GameKey::kDown;
     case Qt::Key_F2:
-      return kKeyF2;
+      return GameKey::kF2;
     case Qt::Key_F3:
-      return kKeyF3;
+      return GameKey::kF3;
     case Qt::Key_F4:
-      return kKeyF4;
+      return GameKey::kF4;
     default:
-      return 0;
+      return GameKey::kOther;
   }
 }
 }  // namespace
@@ -115,13 +116,13 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   connect(view_, &PlayfieldView::mouseMovedTo, this, &GameWindow::MouseAt);
   connect(view_, &PlayfieldView::clicked, this, [this] { Dispatch([&] { game_->Launch(); }); });
 
-  g.Load();
+  g.StartUp();
   // The title buttons are widgets of their own, made once from the scene's.
   g.FillScene(scene_);
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const SceneButton& model = scene_.buttons[i];
-    auto* b = new StyledButton(model.button->Style, view_);
-    const QString caption = QString::fromStdString(model.button->Caption);
+    auto* b = new StyledButton(kTitleButtonStyle, view_);
+    const QString caption = QString::fromStdString(model.button->text);
     b->setText(caption);
     b->setFont(QFontFor(model.button->font, caption));
     connect(b, &QAbstractButton::clicked, this,
@@ -210,9 +211,9 @@ void GameWindow::SyncControls() {
     const SceneButton& model = scene_.buttons[i];
     StyledButton* b = buttons_[i];
     const QRect place =
-        PxRect(model.left, model.top, model.button->Width, model.button->Height).toRect();
+        PxRect(model.left, model.top, model.button->size.width, model.button->size.height).toRect();
     if (b->geometry() != place) b->setGeometry(place);
-    b->setEnabled(model.button->Enabled);
+    b->setEnabled(model.button->enabled);
     b->setVisible(model.visible);
   }
 }
@@ -227,7 +228,7 @@ void GameWindow::FitClientToOuterSize() {
   QSize clientSize(kOuterWidthPx - extraW, kOuterHeightPx - extraH);
   if (clientSize != size()) setFixedSize(clientSize);
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
-  int barHeight = static_cast<int>(Px(scene_.status->Height));
+  int barHeight = static_cast<int>(Px(scene_.status->height));
   status_->setGeometry(0, clientSize.height() - barHeight, clientSize.width(), barHeight);
 }
 
@@ -262,21 +263,22 @@ bool GameWindow::event(QEvent* e) {
 }
 
 void GameWindow::keyPressEvent(QKeyEvent* e) {
-  int code = KeyCode(e->key());
+  const GameKey key = KeyOf(e->key());
   // Held keys repeat only for the arrows; a held F3 must not flicker the pause.
-  const bool arrow = code >= kKeyLeft && code <= kKeyDown;
-  if (code == 0 || (e->isAutoRepeat() && !arrow)) {
+  const bool arrow = key == GameKey::kLeft || key == GameKey::kUp || key == GameKey::kRight ||
+                     key == GameKey::kDown;
+  if (key == GameKey::kOther || (e->isAutoRepeat() && !arrow)) {
     QWidget::keyPressEvent(e);
     return;
   }
-  Dispatch([&] { game_->KeyDown(code); });
+  Dispatch([&] { game_->KeyDown(key); });
 }
 
 void GameWindow::closeEvent(QCloseEvent* e) {
-  if (!unloaded_) {
-    unloaded_ = true;
+  if (!shutDown_) {
+    shutDown_ = true;
     driver_->CatchUp();
-    game_->Unload();
+    game_->ShutDown();
   }
   e->accept();
   // Pop-ups still open go with the main window.

@@ -24,7 +24,7 @@ class PointerRelay;
 class PopupMenu;
 class RepaintPacer;
 
-class GameWindow : public QWidget, private FormHost {
+class GameWindow : public QWidget, private WindowService {
   Q_OBJECT
  public:
   // What a test may put in place of the real thing.
@@ -65,7 +65,7 @@ class GameWindow : public QWidget, private FormHost {
   bool event(QEvent*) override;
 
  private:
-  // FormHost
+  // WindowService
   void ShowEscMenu() override;
   void ShowEndPrompt() override;
   void ShowSettings() override;
@@ -108,7 +108,7 @@ class GameWindow : public QWidget, private FormHost {
   Scene scene_;  // what the game shows, refilled at every Sync
   QPointer<QWidget> escMenu_;
   bool virtualClock_ = false;
-  bool unloaded_ = false;
+  bool shutDown_ = false;
   bool firstPaintReported_ = false;
 };
 

@@ -27,7 +27,7 @@ int16_t PartnerMagnitude(int32_t speedSquared, int m) {
 }  // namespace
 
 Ball::Ball() {
-  sprite_.Move(3570, 6930);
+  sprite_.place = {3570, 6930};
   SetSize(kBallSize);
 }
 
@@ -58,9 +58,9 @@ void Ball::RedrawOneBase(Random& random, bool slow) {
     baseY_ = static_cast<int16_t>(Floor(random.Draw() * (slow ? 51 : 91)) + 20);
 }
 
-void Ball::RestOn(const Image& paddle) {
-  sprite_.Left = paddle.Left + (paddle.Width - sprite_.Width) / 2;
-  sprite_.Top = paddle.Top - sprite_.Height;
+void Ball::RestOn(const vorlen::Sprite& paddle) {
+  sprite_.place.x = paddle.place.x + (paddle.size.width - sprite_.size.width) / 2;
+  sprite_.place.y = paddle.place.y - sprite_.size.height;
 }
 
 }  // namespace vorlen

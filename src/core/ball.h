@@ -17,9 +17,9 @@ class Ball {
  public:
   Ball();
 
-  const Image& Sprite() const { return sprite_; }
-  float CentreX() const { return sprite_.Left + kBallSize / 2; }
-  float CentreY() const { return sprite_.Top + kBallSize / 2; }
+  const vorlen::Sprite& Sprite() const { return sprite_; }
+  float CentreX() const { return sprite_.place.x + kBallSize / 2; }
+  float CentreY() const { return sprite_.place.y + kBallSize / 2; }
   int16_t DX() const { return dx_; }  // + to the right
   int16_t DY() const { return dy_; }  // + downward
   int32_t SpeedSquared() const { return speedSquared_; }
@@ -35,14 +35,14 @@ class Ball {
   // Hard mode: one of the two bases is drawn afresh.
   void RedrawOneBase(Random& random, bool slow);
   // One step along the heading.
-  void Advance() { sprite_.Move(sprite_.Left + dx_, sprite_.Top + dy_); }
+  void Advance() { sprite_.place = {sprite_.place.x + dx_, sprite_.place.y + dy_}; }
 
-  void PlaceAt(float left, float top) { sprite_.Move(left, top); }
+  void PlaceAt(float left, float top) { sprite_.place = {left, top}; }
   // Sits on the middle of the paddle's top.
-  void RestOn(const Image& paddle);
-  void SetVisible(bool visible) { sprite_.Visible = visible; }
-  void SetPicture(PictureRef picture) { sprite_.Picture = std::move(picture); }
-  void SetSize(float size) { sprite_.Width = sprite_.Height = size; }
+  void RestOn(const vorlen::Sprite& paddle);
+  void SetShown(bool shown) { sprite_.shown = shown; }
+  void SetPicture(PictureRef picture) { sprite_.picture = std::move(picture); }
+  void SetSize(float side) { sprite_.size = {side, side}; }
   void SetSpeed(int32_t speedSquared, int16_t spread) {
     speedSquared_ = speedSquared;
     spread_ = spread;
@@ -57,7 +57,7 @@ class Ball {
   }
 
  private:
-  Image sprite_;
+  vorlen::Sprite sprite_;
   int16_t dx_ = 0, dy_ = 0;
   int32_t speedSquared_ = 0;  // square of the speed, twips per tick
   int16_t spread_ = 0;        // width of the random part of a re-aimed component

@@ -13,10 +13,10 @@ constexpr int16_t kExtraBallNoticeTicks = 2;
 void Game::StepPowerUpFall() {
   const PowerUps::FallStep step = powerUps_.StepFall(paddle_.Sprite(), kFormHeight);
   if (step.dropSound) sound_.Play(Sound::kPowerUpDrop);
-  if (step.caught != 0) ApplyPowerUp(step.caught);
+  if (step.caught != kNoPowerUp) ApplyPowerUp(step.caught);
 }
 
-void Game::ApplyPowerUp(int kind) {
+void Game::ApplyPowerUp(PowerUpKind kind) {
   // Every kind but the extra ball ends the effect in force, except that the
   // long paddle is not cut short by the skip or by another long paddle.
   if (kind != kExtraBall) {
@@ -29,7 +29,7 @@ void Game::ApplyPowerUp(int kind) {
     case kExtraBall:
       state_.lives = static_cast<int16_t>(state_.lives + 1);
       ShowLevelAndLives();
-      look_.extraBallNotice.Visible = true;
+      look_.extraBallNotice.shown = true;
       extraBallShown_.Run();  // a notice already showing keeps its count
       break;
     case kLevelSkip:
@@ -54,9 +54,9 @@ void Game::ApplyPowerUp(int kind) {
       break;
     case kBallLoss:
       // One twip past the floor: the next tick loses it.
-      ball_.PlaceAt(ball_.Sprite().Left, kFormHeight + 101);
+      ball_.PlaceAt(ball_.Sprite().place.x, kFormHeight + 101);
       break;
-    default:
+    case kNoPowerUp:
       break;
   }
   sound_.Play(Sound::kPowerUpCaught);
@@ -74,7 +74,7 @@ void Game::ResetEffects() {
 void Game::StepExtraBallNotice() {
   if (extraBallShown_.Step() == kExtraBallNoticeTicks) {
     extraBallShown_.End();
-    look_.extraBallNotice.Visible = false;
+    look_.extraBallNotice.shown = false;
   }
 }
 

@@ -21,17 +21,18 @@ void Game::StartLevel(int16_t level) {
   }
   powerUps_.Hide();
   WindowLook& w = look_;
-  w.startButton.Enabled = false;
-  for (Label* label : {&w.startCaption, &w.gameOverCaption, &w.levelPassedCaption,
-                       &w.victoryCaption, &w.titleCaption, &w.pauseCaption})
-    label->Visible = false;
-  w.titleFrame.Visible = false;
-  w.titleButtons.Visible = false;
+  w.startButton.enabled = false;
+  for (Caption* caption : {&w.startCaption, &w.gameOverCaption, &w.levelPassedCaption,
+                           &w.victoryCaption, &w.titleCaption, &w.pauseCaption})
+    caption->shown = false;
+  w.titleFrame.shown = false;
+  w.titleButtons.shown = false;
   paddle_.PlaceForStart(kFormWidth, kFormHeight);
-  const Image& paddle = paddle_.Sprite();
-  ball_.PlaceAt(paddle.Left + (paddle.Width - kBallSize) / 2 + 5, paddle.Top - kBallSize);
-  ball_.SetVisible(true);
-  paddle_.SetVisible(true);
+  const Sprite& paddle = paddle_.Sprite();
+  ball_.PlaceAt(paddle.place.x + (paddle.size.width - kBallSize) / 2 + 5,
+                paddle.place.y - kBallSize);
+  ball_.SetShown(true);
+  paddle_.SetShown(true);
   bricks_.Build(level);
   ShowLevelAndLives();
   status_.ShowScore(s.score);
@@ -44,12 +45,12 @@ void Game::StartLevel(int16_t level) {
 
 void Game::StepStartBlink() {
   const int16_t tick = startBlink_.Step();
-  Label& caption = look_.startCaption;
-  caption.Visible = !caption.Visible;
+  Caption& caption = look_.startCaption;
+  caption.shown = !caption.shown;
   if (tick == 4) {  // 2 s: the player takes over
     state_.phase.EnterPlay();
     CenterCursor();
-    caption.Visible = false;
+    caption.shown = false;
     state_.paddleLive = true;
     startBlink_.End();
     runClockTimer_.SetEnabled(true);
@@ -58,7 +59,7 @@ void Game::StepStartBlink() {
 
 void Game::Launch() {
   // Only in play, with the ball resting on the paddle and no pop-up over the field.
-  if (CurrentPhase() != Phase::kPlay || ballTimer_.Enabled() || AnyFormOpen()) return;
+  if (CurrentPhase() != Phase::kPlay || ballTimer_.Enabled() || AnyPopupOpen()) return;
   sound_.Play(Sound::kPaddle);
   ball_.Serve(services_.random);
   state_.ballLaunched = true;
@@ -74,7 +75,7 @@ void Game::StepRunClock() {
   ballTimer_.SetEnabled(false);
   runClockTimer_.SetEnabled(false);
   state_.paddleLive = false;
-  look_.timeOverCaption.Visible = true;
+  look_.timeOverCaption.shown = true;
   StopSequencesForOverTime();
   if (BeginBallLost()) state_.phase.EnterOverTime();
 }
@@ -96,12 +97,12 @@ void Game::StepLevelPassed() {
   WindowLook& w = look_;
   switch (levelPassed_.Step()) {
     case 2:  // 1 s: GAME PASS, paddle and ball to the centre
-      w.levelPassedCaption.Visible = true;
+      w.levelPassedCaption.shown = true;
       state_.paddleLive = false;
       RestBallOnPaddle();
       break;
     case 6:  // 3 s
-      w.levelPassedCaption.Visible = false;
+      w.levelPassedCaption.shown = false;
       ClearBricks();
       status_.Clear();
       if (state_.level != kLevelCount) {
@@ -110,18 +111,18 @@ void Game::StepLevelPassed() {
         StartLevel(state_.level);
       } else {  // victory: the text shows and the sequence goes on to the prompt
         runClockTimer_.SetEnabled(false);
-        ball_.SetVisible(false);
-        paddle_.SetVisible(false);
+        ball_.SetShown(false);
+        paddle_.SetShown(false);
         state_.phase.EnterVictory();
-        w.victoryCaption.SetCaption(VictoryText(state_.score));
-        w.victoryCaption.Left = (kFormWidth - w.victoryCaption.Width()) / 2;
-        w.victoryCaption.Top = (kFormHeight - w.victoryCaption.Height()) / 2 - 500;
-        w.victoryCaption.Visible = true;
+        w.victoryCaption.SetText(VictoryText(state_.score));
+        w.victoryCaption.place.x = (kFormWidth - w.victoryCaption.Width()) / 2;
+        w.victoryCaption.place.y = (kFormHeight - w.victoryCaption.Height()) / 2 - 500;
+        w.victoryCaption.shown = true;
       }
       break;
     case 12:  // 6 s, after the victory
       levelPassed_.End();
-      w.victoryCaption.Visible = false;
+      w.victoryCaption.shown = false;
       OpenEndPrompt();
       break;
     default:
@@ -150,14 +151,14 @@ void Game::StepBallLost() {
     status_.Clear();
     state_.lives = kBallsPerRun;
     state_.paddleLive = false;
-    if (state_.phase.Now() == Phase::kOverTime) look_.timeOverCaption.Visible = false;
-    look_.gameOverCaption.Visible = true;
-    paddle_.SetVisible(false);
-    ball_.SetVisible(false);
+    if (state_.phase.Now() == Phase::kOverTime) look_.timeOverCaption.shown = false;
+    look_.gameOverCaption.shown = true;
+    paddle_.SetShown(false);
+    ball_.SetShown(false);
     ClearBricks();
   } else if (tick == 6) {  // 6 s: the end-of-run prompt
     ballLost_.End();
-    look_.gameOverCaption.Visible = false;
+    look_.gameOverCaption.shown = false;
     OpenEndPrompt();
   }
 }
@@ -169,7 +170,7 @@ void Game::RestBallOnPaddle() {
 
 void Game::ClearBricks() {
   bricks_.Clear();
-  services_.forms.Refresh();
+  services_.windows.Refresh();
 }
 
 void Game::StopSequencesForOverTime() {
@@ -177,9 +178,9 @@ void Game::StopSequencesForOverTime() {
   // ball-lost sequence stops where it stands, so that it neither clears the
   // bricks a second time nor hands the paddle, the clock or the ball back.
   startBlink_.End();
-  look_.startCaption.Visible = false;
+  look_.startCaption.shown = false;
   levelPassed_.End();
-  look_.levelPassedCaption.Visible = false;
+  look_.levelPassedCaption.shown = false;
   ballLost_.End();
 }
 

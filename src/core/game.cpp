@@ -10,24 +10,20 @@ constexpr Color kGreen{0, 255, 0};
 constexpr Color kWindowGrey{50, 50, 50};
 constexpr Color kTitleFrameGrey{64, 64, 64};
 
-void SetUpLabel(Label& label, const TextMeasurer& measurer, float left, float top,
-                std::string caption, Font font, Color color) {
-  label.Left = left;
-  label.Top = top;
-  label.ForeColor = color;
-  label.SetFont(std::move(font));
-  label.SetCaption(std::move(caption));
-  label.Attach(&measurer);
+void SetUpCaption(Caption& caption, const TextMeasurer& measurer, Place place, std::string text,
+                  Font font, Color colour) {
+  caption.place = place;
+  caption.colour = colour;
+  caption.SetFont(std::move(font));
+  caption.SetText(std::move(text));
+  caption.Attach(&measurer);
 }
 
-void SetUpButton(Button& button, float top, std::string caption, Font font) {
-  button.Left = 840;
-  button.Top = top;
-  button.Width = 1800;
-  button.Height = 435;
-  button.Caption = std::move(caption);
+void SetUpButton(Button& button, float top, std::string text, Font font) {
+  button.place = {840, top};
+  button.size = {1800, 435};
+  button.text = std::move(text);
   button.font = std::move(font);
-  button.Style = 3;
 }
 }  // namespace
 
@@ -53,7 +49,7 @@ Game::Game(Services s)
       extraBallNoticeTimer_(services_.scheduler.Create("extraBallNoticeTimer", 500,
                                                        [this] { StepExtraBallNotice(); })),
       paddle_(paddleGrowTimer_, paddleShrinkTimer_),
-      powerUps_(powerUpFallTimer_, pictures_.powerUps),
+      powerUps_(powerUpFallTimer_),
       startBlink_(startBlinkTimer_),
       levelPassed_(levelPassedTimer_),
       ballLost_(ballLostTimer_),
@@ -64,36 +60,34 @@ Game::Game(Services s)
   // The window's colour; the title picture and buttons centred across it, the
   // picture a little right of the middle; the captions at their design places.
   w.back = kWindowGrey;
-  w.titleFrame = Frame{0, 1260, 2955, 750, true, kTitleFrameGrey};
-  w.titleFrame.Left = (kFormWidth - w.titleFrame.Width) / 2 + 100;
-  w.titlePicture.Width = 2955;
-  w.titlePicture.Height = 765;
-  w.titlePicture.Picture = pictures_.title;
+  w.titleFrame = Box{{0, 1260}, {2955, 750}, true, kTitleFrameGrey};
+  w.titleFrame.place.x = (kFormWidth - w.titleFrame.size.width) / 2 + 100;
+  w.titlePicture.size.width = 2955;
+  w.titlePicture.size.height = 765;
+  w.titlePicture.picture = pictures_.title;
 
-  SetUpLabel(w.titleCaption, m, 2940, 1050, "VORLEN GAME", {"Arial", 26.25f, false}, kRed);
-  w.titleButtons = Frame{0, 3800, 3480, 2430, true, kWindowGrey};
-  w.titleButtons.Left = (kFormWidth - w.titleButtons.Width) / 2;
+  SetUpCaption(w.titleCaption, m, {2940, 1050}, "VORLEN GAME", {"Arial", 26.25f, false}, kRed);
+  w.titleButtons = Box{{0, 3800}, {3480, 2430}, true, kWindowGrey};
+  w.titleButtons.place.x = (kFormWidth - w.titleButtons.size.width) / 2;
   SetUpButton(w.startButton, 210, "开始游戏", {"宋体", 10.5f, false});
-  w.startButton.HighlightColor = kRed;
   SetUpButton(w.settingsButton, 735, "游戏设置", {"Verdana", 10.5f, false});
   SetUpButton(w.aboutButton, 1260, "关于游戏", {"Verdana", 10.5f, false});
   SetUpButton(w.exitButton, 1785, "退出游戏", {"Verdana", 10.5f, false});
 
-  SetUpLabel(w.startCaption, m, 3000, 2100, "GAME  START", {"Arial", 26.25f, false}, kRed);
-  SetUpLabel(w.pauseCaption, m, 3045, 1575, "GAME  PAUSE", {"Arial", 24, false}, kRed);
-  SetUpLabel(w.gameOverCaption, m, 3045, 2625, "GAME  OVER", {"Arial", 26.25f, false}, kRed);
-  SetUpLabel(w.levelPassedCaption, m, 3150, 3150, "GAME  PASS", {"Arial", 26.25f, false}, kRed);
-  SetUpLabel(w.victoryCaption, m, 6090, 315, "OK!  恭喜获胜!", {"Arial", 26.25f, false}, kRed);
-  SetUpLabel(w.timeOverCaption, m, 3360, 3570, "OVER TIME", {"Arial", 26.25f, false}, kRed);
-  SetUpLabel(w.extraBallNotice, m, 105, 105, "生命+1", {"楷体_GB2312", 12, true}, kGreen);
+  SetUpCaption(w.startCaption, m, {3000, 2100}, "GAME  START", {"Arial", 26.25f, false}, kRed);
+  SetUpCaption(w.pauseCaption, m, {3045, 1575}, "GAME  PAUSE", {"Arial", 24, false}, kRed);
+  SetUpCaption(w.gameOverCaption, m, {3045, 2625}, "GAME  OVER", {"Arial", 26.25f, false}, kRed);
+  SetUpCaption(w.levelPassedCaption, m, {3150, 3150}, "GAME  PASS", {"Arial", 26.25f, false}, kRed);
+  SetUpCaption(w.victoryCaption, m, {6090, 315}, "OK!  恭喜获胜!", {"Arial", 26.25f, false}, kRed);
+  SetUpCaption(w.timeOverCaption, m, {3360, 3570}, "OVER TIME", {"Arial", 26.25f, false}, kRed);
+  SetUpCaption(w.extraBallNotice, m, {105, 105}, "生命+1", {"楷体_GB2312", 12, true}, kGreen);
 }
 
-void Game::CentreLabel(Label& label, float top) {
-  label.Left = (kFormWidth - label.Width()) / 2;
-  label.Top = top;
+void Game::CentreCaption(Caption& caption, float top) {
+  caption.place = {(kFormWidth - caption.Width()) / 2, top};
 }
 
-void Game::Load() {
+void Game::StartUp() {
   PlaceCaptions();
   PutSpritesAway();
   status_.SetUp();
@@ -110,14 +104,14 @@ void Game::Load() {
 // so that the faces only they use are not opened before the title screen shows.
 void Game::PlaceCaptions() {
   WindowLook& w = look_;
-  for (Label* label :
+  for (Caption* caption :
        {&w.extraBallNotice, &w.startCaption, &w.gameOverCaption, &w.levelPassedCaption,
         &w.victoryCaption, &w.timeOverCaption, &w.pauseCaption})
-    label->Visible = false;
-  for (Label* label : {&w.startCaption, &w.titleCaption, &w.pauseCaption, &w.gameOverCaption,
-                       &w.levelPassedCaption})
-    label->SetFontName("Arial");
-  CentreLabel(w.titleCaption, 2750);
+    caption->shown = false;
+  for (Caption* caption : {&w.startCaption, &w.titleCaption, &w.pauseCaption, &w.gameOverCaption,
+                           &w.levelPassedCaption})
+    caption->SetFontName("Arial");
+  CentreCaption(w.titleCaption, 2750);
 }
 
 // The captions of a run centred across the field at their heights, once.
@@ -126,22 +120,21 @@ void Game::PlaceRunCaptions() {
   runCaptionsPlaced_ = true;
   WindowLook& w = look_;
   const float h = kFormHeight;
-  CentreLabel(w.extraBallNotice, (h - w.extraBallNotice.Height()) / 2 + 700);
-  CentreLabel(w.startCaption, 4800);
-  CentreLabel(w.gameOverCaption, (h - w.gameOverCaption.Height()) / 2 - 500);
-  CentreLabel(w.levelPassedCaption, (h - w.levelPassedCaption.Height()) / 2);
-  CentreLabel(w.victoryCaption, (h - w.victoryCaption.Height()) / 2 - 500);
-  CentreLabel(w.timeOverCaption, (h - w.timeOverCaption.Height()) / 2 - 500);
-  CentreLabel(w.pauseCaption, (h - w.pauseCaption.Height()) / 2 + 500);
+  CentreCaption(w.extraBallNotice, (h - w.extraBallNotice.Height()) / 2 + 700);
+  CentreCaption(w.startCaption, 4800);
+  CentreCaption(w.gameOverCaption, (h - w.gameOverCaption.Height()) / 2 - 500);
+  CentreCaption(w.levelPassedCaption, (h - w.levelPassedCaption.Height()) / 2);
+  CentreCaption(w.victoryCaption, (h - w.victoryCaption.Height()) / 2 - 500);
+  CentreCaption(w.timeOverCaption, (h - w.timeOverCaption.Height()) / 2 - 500);
+  CentreCaption(w.pauseCaption, (h - w.pauseCaption.Height()) / 2 + 500);
 }
 
 // Ball and paddle hidden at their play sizes; the paddle does not follow the
 // mouse until a run starts.
 void Game::PutSpritesAway() {
-  powerUps_.ResetSize();
-  ball_.SetVisible(false);
+  ball_.SetShown(false);
   ball_.SetSize(kBallSize);
-  paddle_.SetVisible(false);
+  paddle_.SetShown(false);
   paddle_.ResetWidth();
   state_.paddleLive = false;
 }
@@ -161,7 +154,7 @@ void Game::ChangeSettings(const Settings& settings) {
   ShowSettingsPictures();
 }
 
-void Game::Unload() {
+void Game::ShutDown() {
   SetGameCursor(false);
   ReleaseCursor();
   store_.Save(settings_);

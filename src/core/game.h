@@ -31,19 +31,6 @@
 
 namespace vorlen {
 
-// Key codes the game reacts to.
-enum Key : int {
-  kKeyEscape = 27,
-  kKeySpace = 32,
-  kKeyLeft = 37,
-  kKeyUp = 38,
-  kKeyRight = 39,
-  kKeyDown = 40,
-  kKeyF2 = 113,
-  kKeyF3 = 114,
-  kKeyF4 = 115,
-};
-
 // What the game needs from outside. All references must outlive the game.
 struct Services {
   Scheduler& scheduler;
@@ -51,7 +38,7 @@ struct Services {
   const TextMeasurer& measurer;
   CursorService& cursor;
   SoundService& sound;
-  FormHost& forms;
+  WindowService& windows;
   std::filesystem::path programFolder;
 };
 
@@ -67,12 +54,12 @@ struct WindowPlace {
 // the title screen and the captions over the field.
 struct WindowLook {
   Color back;
-  Frame titleFrame;  // holds titlePicture
-  Image titlePicture;
-  Frame titleButtons;  // holds the four buttons
+  Box titleFrame;  // holds titlePicture
+  Sprite titlePicture;
+  Box titleButtons;  // holds the four buttons
   Button startButton, settingsButton, aboutButton, exitButton;
-  Label startCaption, timeOverCaption, extraBallNotice, titleCaption, pauseCaption, gameOverCaption,
-      levelPassedCaption, victoryCaption;
+  Caption startCaption, timeOverCaption, extraBallNotice, titleCaption, pauseCaption,
+      gameOverCaption, levelPassedCaption, victoryCaption;
 };
 
 namespace testing {
@@ -87,12 +74,12 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   // ---- Start-up and shutdown ----
-  void Load();
-  void Unload();  // the settings are saved
+  void StartUp();   // the settings are read and the title screen set up
+  void ShutDown();  // the settings are saved
 
   // ---- The player's input ----
   void MouseMove(float x, float y);  // client twips
-  void KeyDown(int keyCode);
+  void KeyDown(GameKey key);
   void Launch();  // a click on the field, or Space
   void Click(TitleButton button);
   void Choose(EscMenuChoice choice);
@@ -120,7 +107,7 @@ class Game {
   bool EndPromptOpen() const { return CurrentPhase() == Phase::kEndPrompt; }
   bool SettingsOpen() const { return settingsOpen_; }
   // A pop-up window is over the main window; the main window takes no input then.
-  bool AnyFormOpen() const {
+  bool AnyPopupOpen() const {
     return EscMenuOpen() || EndPromptOpen() || settingsOpen_ || aboutOpen_;
   }
   // The timers that step the ball and a falling power-up: the window draws
@@ -133,13 +120,13 @@ class Game {
 
   // F2 on the title picture, as the old window took it; the desktop sends
   // every key to KeyDown.
-  void TitlePictureKeyDown(int keyCode);
+  void TitlePictureKeyDown(GameKey key);
 
   // Start-up (game.cpp)
   void PlaceCaptions();
   void PlaceRunCaptions();
   void PutSpritesAway();
-  void CentreLabel(Label& label, float top);
+  void CentreCaption(Caption& caption, float top);
   void ShowSettingsPictures();
   void FillBricks(std::vector<SceneItem>& items) const;  // scene.cpp
 
@@ -163,7 +150,7 @@ class Game {
 
   // Power-ups caught and their effects (catch.cpp)
   void StepPowerUpFall();
-  void ApplyPowerUp(int kind);
+  void ApplyPowerUp(PowerUpKind kind);
   void ResetEffects();
   void StepExtraBallNotice();
 
@@ -181,7 +168,7 @@ class Game {
   void SuspendForMenu();
   void ResumeFromMenu();
   void ReturnToTitle();
-  void StepLook(int keyCode);
+  void StepLook(GameKey key);
   void StartButtonClick();
   void OpenEscMenu();
   void OpenEndPrompt();

@@ -15,14 +15,14 @@ void Game::StopWhatMoves() {
 void Game::PauseGame() {
   state_.phase.EnterPause(ballTimer_.Enabled(), powerUpFallTimer_.Enabled());
   StopWhatMoves();
-  look_.pauseCaption.Visible = true;
+  look_.pauseCaption.shown = true;
   state_.paddleLive = false;
 }
 
 void Game::ResumeGame() {
   const RunPhase& phase = state_.phase;
   ballTimer_.SetEnabled(phase.BallWasMoving());
-  look_.pauseCaption.Visible = false;
+  look_.pauseCaption.shown = false;
   state_.paddleLive = true;
   powerUpFallTimer_.SetEnabled(phase.PowerUpWasFalling());
   runClockTimer_.SetEnabled(true);
@@ -43,7 +43,7 @@ void Game::ResumeFromMenu() {
   SetGameCursor(true);
   const bool running = state_.phase.Now() == Phase::kPlay;
   if (running && state_.ballLaunched) ballTimer_.SetEnabled(true);
-  if (running && powerUps_.Sprite().Visible) powerUpFallTimer_.SetEnabled(true);
+  if (running && powerUps_.Falling().shown) powerUpFallTimer_.SetEnabled(true);
   state_.paddleLive = running;
   if (running) runClockTimer_.SetEnabled(true);
 }
@@ -56,14 +56,14 @@ void Game::ReturnToTitle() {
   s.paddleLive = false;
   ballTimer_.SetEnabled(false);
   WindowLook& w = look_;
-  w.startButton.Enabled = true;
-  paddle_.SetVisible(false);
-  ball_.SetVisible(false);
-  w.titleFrame.Visible = true;
-  w.titleCaption.Visible = true;
-  w.titleButtons.Visible = true;
+  w.startButton.enabled = true;
+  paddle_.SetShown(false);
+  ball_.SetShown(false);
+  w.titleFrame.shown = true;
+  w.titleCaption.shown = true;
+  w.titleButtons.shown = true;
   powerUps_.Hide();
-  w.pauseCaption.Visible = false;
+  w.pauseCaption.shown = false;
   if (bricksStand) ClearBricks();
   pointerBandTimer_.SetEnabled(false);
   status_.Clear();
@@ -72,49 +72,49 @@ void Game::ReturnToTitle() {
   ResetEffects();
 }
 
-void Game::KeyDown(int keyCode) {
+void Game::KeyDown(GameKey key) {
   const Phase phase = state_.phase.Now();
   // A pop-up window over the field holds the keyboard.
-  if (AnyFormOpen()) return;
+  if (AnyPopupOpen()) return;
   // Keys that act on a run act in play and in the pause only.
   const bool playing = phase == Phase::kPlay || phase == Phase::kPause;
-  switch (keyCode) {
-    case kKeyEscape:
+  switch (key) {
+    case GameKey::kEscape:
       if (playing) OpenEscMenu();
       break;
-    case kKeyF2:
+    case GameKey::kF2:
       if (phase == Phase::kTitle) StartButtonClick();
       break;
-    case kKeyF3:
+    case GameKey::kF3:
       if (phase == Phase::kPlay)
         PauseGame();
       else if (phase == Phase::kPause)
         ResumeGame();
       break;
-    case kKeyF4:
+    case GameKey::kF4:
       if (playing) {
         SuspendForMenu();
         ReturnToTitle();
       }
       break;
-    case kKeySpace:
+    case GameKey::kSpace:
       Launch();
       break;
-    case kKeyUp:
-    case kKeyDown:
-    case kKeyLeft:
-    case kKeyRight:
-      if (phase == Phase::kPlay) StepLook(keyCode);
+    case GameKey::kUp:
+    case GameKey::kDown:
+    case GameKey::kLeft:
+    case GameKey::kRight:
+      if (phase == Phase::kPlay) StepLook(key);
       break;
-    default:
+    case GameKey::kOther:
       break;
   }
 }
 
-void Game::StepLook(int keyCode) {
+void Game::StepLook(GameKey key) {
   // Up and Down step the ball colour (1..6), Left and Right the paddle style (1..10).
-  const bool colour = keyCode == kKeyUp || keyCode == kKeyDown;
-  const int step = (keyCode == kKeyDown || keyCode == kKeyRight) ? 1 : -1;
+  const bool colour = key == GameKey::kUp || key == GameKey::kDown;
+  const int step = (key == GameKey::kDown || key == GameKey::kRight) ? 1 : -1;
   int16_t& value = colour ? settings_.ballColor : settings_.boardStyle;
   const int next = value + step;
   if (next < 1 || next > (colour ? kBallColours : kPaddleStyles)) return;
@@ -125,8 +125,8 @@ void Game::StepLook(int keyCode) {
     paddle_.SetPicture(Pictures::Of(pictures_.paddles, value));
 }
 
-void Game::TitlePictureKeyDown(int keyCode) {
-  if (keyCode == kKeyF2 && state_.phase.Now() == Phase::kTitle && !AnyFormOpen())
+void Game::TitlePictureKeyDown(GameKey key) {
+  if (key == GameKey::kF2 && state_.phase.Now() == Phase::kTitle && !AnyPopupOpen())
     StartButtonClick();
 }
 

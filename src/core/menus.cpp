@@ -5,34 +5,34 @@ namespace vorlen {
 
 // The title buttons are the main window's: a pop-up window over it holds every click.
 void Game::Click(TitleButton button) {
-  if (AnyFormOpen()) return;
+  if (AnyPopupOpen()) return;
   switch (button) {
     case TitleButton::kStart:
       StartButtonClick();
       break;
     case TitleButton::kSettings:
       settingsOpen_ = true;
-      services_.forms.ShowSettings();
+      services_.windows.ShowSettings();
       break;
     case TitleButton::kAbout:
       aboutOpen_ = true;
-      services_.forms.ShowAbout();
+      services_.windows.ShowAbout();
       break;
     case TitleButton::kExit:
-      services_.forms.CloseMainWindow();
+      services_.windows.CloseMainWindow();
       break;
   }
 }
 
 void Game::StartButtonClick() {
-  if (state_.phase.Now() == Phase::kTitle && !AnyFormOpen()) StartLevel(state_.level);
+  if (state_.phase.Now() == Phase::kTitle && !AnyPopupOpen()) StartLevel(state_.level);
 }
 
 void Game::OpenEscMenu() {
   pointerBandTimer_.SetEnabled(false);
   SuspendForMenu();
   state_.phase.EnterEscMenu();
-  services_.forms.ShowEscMenu();
+  services_.windows.ShowEscMenu();
 }
 
 void Game::Choose(EscMenuChoice choice) {
@@ -52,7 +52,7 @@ void Game::Choose(EscMenuChoice choice) {
       break;
     case EscMenuChoice::kSettings:  // the menu stays open under the dialog
       settingsOpen_ = true;
-      services_.forms.ShowSettings();
+      services_.windows.ShowSettings();
       break;
   }
 }
@@ -62,7 +62,7 @@ void Game::OpenEndPrompt() {
   SetGameCursor(false);
   ReleaseCursor();
   state_.phase.EnterEndPrompt();
-  services_.forms.ShowEndPrompt();
+  services_.windows.ShowEndPrompt();
 }
 
 void Game::Choose(EndPromptChoice choice) {

@@ -10,24 +10,24 @@ constexpr int kTickMs = 10;
 }  // namespace
 
 Paddle::Paddle(Timer& growTimer, Timer& shrinkTimer) : grow_(growTimer), shrink_(shrinkTimer) {
-  sprite_.Move(2940, 6930);
-  sprite_.Width = kPaddleWidth;
-  sprite_.Height = kPaddleHeight;
+  sprite_.place = {2940, 6930};
+  sprite_.size.width = kPaddleWidth;
+  sprite_.size.height = kPaddleHeight;
 }
 
 void Paddle::Follow(float x, float fieldWidth) {
-  const float w = sprite_.Width;
+  const float w = sprite_.size.width;
   if (x < w / 2)
-    sprite_.Left = 0;
+    sprite_.place.x = 0;
   else if (x > fieldWidth - w / 2)
-    sprite_.Left = fieldWidth - w;
+    sprite_.place.x = fieldWidth - w;
   else
-    sprite_.Move(x - w / 2);
+    sprite_.place.x = x - w / 2;
 }
 
 void Paddle::PlaceForStart(float fieldWidth, float fieldHeight) {
-  sprite_.Left = (fieldWidth - sprite_.Width) / 2 - 50;
-  sprite_.Top = fieldHeight - 1500;
+  sprite_.place.x = (fieldWidth - sprite_.size.width) / 2 - 50;
+  sprite_.place.y = fieldHeight - 1500;
 }
 
 void Paddle::StartGrowing() {
@@ -41,24 +41,24 @@ void Paddle::StartShrinking(bool longInForce) {
   // before its first growth tick is already at the normal width and needs no shrink.
   if (!longInForce && !grow_.Enabled()) return;
   grow_.SetEnabled(false);
-  if (sprite_.Width <= kPaddleWidth) return;
+  if (sprite_.size.width <= kPaddleWidth) return;
   shrink_.SetInterval(kTickMs);
   shrink_.SetEnabled(true);
 }
 
 void Paddle::StepGrow() {
   // Grows about its centre; the next pointer move brings it back inside the window.
-  sprite_.Width += kStep;
-  sprite_.Left -= kStep / 2;
-  if (sprite_.Width >= kLongFrom) grow_.SetEnabled(false);
+  sprite_.size.width += kStep;
+  sprite_.place.x -= kStep / 2;
+  if (sprite_.size.width >= kLongFrom) grow_.SetEnabled(false);
 }
 
 void Paddle::StepShrink() {
-  if (sprite_.Width <= kPaddleWidth) return;
-  sprite_.Width -= kStep;
-  sprite_.Left += kStep / 2;
-  if (sprite_.Width <= kPaddleWidth) {
-    sprite_.Width = kPaddleWidth;
+  if (sprite_.size.width <= kPaddleWidth) return;
+  sprite_.size.width -= kStep;
+  sprite_.place.x += kStep / 2;
+  if (sprite_.size.width <= kPaddleWidth) {
+    sprite_.size.width = kPaddleWidth;
     shrink_.SetEnabled(false);
   }
 }

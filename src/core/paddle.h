@@ -15,21 +15,21 @@ class Paddle {
   Paddle(const Paddle&) = delete;
   Paddle& operator=(const Paddle&) = delete;
 
-  const Image& Sprite() const { return sprite_; }
-  float Width() const { return sprite_.Width; }
+  const vorlen::Sprite& Sprite() const { return sprite_; }
+  float Width() const { return sprite_.size.width; }
 
   // Its middle under the pointer's x, kept inside the window's outer width
   // (also for the long paddle).
   void Follow(float x, float fieldWidth);
   // Where a level starts: a little left of the middle, 1500 above the window's bottom.
   void PlaceForStart(float fieldWidth, float fieldHeight);
-  void CentreIn(float fieldWidth) { sprite_.Left = (fieldWidth - sprite_.Width) / 2; }
-  void SetVisible(bool visible) { sprite_.Visible = visible; }
-  void SetPicture(PictureRef picture) { sprite_.Picture = std::move(picture); }
-  void ResetWidth() { sprite_.Width = kPaddleWidth; }
+  void CentreIn(float fieldWidth) { sprite_.place.x = (fieldWidth - sprite_.size.width) / 2; }
+  void SetShown(bool shown) { sprite_.shown = shown; }
+  void SetPicture(PictureRef picture) { sprite_.picture = std::move(picture); }
+  void ResetWidth() { sprite_.size.width = kPaddleWidth; }
   void SetPlace(float left, float width) {
-    sprite_.Left = left;
-    sprite_.Width = width;
+    sprite_.place.x = left;
+    sprite_.size.width = width;
   }
 
   void StartGrowing();
@@ -40,7 +40,7 @@ class Paddle {
   void StepShrink();
 
  private:
-  Image sprite_;
+  vorlen::Sprite sprite_;
   Timer& grow_;
   Timer& shrink_;
 };

@@ -9,8 +9,8 @@
 
 namespace vorlen {
 
-// A bank of pictures by number: hidden images whose pictures are handed to the sprites.
-using PictureBank = std::map<int, Image>;
+// A bank of pictures by number, handed to the sprites.
+using PictureBank = std::map<int, PictureRef>;
 
 // The element of `bank` whose picture is `picture` itself (by identity), 0 for none.
 int BankIndexOf(const PictureBank& bank, const PictureRef& picture);
@@ -33,7 +33,7 @@ struct Pictures {
   static const PictureRef& Of(const PictureBank& bank, int kind) {
     static const PictureRef none;
     const auto it = bank.find(kind);
-    return it != bank.end() ? it->second.Picture : none;
+    return it != bank.end() ? it->second : none;
   }
 };
 

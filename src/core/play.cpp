@@ -7,16 +7,17 @@
 namespace vorlen {
 
 void Game::StepBall() {
-  const Image& ball = ball_.Sprite();
-  const Image& paddle = paddle_.Sprite();
+  const Sprite& ball = ball_.Sprite();
+  const Sprite& paddle = paddle_.Sprite();
   Random& random = services_.random;
 
   // Paddle: the ball's span meets the paddle's, and its top edge lies between
   // the paddle's top less 125 and one vertical step, and the paddle's top plus 125.
   const float ballCX = ball_.CentreX();
-  const bool overPaddle = ballCX + 125 >= paddle.Left && ballCX - 125 <= paddle.Left + paddle.Width;
-  const bool atPaddle =
-      ball.Top + 125 >= paddle.Top - std::abs(ball_.DY()) && ball.Top - 125 <= paddle.Top;
+  const bool overPaddle =
+      ballCX + 125 >= paddle.place.x && ballCX - 125 <= paddle.place.x + paddle.size.width;
+  const bool atPaddle = ball.place.y + 125 >= paddle.place.y - std::abs(ball_.DY()) &&
+                        ball.place.y - 125 <= paddle.place.y;
   if (overPaddle && atPaddle) {
     ball_.ReAim(Axis::kVertical, -1, random);
     if (powerUps_.Sticky()) {
@@ -29,18 +30,18 @@ void Game::StepBall() {
   } else {
     // Hard mode: one of the two bases is drawn afresh in every tick.
     if (settings_.gameMode == 1) ball_.RedrawOneBase(random, powerUps_.Effect() == kSlowBall);
-    if (ball.Left <= 0) {
+    if (ball.place.x <= 0) {
       ball_.ReAim(Axis::kHorizontal, +1, random);
       sound_.Play(Sound::kWall);
-    } else if (ball.Left >= kFormWidth - kBallSize - 100) {
+    } else if (ball.place.x >= kFormWidth - kBallSize - 100) {
       ball_.ReAim(Axis::kHorizontal, -1, random);
       sound_.Play(Sound::kWall);
-    } else if (ball.Top <= 0) {
+    } else if (ball.place.y <= 0) {
       ball_.ReAim(Axis::kVertical, +1, random);
       sound_.Play(Sound::kWall);
-    } else if (!(ball.Top >= BrickField::kFirstTop - kBallSize &&
-                 ball.Top <= BrickField::TopOf(bricks_.RowCount() + 1) && BrickStep()) &&
-               ball.Top > kFormHeight + 100) {
+    } else if (!(ball.place.y >= BrickField::kFirstTop - kBallSize &&
+                 ball.place.y <= BrickField::TopOf(bricks_.RowCount() + 1) && BrickStep()) &&
+               ball.place.y > kFormHeight + 100) {
       // Below the floor: the ball is lost where it stands.
       sound_.Play(Sound::kBallLost);
       ballTimer_.SetEnabled(false);
@@ -53,9 +54,9 @@ void Game::StepBall() {
 }
 
 bool Game::BrickStep() {
-  const Image& ball = ball_.Sprite();
+  const Sprite& ball = ball_.Sprite();
   Cell cell;
-  if (!bricks_.Reach(ball.Left, ball.Top, ball_.DX(), ball_.DY(), cell)) return false;
+  if (!bricks_.Reach(ball.place.x, ball.place.y, ball_.DX(), ball_.DY(), cell)) return false;
   if (bricks_.At(cell).kind == 0) return true;
   const float left = BrickField::LeftOf(cell.col);
   const float top = BrickField::TopOf(cell.row);

@@ -21,7 +21,7 @@ void Game::ClipCursorToPaddleBand() {
   // whatever caption and border the window manager draws around the field.
   const int32_t belowPaddle = RoundToInt32((w.clientTop + 7725) / kTwipsPerPixel) + 1;
   const int32_t aboveStatusBar =
-      RoundToInt32((w.clientTop + w.clientHeight - Status().Height) / kTwipsPerPixel) - 1;
+      RoundToInt32((w.clientTop + w.clientHeight - Status().height) / kTwipsPerPixel) - 1;
   if (r.top > aboveStatusBar) r.top = aboveStatusBar;
   if (r.top < belowPaddle) r.top = belowPaddle;
   r.bottom = r.top + 1;

@@ -14,14 +14,14 @@ constexpr int kPaddleId = 1001;
 constexpr int kBallId = 1002;
 constexpr int kFirstCaptionId = 2000;
 
-SceneItem Box(int id, const Frame& frame) {
+SceneItem BoxItem(int id, const Box& box) {
   SceneItem item;
   item.id = id;
-  item.left = frame.Left;
-  item.top = frame.Top;
-  item.width = frame.Width;
-  item.height = frame.Height;
-  item.colour = frame.BackColor;
+  item.left = box.place.x;
+  item.top = box.place.y;
+  item.width = box.size.width;
+  item.height = box.size.height;
+  item.colour = box.colour;
   return item;
 }
 
@@ -38,15 +38,15 @@ SceneItem PictureItem(int id, float left, float top, float width, float height,
   return item;
 }
 
-// An image shows when it is visible, has a picture and an area.
-bool Shows(const Image& image) {
-  return image.Visible && image.Picture && image.Width > 0 && image.Height > 0;
+// A sprite shows when it is shown, has a picture and an area.
+bool Shows(const Sprite& sprite) {
+  return sprite.shown && sprite.picture && sprite.size.width > 0 && sprite.size.height > 0;
 }
 
-void AddSprite(std::vector<SceneItem>& items, int id, const Image& image) {
-  if (!Shows(image)) return;
-  items.push_back(
-      PictureItem(id, image.Left, image.Top, image.Width, image.Height, image.Picture.get()));
+void AddSprite(std::vector<SceneItem>& items, int id, const Sprite& sprite) {
+  if (!Shows(sprite)) return;
+  items.push_back(PictureItem(id, sprite.place.x, sprite.place.y, sprite.size.width,
+                              sprite.size.height, sprite.picture.get()));
 }
 }  // namespace
 
@@ -70,22 +70,22 @@ void Game::FillScene(Scene& scene) const {
   std::vector<SceneItem>& items = scene.ground;
   items.clear();
 
-  if (w.titleFrame.Visible) {
-    const Frame& frame = w.titleFrame;
-    items.push_back(Box(kTitleFrameId, frame));
-    const Image& picture = w.titlePicture;
+  if (w.titleFrame.shown) {
+    const Box& frame = w.titleFrame;
+    items.push_back(BoxItem(kTitleFrameId, frame));
+    const Sprite& picture = w.titlePicture;
     if (Shows(picture)) {
-      SceneItem item =
-          PictureItem(kTitlePictureId, frame.Left + picture.Left, frame.Top + picture.Top,
-                      picture.Width, picture.Height, picture.Picture.get());
-      item.clipLeft = frame.Left;
-      item.clipTop = frame.Top;
-      item.clipWidth = frame.Width;
-      item.clipHeight = frame.Height;
+      SceneItem item = PictureItem(kTitlePictureId, frame.place.x + picture.place.x,
+                                   frame.place.y + picture.place.y, picture.size.width,
+                                   picture.size.height, picture.picture.get());
+      item.clipLeft = frame.place.x;
+      item.clipTop = frame.place.y;
+      item.clipWidth = frame.size.width;
+      item.clipHeight = frame.size.height;
       items.push_back(item);
     }
   }
-  if (w.titleButtons.Visible) items.push_back(Box(kTitleButtonsId, w.titleButtons));
+  if (w.titleButtons.shown) items.push_back(BoxItem(kTitleButtonsId, w.titleButtons));
 
   if (scene.brickRevision != bricks_.Revision()) {
     scene.brickRevision = bricks_.Revision();
@@ -95,25 +95,31 @@ void Game::FillScene(Scene& scene) const {
 
   std::vector<SceneItem>& over = scene.over;
   over.clear();
-  AddSprite(over, kPowerUpId, powerUps_.Sprite());
+  // The falling power-up shows the picture of its kind.
+  const FallingPowerUp& powerUp = powerUps_.Falling();
+  if (powerUp.shown) {
+    if (const Picture* picture = Pictures::Of(pictures_.powerUps, powerUp.kind).get())
+      over.push_back(PictureItem(kPowerUpId, powerUp.place.x, powerUp.place.y, kPowerUpSize,
+                                 kPowerUpSize, picture));
+  }
   AddSprite(over, kPaddleId, paddle_.Sprite());
   AddSprite(over, kBallId, ball_.Sprite());
 
-  const std::array<const Label*, 8> captions{
+  const std::array<const Caption*, 8> captions{
       &w.titleCaption,       &w.startCaption,   &w.pauseCaption,    &w.gameOverCaption,
       &w.levelPassedCaption, &w.victoryCaption, &w.timeOverCaption, &w.extraBallNotice};
   for (size_t i = 0; i < captions.size(); ++i) {
-    const Label& label = *captions[i];
-    if (!label.Visible) continue;
+    const Caption& caption = *captions[i];
+    if (!caption.shown) continue;
     SceneItem item;
     item.id = kFirstCaptionId + static_cast<int>(i);
     item.kind = SceneItem::Kind::kCaption;
-    item.left = label.Left;
-    item.top = label.Top;
-    item.width = label.Width();
-    item.height = label.Height();
-    item.colour = label.ForeColor;
-    item.caption = &label;
+    item.left = caption.place.x;
+    item.top = caption.place.y;
+    item.width = caption.Width();
+    item.height = caption.Height();
+    item.colour = caption.colour;
+    item.caption = &caption;
     over.push_back(item);
   }
 
@@ -125,8 +131,8 @@ void Game::FillScene(Scene& scene) const {
   }};
   for (size_t i = 0; i < buttons.size(); ++i) {
     const Button& b = *buttons[i].second;
-    scene.buttons[i] = SceneButton{buttons[i].first, &b, w.titleButtons.Left + b.Left,
-                                   w.titleButtons.Top + b.Top, w.titleButtons.Visible};
+    scene.buttons[i] = SceneButton{buttons[i].first, &b, w.titleButtons.place.x + b.place.x,
+                                   w.titleButtons.place.y + b.place.y, w.titleButtons.shown};
   }
   scene.status = &status_.Bar();
 }

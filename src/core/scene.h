@@ -23,7 +23,7 @@ struct SceneItem {
   float left = 0, top = 0, width = 0, height = 0;  // twips, in the field
   Color colour;                                    // a box's fill
   const Picture* picture = nullptr;                // kPicture: what it shows
-  const Label* caption = nullptr;                  // kCaption: its text, font and colour
+  const Caption* caption = nullptr;                // kCaption: its text, font and colour
   // A picture seen only through a box: the box; a width of 0 when it is seen whole.
   float clipLeft = 0, clipTop = 0, clipWidth = 0, clipHeight = 0;
 };

@@ -1,19 +1,29 @@
-// The window's building blocks as plain data: pictures, images, labels,
-// frames, buttons and the status bar (and an image array the game no longer uses). Positions and
-// sizes are twips (1/1440 inch; 15 twips make one logical pixel). The Qt layer draws them.
+// What the main window shows, as plain values: sprites (a picture at a
+// place), captions, boxes, the title buttons and the status bar. Places and
+// sizes are twips, the game's own measure (1/1440 inch; 15 twips make one
+// logical pixel). The Qt layer draws them.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace vorlen {
 
 inline constexpr float kTwipsPerPixel = 15.0f;
+
+// A point on the field (or in the box that holds it), twips from its top left corner.
+struct Place {
+  float x = 0, y = 0;
+  friend bool operator==(const Place&, const Place&) = default;
+};
+
+// A width and a height, twips.
+struct Size {
+  float width = 0, height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
 
 struct Color {
   uint8_t r = 0, g = 0, b = 0;
@@ -33,40 +43,13 @@ inline PictureRef NewPicture(std::string bank, int index) {
   return std::make_shared<const Picture>(Picture{std::move(bank), index});
 }
 
-// An image control: a picture stretched to its rectangle.
-struct Image {
-  float Left = 0, Top = 0, Width = 0, Height = 0;
-  bool Visible = true;
-  bool Enabled = true;
-  PictureRef Picture;
-  std::string ToolTipText;
-
-  void Move(float left) { Left = left; }
-  void Move(float left, float top) {
-    Left = left;
-    Top = top;
-  }
-};
-
-// Numbered images of one kind. Element 0 is the template and exists from the
-// start; loading element n makes a hidden copy of the template.
-class ImageArray {
- public:
-  ImageArray() { elements_.emplace(0, Image{}); }
-
-  bool Exists(int n) const { return elements_.count(n) != 0; }
-  // Creates element n as a hidden copy of element 0. Returns false (and
-  // changes nothing) when it exists already.
-  bool Load(int n);
-  // Removes element n. Returns false when it does not exist or is element 0.
-  bool Unload(int n);
-  Image& operator[](int n) { return elements_.at(n); }
-  const Image& operator[](int n) const { return elements_.at(n); }
-  size_t Count() const { return elements_.size(); }
-  const std::map<int, Image>& Elements() const { return elements_; }
-
- private:
-  std::map<int, Image> elements_;
+// A picture on the field at a place, stretched to its size: the ball, the
+// paddle, the title picture.
+struct Sprite {
+  Place place;  // its top left corner
+  Size size;
+  bool shown = true;
+  PictureRef picture;
 };
 
 struct Font {
@@ -76,34 +59,30 @@ struct Font {
   friend bool operator==(const Font&, const Font&) = default;
 };
 
-struct TextSize {
-  float width = 0, height = 0;  // twips
-};
-
-// Measures text for labels that size themselves; the Qt layer measures with
-// real fonts, tests with fixed sizes.
+// Measures text for the captions that size themselves; the Qt layer measures
+// with real fonts, tests with fixed sizes.
 class TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
-  virtual TextSize Measure(const Font& font, const std::string& text) const = 0;
+  virtual Size Measure(const Font& font, const std::string& text) const = 0;
 };
 
-// A label that sizes itself to its caption and font. It measures itself when
-// its size is first asked for after a change, so that a caption nobody
-// places or shows yet costs no font.
-class Label {
+// A line of text over the field that sizes itself to its text and font. It
+// measures itself when its size is first asked for after a change, so that a
+// caption nobody places or shows yet costs no font.
+class Caption {
  public:
-  float Left = 0, Top = 0;
-  bool Visible = true;
-  Color ForeColor;
+  Place place;  // its top left corner
+  bool shown = true;
+  Color colour;
 
   void Attach(const TextMeasurer* measurer) {
     measurer_ = measurer;
     measured_ = false;
   }
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption) {
-    caption_ = std::move(caption);
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text) {
+    text_ = std::move(text);
     measured_ = false;
   }
   const Font& GetFont() const { return font_; }
@@ -117,56 +96,53 @@ class Label {
   }
   float Width() const {
     Measure();
-    return width_;
+    return size_.width;
   }
   float Height() const {
     Measure();
-    return height_;
+    return size_.height;
   }
 
  private:
   void Measure() const {
     if (measured_ || !measurer_) return;
-    const TextSize s = measurer_->Measure(font_, caption_);
-    width_ = s.width;
-    height_ = s.height;
+    size_ = measurer_->Measure(font_, text_);
     measured_ = true;
   }
   const TextMeasurer* measurer_ = nullptr;
-  std::string caption_;
+  std::string text_;
   Font font_;
-  mutable float width_ = 0, height_ = 0;
+  mutable Size size_;
   mutable bool measured_ = false;
 };
 
-// A container; hiding it hides what it holds.
-struct Frame {
-  float Left = 0, Top = 0, Width = 0, Height = 0;
-  bool Visible = true;
-  Color BackColor;
+// A box of one colour; hiding it hides what it holds.
+struct Box {
+  Place place;
+  Size size;
+  bool shown = true;
+  Color colour;
 };
 
-// The themed push button: caption, font, enabled state, a style number and a Click.
+// A title-screen button: its text and font, and whether it takes clicks.
 struct Button {
-  float Left = 0, Top = 0, Width = 0, Height = 0;  // within its container
-  std::string Caption;
+  Place place;  // within the box that holds it
+  Size size;
+  std::string text;
   Font font;
-  bool Enabled = true;
-  int Style = 3;
-  Color ForeColor;
-  Color HighlightColor;
+  bool enabled = true;
 };
 
 struct StatusPanel {
-  std::string Text;
-  float Width = 0;
-  bool Bevel = true;
+  std::string text;
+  float width = 0;
+  bool sunken = true;
 };
 
 // The status bar along the bottom of the window; panels are numbered from 1.
 class StatusBar {
  public:
-  float Height = 0;
+  float height = 0;
   StatusBar() { panels_.emplace_back(); }
   StatusPanel& Panel(int n) { return panels_.at(static_cast<size_t>(n - 1)); }
   const StatusPanel& Panel(int n) const { return panels_.at(static_cast<size_t>(n - 1)); }

@@ -1,6 +1,6 @@
 // What the game asks of the desktop, as interfaces: the mouse pointer and its
-// confinement, sound playback and the pop-up windows. The Qt layer implements
-// them for real; tests use recording fakes.
+// confinement, sound playback and the windows (the pop-ups among them). The
+// Qt layer implements them for real; tests use recording fakes.
 #pragma once
 
 #include <cstdint>
@@ -39,16 +39,17 @@ class SoundService {
   virtual void Stop() = 0;
 };
 
-// The pop-up windows, opened without waiting: Show returns at once and the
-// window calls back into the game when the player clicks its buttons.
-class FormHost {
+// The game's windows: the pop-ups, opened without waiting (Show returns at
+// once and the pop-up calls back into the game when the player clicks its
+// buttons), and the main window's close and repaint.
+class WindowService {
  public:
-  virtual ~FormHost() = default;
+  virtual ~WindowService() = default;
   virtual void ShowEscMenu() = 0;
   virtual void ShowEndPrompt() = 0;
   virtual void ShowSettings() = 0;
   virtual void ShowAbout() = 0;
-  // Closes the main window: the game's unload runs and the program ends.
+  // Closes the main window: the game shuts down and the program ends.
   virtual void CloseMainWindow() = 0;
   // Repaints the main window now.
   virtual void Refresh() = 0;
@@ -70,7 +71,7 @@ class NullSound final : public SoundService {
   void Stop() override {}
 };
 
-class NullForms final : public FormHost {
+class NullWindows final : public WindowService {
  public:
   void ShowEscMenu() override {}
   void ShowEndPrompt() override {}

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 
-#include "core/pictures.h"
+#include "platform/controls.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
 
 namespace vorlen {
 
-// The six kinds, numbered as their pictures.
+// The six kinds, numbered as their pictures; kNoPowerUp before the first drop.
 enum PowerUpKind : int16_t {
+  kNoPowerUp = 0,
   kExtraBall = 1,
   kLevelSkip = 2,
   kLongPaddle = 3,
@@ -26,16 +27,27 @@ inline constexpr int16_t kPowerUpKinds = 6;
 // The lasting effects; kNoEffect when none is in force.
 inline constexpr int16_t kNoEffect = 0;
 
+// A power-up is a square of this side, twips.
+inline constexpr float kPowerUpSize = 480;
+
+// The power-up in the air. It keeps its kind after it is caught or lost; the
+// drawing takes its picture from its kind. It counts as shown from the start,
+// but with no kind it has nothing to draw until the first drop.
+struct FallingPowerUp {
+  PowerUpKind kind = kNoPowerUp;
+  Place place{6510, 2730};  // its top left corner
+  bool shown = true;
+};
+
 class PowerUps {
  public:
-  PowerUps(Timer& fallTimer, const PictureBank& pictures);
+  explicit PowerUps(Timer& fallTimer) : fall_(fallTimer) {}
   PowerUps(const PowerUps&) = delete;
   PowerUps& operator=(const PowerUps&) = delete;
 
-  // The falling power-up.
-  const Image& Sprite() const { return sprite_; }
-  // The kind shown falling, 0 when none is shown.
-  int FallingKind() const;
+  const FallingPowerUp& Falling() const { return falling_; }
+  // The kind shown falling, kNoPowerUp when none is shown.
+  PowerUpKind FallingKind() const { return falling_.shown ? falling_.kind : kNoPowerUp; }
   // The last draw made for a drop (1..50), or the kind it gave.
   int16_t LastDraw() const { return lastDraw_; }
   // The lasting effect in force: kLongPaddle, kStickyPaddle, kSlowBall or kNoEffect.
@@ -46,24 +58,22 @@ class PowerUps {
   void MaybeDrop(Random& random, float brickLeft, float brickTop, int16_t level);
 
   struct FallStep {
-    bool dropSound = false;  // the drop's sound is due now
-    int caught = 0;          // the kind the paddle caught; 0 for none
+    bool dropSound = false;           // the drop's sound is due now
+    PowerUpKind caught = kNoPowerUp;  // the kind the paddle caught
   };
   // One step of the fall: caught by the paddle, or gone past `floor`, or one step lower.
-  FallStep StepFall(const Image& paddle, float floor);
+  FallStep StepFall(const Sprite& paddle, float floor);
 
   // The falling power-up is taken off the field (its fall timer is the caller's).
-  void Hide() { sprite_.Visible = false; }
-  void ResetSize();
+  void Hide() { falling_.shown = false; }
   // Shows a power-up of `kind` at (left, top); its fall starts with the timer.
-  void Show(int kind, float left, float top);
+  void Show(PowerUpKind kind, float left, float top);
   void SetEffect(int16_t effect) { effect_ = effect; }
   void SetSticky(bool sticky) { sticky_ = sticky; }
 
  private:
   Timer& fall_;
-  const PictureBank& pictures_;
-  Image sprite_;
+  FallingPowerUp falling_;
   int16_t lastDraw_ = 0;
   int16_t effect_ = kNoEffect;
   bool sticky_ = false;

@@ -32,7 +32,7 @@ void ItemShot::Capture(const SceneItem& from) {
   item = from;
   if (from.caption) {
     // Copied only when they change: most ticks change no caption.
-    if (text != from.caption->Caption()) text = from.caption->Caption();
+    if (text != from.caption->Text()) text = from.caption->Text();
     if (!(font == from.caption->GetFont())) font = from.caption->GetFont();
   }
 }
@@ -146,9 +146,9 @@ void CaptureStatus(const StatusBar& bar, StatusShot& out) {
   for (int n = 1; n <= bar.Count(); ++n) {
     const StatusPanel& panel = bar.Panel(n);
     PanelShot& shot = out[static_cast<size_t>(n - 1)];
-    if (shot.text != panel.Text) shot.text = panel.Text;
-    shot.width = panel.Width;
-    shot.bevel = panel.Bevel;
+    if (shot.text != panel.text) shot.text = panel.text;
+    shot.width = panel.width;
+    shot.bevel = panel.sunken;
   }
 }
 

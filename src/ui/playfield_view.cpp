@@ -295,15 +295,15 @@ void StatusBarView::paintEvent(QPaintEvent* e) {
   qreal x = 0;
   for (int n = 1; n <= bar_.Count(); ++n) {
     const StatusPanel& panel = bar_.Panel(n);
-    QRectF cell(x, 0, Px(panel.Width), height());
+    QRectF cell(x, 0, Px(panel.width), height());
     x += cell.width();
     if (!cell.toAlignedRect().intersects(exposed)) continue;
-    if (panel.Bevel) {
+    if (panel.sunken) {
       p.setPen(palette().color(QPalette::Mid));
       p.drawRect(cell.adjusted(0.5, 1.5, -1.5, -0.5));
       p.setPen(palette().color(QPalette::WindowText));
     }
-    const QString text = QString::fromStdString(panel.Text);
+    const QString text = QString::fromStdString(panel.text);
     p.setFont(QFontFor(face, text));
     p.drawText(cell.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
   }

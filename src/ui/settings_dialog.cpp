@@ -149,9 +149,9 @@ SettingsDialog::SettingsDialog(Game& game, QWidget* parent) : QDialog(parent), g
   for (int i = 1; i <= kBallColours; ++i) {
     const ColourEntry& c = kColours[i - 1];
     auto it = game_.pictures().balls.find(i);
-    auto* b = new BallOption(QString::fromUtf8(c.caption),
-                             it != game_.pictures().balls.end() ? it->second.Picture : nullptr,
-                             colourFrame);
+    auto* b =
+        new BallOption(QString::fromUtf8(c.caption),
+                       it != game_.pictures().balls.end() ? it->second : nullptr, colourFrame);
     b->setGeometry(Twips(c.left, 240, c.width, 330));
     colourGroup->addButton(b, i);
     colour_[static_cast<size_t>(i - 1)] = b;
@@ -212,7 +212,7 @@ SettingsChoice SettingsDialog::Choice() const {
 void SettingsDialog::Preview(int listIndex) {
   previewedStyle_ = listIndex + 1;
   auto it = game_.pictures().paddles.find(previewedStyle_);
-  preview_->SetPicture(it != game_.pictures().paddles.end() ? it->second.Picture : nullptr);
+  preview_->SetPicture(it != game_.pictures().paddles.end() ? it->second : nullptr);
 }
 
 void SettingsDialog::Confirm() {

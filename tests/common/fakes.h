@@ -31,7 +31,7 @@ namespace vorlen::testing {
 // 540 for the pause caption, 240 for the extra-ball notice; 200 twips a character wide.
 class DesignMeasurer final : public TextMeasurer {
  public:
-  TextSize Measure(const Font& font, const std::string& text) const override {
+  Size Measure(const Font& font, const std::string& text) const override {
     float height = font.size >= 26 ? 600 : font.size >= 24 ? 540 : 240;
     return {200.0f * static_cast<float>(text.size()), height};
   }
@@ -116,9 +116,9 @@ class RecordingSound final : public SoundService {
 // The pop-up windows. A pop-up that opens comes in front of the game window;
 // the game window comes back in front only when the test says the desktop
 // activated it again (RecordingCursor::BringToFront).
-class RecordingForms final : public FormHost {
+class RecordingWindows final : public WindowService {
  public:
-  explicit RecordingForms(RecordingCursor* desktop = nullptr) : desktop_(desktop) {}
+  explicit RecordingWindows(RecordingCursor* desktop = nullptr) : desktop_(desktop) {}
   void ShowEscMenu() override { Show("menu"); }
   void ShowEndPrompt() override { Show("prompt"); }
   void ShowSettings() override { Show("settings"); }
@@ -190,8 +190,8 @@ inline void ExpectSettingsShown(const Game& game, int colour, int style, int sou
   EXPECT_EQ(game.CurrentSettings().boardStyle, style);
   EXPECT_EQ(game.CurrentSettings().soundEffect, sound);
   EXPECT_EQ(game.CurrentSettings().gameMode, mode);
-  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(style).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().picture, game.pictures().balls.at(colour));
+  EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(style));
 }
 
 }  // namespace vorlen::testing

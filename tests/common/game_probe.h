@@ -73,7 +73,7 @@ struct GameProbe : GameView {
   }
 
   // The game's own procedures, one step at a time.
-  void TitlePictureKeyDown(int keyCode) { g.TitlePictureKeyDown(keyCode); }
+  void TitlePictureKeyDown(GameKey key) { g.TitlePictureKeyDown(key); }
   void StartLevel(int16_t level) { g.StartLevel(level); }
   void StepBall() { g.StepBall(); }
   bool BrickStep() { return g.BrickStep(); }
@@ -97,7 +97,7 @@ struct GameProbe : GameView {
   }
   // A power-up of `kind` shown falling from (left, top), its fall timer running.
   void DropPowerUp(int kind, float left, float top) {
-    g.powerUps_.Show(kind, left, top);
+    g.powerUps_.Show(static_cast<PowerUpKind>(kind), left, top);
     g.powerUpFallTimer_.SetEnabled(true);
   }
 };
@@ -137,6 +137,32 @@ inline const char* PhaseName(Phase phase) {
   return "?";
 }
 
+inline const char* KeyName(GameKey key) {
+  switch (key) {
+    case GameKey::kEscape:
+      return "Esc";
+    case GameKey::kSpace:
+      return "Space";
+    case GameKey::kLeft:
+      return "Left";
+    case GameKey::kUp:
+      return "Up";
+    case GameKey::kRight:
+      return "Right";
+    case GameKey::kDown:
+      return "Down";
+    case GameKey::kF2:
+      return "F2";
+    case GameKey::kF3:
+      return "F3";
+    case GameKey::kF4:
+      return "F4";
+    case GameKey::kOther:
+      return "another key";
+  }
+  return "?";
+}
+
 // A scripted sequence runs: the player has no control of the run.
 inline bool InSequence(Phase phase) {
   switch (phase) {
@@ -165,6 +191,7 @@ inline int BricksLeft(const Game& game) {
 namespace vorlen {
 using testing::GameProbe;
 using testing::InSequence;
+using testing::KeyName;
 using testing::PhaseName;
 using testing::Probe;
 }  // namespace vorlen

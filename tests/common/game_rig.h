@@ -12,7 +12,7 @@
 
 namespace vorlen::testing {
 
-struct GameRig : Rig<RecordingCursor, RecordingSound, RecordingForms> {
+struct GameRig : Rig<RecordingCursor, RecordingSound, RecordingWindows> {
   GameRig(const std::filesystem::path& folder, const TextMeasurer& measurer, uint64_t seed = 12345)
       : Rig(folder, measurer, seed) {}
 };

@@ -11,7 +11,7 @@ struct GameTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
   GameState& s = Probe(game).state();
-  void SetUp() override { game.Load(); }
+  void SetUp() override { game.StartUp(); }
 };
 
 }  // namespace vorlen::testing

@@ -12,12 +12,12 @@
 
 namespace vorlen::testing {
 
-template <typename Cursor, typename Sound, typename Forms>
+template <typename Cursor, typename Sound, typename Windows>
 struct Rig {
   Rig(const std::filesystem::path& folder, const TextMeasurer& measurer, uint64_t seed)
       : random(seed),
-        forms(MakeForms(cursor)),
-        game{Services{scheduler, random, measurer, cursor, sound, forms, folder}} {}
+        windows(MakeWindows(cursor)),
+        game{Services{scheduler, random, measurer, cursor, sound, windows, folder}} {}
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;
 
@@ -33,20 +33,20 @@ struct Rig {
   SeededRandom random;
   Cursor cursor;
   Sound sound;
-  Forms forms;
+  Windows windows;
   Game game;
 
  private:
-  // Forms that send the game window behind take the cursor they tell.
-  static Forms MakeForms(Cursor& cursor) {
-    if constexpr (std::is_constructible_v<Forms, Cursor*>)
-      return Forms(&cursor);
+  // Pop-ups that send the game window behind take the cursor they tell.
+  static Windows MakeWindows(Cursor& cursor) {
+    if constexpr (std::is_constructible_v<Windows, Cursor*>)
+      return Windows(&cursor);
     else
-      return Forms();
+      return Windows();
   }
 };
 
 // A game with no desktop at all.
-using QuietRig = Rig<NullCursor, NullSound, NullForms>;
+using QuietRig = Rig<NullCursor, NullSound, NullWindows>;
 
 }  // namespace vorlen::testing

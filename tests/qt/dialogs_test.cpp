@@ -57,7 +57,7 @@ void ClickListItem(QListWidget* list, int row) {
 
 class SettingsDialogWidgetTest : public ::testing::Test {
  protected:
-  void SetUp() override { game.Load(); }
+  void SetUp() override { game.StartUp(); }
 
   void Set(const Look& v) {
     Settings& settings = Probe(game).settings();
@@ -65,8 +65,8 @@ class SettingsDialogWidgetTest : public ::testing::Test {
     settings.boardStyle = v.style;
     settings.soundEffect = v.sound;
     settings.gameMode = v.mode;
-    Probe(game).ball().SetPicture(game.pictures().balls.at(v.colour).Picture);
-    Probe(game).paddle().SetPicture(game.pictures().paddles.at(v.style).Picture);
+    Probe(game).ball().SetPicture(game.pictures().balls.at(v.colour));
+    Probe(game).paddle().SetPicture(game.pictures().paddles.at(v.style));
   }
   void ExpectLook(const Look& v) {
     testing::ExpectSettingsShown(game, v.colour, v.style, v.sound, v.mode);
@@ -119,7 +119,7 @@ TEST_F(SettingsDialogWidgetTest, OpensAsAFixedDialogWithACloseBoxOnly) {
   EXPECT_EQ(d->StyleList()->item(9)->text(), QStringLiteral("样式10"));
   EXPECT_EQ(d->StyleList()->selectionMode(), QAbstractItemView::SingleSelection);
   for (int c = 1; c <= 6; ++c)
-    EXPECT_EQ(d->ColourOption(c)->Ball(), game.pictures().balls.at(c).Picture) << c;
+    EXPECT_EQ(d->ColourOption(c)->Ball(), game.pictures().balls.at(c)) << c;
 }
 
 TEST_F(SettingsDialogWidgetTest, ConfirmingUntouchedKeepsAllFourSettings) {
@@ -212,13 +212,13 @@ TEST_F(SettingsDialogWidgetTest, PreviewFollowsTheListWithoutApplying) {
   Set({2, 4, 1, 0});
   auto d = Open();
   EXPECT_EQ(d->PreviewedStyle(), 4);
-  EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(4).Picture);
+  EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(4));
   for (int style : {1, 10, 6, 6, 3}) {
     ClickListItem(d->StyleList(), style - 1);
     EXPECT_EQ(d->PreviewedStyle(), style);
-    EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(style).Picture);
+    EXPECT_EQ(d->PreviewPicture(), game.pictures().paddles.at(style));
     EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
-    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(4).Picture);
+    EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(4));
   }
   d->CancelButton()->click();
   ExpectLook({2, 4, 1, 0});
@@ -259,10 +259,10 @@ TEST_F(SettingsDialogWidgetTest, NewStyleOnALongPaddleChangesOnlyThePicture) {
   auto d = Open();
   ClickListItem(d->StyleList(), 7);
   d->OkButton()->click();
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Width, 2100);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Height, 225);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Left, 3000);
+  EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(8));
+  EXPECT_EQ(Probe(game).paddle().Sprite().size.width, 2100);
+  EXPECT_EQ(Probe(game).paddle().Sprite().size.height, 225);
+  EXPECT_EQ(Probe(game).paddle().Sprite().place.x, 3000);
 }
 
 TEST_F(SettingsDialogWidgetTest, DeletesItselfOnCloseWhenAskedAndReportsOnce) {
@@ -364,7 +364,7 @@ TEST(AboutBoxTest, OpensCentredOverTheMainWindowWhereverItStands) {
 
 TEST(PopupWindowsTest, NoneOffersMaximiseOrResize) {
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   QWidget main;
   main.resize(740, 600);
   struct Case {
@@ -522,7 +522,7 @@ TEST(DialogShots, SaveScreenshots) {
   if (dir.isEmpty()) GTEST_SKIP() << "set VORLEN_DIALOG_SHOTS to a folder to save the pictures";
   QDir().mkpath(dir);
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   Probe(rig.game).settings().ballColor = 6;
   Probe(rig.game).settings().boardStyle = 3;
   {

@@ -79,7 +79,7 @@ TEST(TextMeasurerTest, MeasuresWithTheFaceTheTextIsDrawnIn) {
   // drawing must agree on the face.
   const Font font{"Verdana", 10.5f, false};
   const std::string text = "游戏设置";
-  const TextSize size = QtTextMeasurer().Measure(font, text);
+  const Size size = QtTextMeasurer().Measure(font, text);
   const QFontMetricsF drawn(QFontFor(font, QString::fromStdString(text)));
   EXPECT_FLOAT_EQ(size.width, std::ceil(drawn.horizontalAdvance(QString::fromStdString(text))) *
                                   kTwipsPerPixel);

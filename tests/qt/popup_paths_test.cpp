@@ -4,12 +4,13 @@
 // does (a click or key meant for a window that a modal pop-up blocks is lost,
 // as on the desktop). After each step the test reads what the player sees
 // (which windows are up, the title screen or the field, the pause caption)
-// and what the game holds (its forms, flags, timers, the pointer band and the
+// and what the game holds (its pop-ups, flags, timers, the pointer band and the
 // game pointer).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
 #include <map>
@@ -102,7 +103,7 @@ class PopupPaths : public ::testing::Test {
   // Runs one step of a path:
   //   "<window>:<caption>"  a click on that window's button ("title:开始游戏", "menu:设置")
   //   "2click:<caption>"    a double click on the Esc menu's or the prompt's button
-  //   "key:<Esc|Space|Enter|F3|Up>"  a key to the window with the keyboard
+  //   "key:<Esc|Space|Enter|F2|F3|F4|Up|Down|Left|Right|A>"  a key to the window with the keyboard
   //   "close:<window>"      the window manager closes the window
   //   "wait:<ms>"           time passes
   bool Do(const std::string& step) {
@@ -115,8 +116,10 @@ class PopupPaths : public ::testing::Test {
     const std::string what = step.substr(0, colon), arg = step.substr(colon + 1);
     if (what == "key") {
       static const std::map<std::string, Qt::Key> keys{
-          {"Esc", Qt::Key_Escape}, {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return},
-          {"F3", Qt::Key_F3},      {"Up", Qt::Key_Up},
+          {"Esc", Qt::Key_Escape},  {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return},
+          {"F2", Qt::Key_F2},       {"F3", Qt::Key_F3},       {"F4", Qt::Key_F4},
+          {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},   {"Left", Qt::Key_Left},
+          {"Right", Qt::Key_Right}, {"A", Qt::Key_A},
       };
       Key(keys.at(arg));
     } else if (what == "wait") {
@@ -157,11 +160,11 @@ class PopupPaths : public ::testing::Test {
     o << "] {";
     sep = "";
     const Game& g = G();
-    const std::pair<bool, const char*> forms[] = {{g.EscMenuOpen(), "menu"},
-                                                  {g.EndPromptOpen(), "prompt"},
-                                                  {g.SettingsOpen(), "settings"},
-                                                  {Probe(g).AboutOpen(), "about"}};
-    for (const auto& [open, name] : forms) {
+    const std::pair<bool, const char*> popups[] = {{g.EscMenuOpen(), "menu"},
+                                                   {g.EndPromptOpen(), "prompt"},
+                                                   {g.SettingsOpen(), "settings"},
+                                                   {Probe(g).AboutOpen(), "about"}};
+    for (const auto& [open, name] : popups) {
       if (open) {
         o << sep << name;
         sep = " ";
@@ -169,8 +172,8 @@ class PopupPaths : public ::testing::Test {
     }
     o << "} ";
     const bool titleShown = ButtonIn(window_.get(), "开始游戏") != nullptr;
-    o << (titleShown ? "title" : "") << (Probe(g).paddle().Sprite().Visible ? "field" : "")
-      << (Probe(g).Look().pauseCaption.Visible ? " pause" : "") << " |";
+    o << (titleShown ? "title" : "") << (Probe(g).paddle().Sprite().shown ? "field" : "")
+      << (Probe(g).Look().pauseCaption.shown ? " pause" : "") << " |";
     const GameState& s = g.State();
     // The phase as the flags it was once kept in; the pause (under the menu
     // too) shows no ball launched.
@@ -231,10 +234,11 @@ class PopupPaths : public ::testing::Test {
     Game& g = G();
     Probe(g).powerUps().SetSticky(true);
     Probe(g).powerUps().SetEffect(4);
-    const Image& paddle = Probe(g).paddle().Sprite();
+    const Sprite& paddle = Probe(g).paddle().Sprite();
     // The ball comes down onto the paddle.
-    Probe(g).ball().PlaceAt(paddle.Left + (paddle.Width - Probe(g).ball().Sprite().Width) / 2,
-                            paddle.Top - 150);
+    Probe(g).ball().PlaceAt(
+        paddle.place.x + (paddle.size.width - Probe(g).ball().Sprite().size.width) / 2,
+        paddle.place.y - 150);
     Probe(g).ball().SetStep(Probe(g).ball().DX(), 40);
     Advance(10);
     ASSERT_EQ(Now(), kOnPaddle);
@@ -354,7 +358,7 @@ TEST_F(PopupPaths, SettingsChosenOverTheMenuShowOnTheFieldAtOnce) {
   dialog->ColourOption(4)->click();
   Run({{"settings:确定", kMenuOverFlight}});
   EXPECT_EQ(G().CurrentSettings().ballColor, 4);
-  EXPECT_EQ(Probe(G()).ball().Sprite().Picture, G().pictures().balls.at(4).Picture);
+  EXPECT_EQ(Probe(G()).ball().Sprite().picture, G().pictures().balls.at(4));
   Run({{"menu:取消", kFlight}});
 }
 
@@ -403,7 +407,7 @@ TEST_F(PopupPaths, TheEndOfRunPromptAfterAGameOverAndAfterTheVictory) {
         Probe(g).BeginLevelPassed();
       } else {
         Probe(g).state().lives = 1;  // the last ball, and it falls past the floor
-        Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().Left, kFormHeight + 101);
+        Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().place.x, kFormHeight + 101);
       }
       // The run's flags stand as the run ended; no timer runs, the pointer is free.
       const char* kPrompt = victory ? "[prompt] {prompt}  | started | |"
@@ -460,6 +464,38 @@ TEST_F(PopupPaths, PopUpsShowTheirOwnCaptions) {
   Run({{"settings:取消", nullptr}, {"menu:返回", kTitle}, {"title:关于游戏", nullptr}});
   EXPECT_EQ(Popup("about")->windowTitle().toStdString(), "关于Vorlen");
   EXPECT_EQ(captions(Popup("about")), "关闭 ");
+}
+
+// Each key the desktop hands the game is the game's key of the same name: F2
+// starts, the arrows step the look each its own way (held down too), Space
+// launches, F3 pauses and resumes (not again while held), F4 leaves, and a key
+// the game has no use for changes nothing.
+TEST_F(PopupPaths, TheDesktopsKeysReachTheGameAsItsOwn) {
+  Run({{"key:A", kTitle}, {"key:F2", kBlink}, {"wait:2000", kOnPaddle}});
+  Settings& look = Probe(G()).settings();
+  look.ballColor = 3;
+  look.boardStyle = 5;
+  const std::pair<const char*, std::pair<int, int>> arrows[] = {
+      {"key:Up", {2, 5}}, {"key:Down", {3, 5}}, {"key:Left", {3, 4}}, {"key:Right", {3, 5}}};
+  for (const auto& [key, after] : arrows) {
+    Run({{key, kOnPaddle}});
+    EXPECT_EQ(G().CurrentSettings().ballColor, after.first) << key;
+    EXPECT_EQ(G().CurrentSettings().boardStyle, after.second) << key;
+  }
+  const auto held = [this](Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), /*autorep=*/true);
+    QApplication::sendEvent(window_.get(), &press);
+    Settle();
+  };
+  held(Qt::Key_Down);
+  EXPECT_EQ(G().CurrentSettings().ballColor, 4) << "a held arrow repeats";
+  held(Qt::Key_F3);
+  EXPECT_EQ(Now(), kOnPaddle) << "a held F3 does not pause";
+  Run({{"key:A", kOnPaddle},
+       {"key:Space", kFlight},
+       {"key:F3", kPause},
+       {"key:F3", kFlight},
+       {"key:F4", kTitle}});
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct OwnFolderAndRealFonts {
 
 // A game with the real fonts, so labels are as large as on the screen.
 struct Rig : OwnFolderAndRealFonts, testing::GameRig {
-  Rig() : GameRig(folder.Path(), measurer, 4242) { game.Load(); }
+  Rig() : GameRig(folder.Path(), measurer, 4242) { game.StartUp(); }
   // Past the start blink: the paddle follows the mouse.
   void StartPlay() { StartAndWaitOutTheBlink(); }
 };
@@ -45,13 +45,18 @@ FieldShot Shot(const Game& game) {
   return shot;
 }
 
-QRect Bounds(const Image& image) {
-  return PxRect(image.Left, image.Top, image.Width, image.Height)
+QRect Bounds(const Sprite& image) {
+  return PxRect(image.place.x, image.place.y, image.size.width, image.size.height)
       .toAlignedRect()
       .adjusted(-kSpriteMargin, -kSpriteMargin, kSpriteMargin, kSpriteMargin);
 }
-QRect Bounds(const Label& label) {
-  return PxRect(label.Left, label.Top, label.Width(), label.Height())
+QRect Bounds(const FallingPowerUp& powerUp) {
+  return PxRect(powerUp.place.x, powerUp.place.y, kPowerUpSize, kPowerUpSize)
+      .toAlignedRect()
+      .adjusted(-kSpriteMargin, -kSpriteMargin, kSpriteMargin, kSpriteMargin);
+}
+QRect Bounds(const Caption& label) {
+  return PxRect(label.place.x, label.place.y, label.Width(), label.Height())
       .toAlignedRect()
       .adjusted(-kLabelMargin, -kLabelMargin, kLabelMargin, kLabelMargin);
 }
@@ -90,9 +95,8 @@ TEST(RepaintRegionTest, NothingChangedAsksForNothing) {
   PowerUps& powerUps = Probe(rig.game).powerUps();
   powerUps.Hide();
   const FieldShot hidden = Shot(rig.game);
-  const Image& powerUp = Probe(rig.game).powerUps().Sprite();
-  powerUps.Show(BankIndexOf(rig.game.pictures().powerUps, powerUp.Picture), powerUp.Left + 600,
-                powerUp.Top);
+  const FallingPowerUp powerUp = Probe(rig.game).powerUps().Falling();
+  powerUps.Show(powerUp.kind, powerUp.place.x + 600, powerUp.place.y);
   powerUps.Hide();
   EXPECT_TRUE(FieldDirtyRegion(hidden, Shot(rig.game)).isEmpty());
 
@@ -114,8 +118,8 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
       {"ball moved",
        [](Game& g) {
          QRegion r(Bounds(Probe(g).ball().Sprite()));
-         Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().Left + 95,
-                                 Probe(g).ball().Sprite().Top - 130);
+         Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().place.x + 95,
+                                 Probe(g).ball().Sprite().place.y - 130);
          return r + Bounds(Probe(g).ball().Sprite());
        }},
       {"paddle moved with the ball on it",
@@ -138,17 +142,17 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
        }},
       {"power-up appears",
        [](Game& g) {
-         Probe(g).powerUps().Show(2, 3000, 3000);
-         return QRegion(Bounds(Probe(g).powerUps().Sprite()));
+         Probe(g).powerUps().Show(kLevelSkip, 3000, 3000);
+         return QRegion(Bounds(Probe(g).powerUps().Falling()));
        }},
       {"pause caption shows",
        [](Game& g) {
-         g.KeyDown(kKeyF3);
+         g.KeyDown(GameKey::kF3);
          return QRegion(Bounds(Probe(g).Look().pauseCaption));
        }},
       {"ball hidden",
        [](Game& g) {
-         Probe(g).ball().SetVisible(false);
+         Probe(g).ball().SetShown(false);
          return QRegion(Bounds(Probe(g).ball().Sprite()));
        }},
   };
@@ -175,12 +179,12 @@ TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   const int height = 20;
   auto cell = [&](int n) {
     qreal x = 0;
-    for (int i = 1; i < n; ++i) x += Px(bar.Panel(i).Width);
-    return QRectF(x, 0, Px(bar.Panel(n).Width), height).toAlignedRect().adjusted(-1, 0, 1, 0);
+    for (int i = 1; i < n; ++i) x += Px(bar.Panel(i).width);
+    return QRectF(x, 0, Px(bar.Panel(n).width), height).toAlignedRect().adjusted(-1, 0, 1, 0);
   };
   StatusShot before, after;
   CaptureStatus(bar, before);
-  bar.Panel(3).Text += "0";
+  bar.Panel(3).text += "0";
   CaptureStatus(bar, after);
   EXPECT_EQ(StatusDirtyRegion(before, after, height), QRegion(cell(3)));
 
@@ -192,7 +196,7 @@ TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   };
   CaptureStatus(bar, before);
   const QRegion old = cellsFrom(2);
-  bar.Panel(2).Width += 300;
+  bar.Panel(2).width += 300;
   CaptureStatus(bar, after);
   EXPECT_EQ(StatusDirtyRegion(before, after, height), old + cellsFrom(2));
 }
@@ -209,8 +213,8 @@ TEST(RepaintRegionTest, BricksAreRedrawnOnlyWhenTheyChange) {
   paint();
   const int builds = view.LayerBuilds();
   for (int i = 0; i < 5; ++i) {
-    const Image& ball = Probe(rig.game).ball().Sprite();
-    Probe(rig.game).ball().PlaceAt(ball.Left + 60, ball.Top - 60);
+    const Sprite& ball = Probe(rig.game).ball().Sprite();
+    Probe(rig.game).ball().PlaceAt(ball.place.x + 60, ball.place.y - 60);
     rig.game.MouseMove(1000.0f + 700.0f * static_cast<float>(i), 0);
     paint();
   }
@@ -297,20 +301,20 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
   // The paddle follows the ball, so it keeps coming back to the bricks.
   for (int tick = 1; tick <= 600; ++tick) {
     rig.scheduler.AdvanceBy(10);
-    g.MouseMove(Probe(g).ball().Sprite().Left + Probe(g).ball().Sprite().Width / 2, 0);
+    g.MouseMove(Probe(g).ball().Sprite().place.x + Probe(g).ball().Sprite().size.width / 2, 0);
     step();
     if (tick % 150 == 0) check("the ball flew");
   }
   EXPECT_GT(Probe(g).bricks().Cleared(), 0) << "the ball hit no brick; the run shows too little";
-  g.KeyDown(kKeyF3);
+  g.KeyDown(GameKey::kF3);
   step();
   check("pause");
-  g.KeyDown(kKeyF3);
+  g.KeyDown(GameKey::kF3);
   step();
   BrickAt(g, FirstShownBrick(g)).kind = 0;
-  Probe(g).powerUps().Show(3, 2000, 2500);
+  Probe(g).powerUps().Show(kLongPaddle, 2000, 2500);
   step();
-  Probe(g).powerUps().Show(3, 2000, 2600);
+  Probe(g).powerUps().Show(kLongPaddle, 2000, 2600);
   step();
   check("a power-up and a brick gone");
   Probe(g).ReturnToTitle();
@@ -424,10 +428,10 @@ struct FlightRig : Rig {
   }
   // The game painted whole with the ball put at (left, top) for the picture.
   QImage FreshWithBallAt(float left, float top) {
-    const Image ball = Probe(game).ball().Sprite();
+    const Sprite ball = Probe(game).ball().Sprite();
     Probe(game).ball().PlaceAt(left, top);
     QImage image = Fresh();
-    Probe(game).ball().PlaceAt(ball.Left, ball.Top);
+    Probe(game).ball().PlaceAt(ball.place.x, ball.place.y);
     return image;
   }
 };
@@ -441,11 +445,11 @@ TEST(GlideTest, FramesDrawTheBallBetweenItsTicks) {
   rig.Show(false);
   rig.Tick();
   rig.Tick();
-  const Image a = Probe(rig.game).ball().Sprite();
+  const Sprite a = Probe(rig.game).ball().Sprite();
   const QImage beforeTick = rig.screen;
   const QRegion tickAsked = rig.Tick();
-  const Image b = Probe(rig.game).ball().Sprite();
-  ASSERT_NE(a.Top, b.Top) << "the ball did not move";
+  const Sprite b = Probe(rig.game).ball().Sprite();
+  ASSERT_NE(a.place.y, b.place.y) << "the ball did not move";
   EXPECT_TRUE(rig.view.Gliding());
   EXPECT_FALSE(tickAsked.intersects(Bounds(b))) << "the ball jumped to its new place on the tick";
   EXPECT_TRUE(rig.screen == beforeTick) << Difference(rig.screen, beforeTick);
@@ -453,13 +457,13 @@ TEST(GlideTest, FramesDrawTheBallBetweenItsTicks) {
   const double t = rig.Now();
   for (double part : {0.3, 0.8}) {
     SCOPED_TRACE(part);
-    const float left = a.Left + (b.Left - a.Left) * static_cast<float>(part);
-    const float top = a.Top + (b.Top - a.Top) * static_cast<float>(part);
+    const float left = a.place.x + (b.place.x - a.place.x) * static_cast<float>(part);
+    const float top = a.place.y + (b.place.y - a.place.y) * static_cast<float>(part);
     const QRegion asked = rig.Frame(t + 10 * part);
     EXPECT_FALSE(asked.isEmpty());
-    Image drawn = b;
-    drawn.Left = left;
-    drawn.Top = top;
+    Sprite drawn = b;
+    drawn.place.x = left;
+    drawn.place.y = top;
     EXPECT_TRUE(asked.contains(Bounds(drawn))) << "the ball's new place is not repainted";
     EXPECT_TRUE(asked.boundingRect().width() < 60 && asked.boundingRect().height() < 60)
         << "more than the ball was repainted";
@@ -476,19 +480,18 @@ TEST(GlideTest, FramesDrawTheBallBetweenItsTicks) {
 TEST(GlideTest, FramesDrawAFallingPowerUpBetweenItsTicks) {
   FlightRig rig;
   PowerUps& powerUps = Probe(rig.game).powerUps();
-  powerUps.Show(2, 3000, 3000);
+  powerUps.Show(kLevelSkip, 3000, 3000);
   Probe(rig.game).powerUpFallTimer().SetEnabled(true);
   rig.Show(false);
   rig.Tick();
-  const Image a = Probe(rig.game).powerUps().Sprite();
+  const FallingPowerUp a = Probe(rig.game).powerUps().Falling();
   rig.Tick();
-  const Image b = Probe(rig.game).powerUps().Sprite();
-  ASSERT_LT(a.Top, b.Top) << "the power-up did not fall";
+  const FallingPowerUp b = Probe(rig.game).powerUps().Falling();
+  ASSERT_LT(a.place.y, b.place.y) << "the power-up did not fall";
   rig.Frame(rig.Now() + 5);
-  const int kind = BankIndexOf(rig.game.pictures().powerUps, b.Picture);
-  powerUps.Show(kind, b.Left, (a.Top + b.Top) / 2);
+  powerUps.Show(b.kind, b.place.x, (a.place.y + b.place.y) / 2);
   const QImage expected = rig.Fresh();
-  powerUps.Show(kind, b.Left, b.Top);
+  powerUps.Show(b.kind, b.place.x, b.place.y);
   EXPECT_TRUE(rig.screen == expected) << Difference(rig.screen, expected);
 }
 
@@ -503,8 +506,9 @@ TEST(GlideTest, JumpsAreDrawnAtOnce) {
   rig.Tick();
   rig.Tick();
   ASSERT_TRUE(rig.view.Gliding());
-  const Image& paddle = Probe(rig.game).paddle().Sprite();
-  Probe(rig.game).ball().PlaceAt(paddle.Left + paddle.Width - 300, paddle.Top - kBallSize);
+  const Sprite& paddle = Probe(rig.game).paddle().Sprite();
+  Probe(rig.game).ball().PlaceAt(paddle.place.x + paddle.size.width - 300,
+                                 paddle.place.y - kBallSize);
   rig.Tick();
   EXPECT_FALSE(rig.view.Gliding());
   EXPECT_TRUE(rig.screen == rig.Fresh())
@@ -512,7 +516,7 @@ TEST(GlideTest, JumpsAreDrawnAtOnce) {
   // The paddle stays where it is: the ball is lost and comes back on it.
   bool lost = false;
   for (int tick = 0; tick < 3000 && !(lost && !rig.game.State().ballLaunched); ++tick) {
-    if (Probe(rig.game).ball().Sprite().Top > kFormHeight) lost = true;
+    if (Probe(rig.game).ball().Sprite().place.y > kFormHeight) lost = true;
     rig.Tick();
     rig.Frame(rig.Now() + 3);
   }
@@ -539,8 +543,8 @@ TEST(GlideTest, BrickHitShowsOnItsTick) {
   bool hit = false;
   for (int tick = 0; tick < 3000 && !hit; ++tick) {
     // The paddle follows the ball, so that it keeps coming back to the bricks.
-    const Image& ball = Probe(rig.game).ball().Sprite();
-    rig.game.MouseMove(ball.Left + ball.Width / 2, 0);
+    const Sprite& ball = Probe(rig.game).ball().Sprite();
+    rig.game.MouseMove(ball.place.x + ball.size.width / 2, 0);
     rig.Show(false);
     const QImage before = rig.screen;
     std::vector<Cell> standing;
@@ -664,8 +668,8 @@ class PointerPaintTest : public ::testing::Test {
   // The middle of the paddle in the window as last painted (its middle row), or -1.
   qreal PaddleMiddleOnScreen() {
     const QImage shown = window_->screen()->grabWindow(window_->winId()).toImage();
-    const Image& paddle = Probe(window_->GetGame()).paddle().Sprite();
-    const int row = qRound(Px(paddle.Top + paddle.Height / 2));
+    const Sprite& paddle = Probe(window_->GetGame()).paddle().Sprite();
+    const int row = qRound(Px(paddle.place.y + paddle.size.height / 2));
     const QRgb ground = shown.pixel(2, row);
     int first = -1, last = -1;
     for (int x = 0; x < shown.width(); ++x)
@@ -676,8 +680,8 @@ class PointerPaintTest : public ::testing::Test {
     return first < 0 ? -1 : (first + last) / 2.0;
   }
   qreal PaddleMiddleInGame() {
-    const Image& paddle = Probe(window_->GetGame()).paddle().Sprite();
-    return Px(paddle.Left + paddle.Width / 2);
+    const Sprite& paddle = Probe(window_->GetGame()).paddle().Sprite();
+    return Px(paddle.place.x + paddle.size.width / 2);
   }
 
   testing::TempFolder folder_;

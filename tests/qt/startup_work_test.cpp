@@ -63,7 +63,7 @@ struct OwnFolderAndRealFonts {
   QtTextMeasurer measurer;
 };
 struct Rig : OwnFolderAndRealFonts, testing::GameRig {
-  Rig() : GameRig(folder.Path(), measurer, 4242) { game.Load(); }
+  Rig() : GameRig(folder.Path(), measurer, 4242) { game.StartUp(); }
 };
 
 // A whole frame of the field as `view` paints it.

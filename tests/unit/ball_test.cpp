@@ -13,8 +13,8 @@ struct BallTest : testing::GameTest {
     GameTest::SetUp();
     ASSERT_EQ(Probe(game).bricks().RowCount(), 0);  // no brick band unless a test lays one
     Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
-    Probe(game).ball().SetVisible(true);
-    Probe(game).paddle().SetVisible(true);
+    Probe(game).ball().SetShown(true);
+    Probe(game).paddle().SetShown(true);
   }
   void Place(float left, float top, int dx, int dy) {
     Probe(game).ball().PlaceAt(left, top);
@@ -36,8 +36,8 @@ TEST_F(BallTest, ServeDrawsAnUpwardVelocityWithinItsRanges) {
     Probe(game).ServeBall();
     EXPECT_EQ(Probe(game).ball().DX(), c.dx) << c.r;
     EXPECT_EQ(Probe(game).ball().DY(), c.dy) << c.r;
-    EXPECT_EQ(Probe(game).ball().Sprite().Left, 5380 + c.dx) << "first step at once";
-    EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250 + c.dy);
+    EXPECT_EQ(Probe(game).ball().Sprite().place.x, 5380 + c.dx) << "first step at once";
+    EXPECT_EQ(Probe(game).ball().Sprite().place.y, 7250 + c.dy);
   }
 }
 
@@ -108,9 +108,9 @@ TEST_F(BallTest, TickActsOnTheFirstSurfaceInOrder) {
     Probe(game).StepBall();
     EXPECT_EQ(Probe(game).ball().DX(), c.expectDX) << c.what;
     EXPECT_EQ(Probe(game).ball().DY(), c.expectDY) << c.what;
-    EXPECT_EQ(Probe(game).ball().Sprite().Left, c.left + c.expectDX)
+    EXPECT_EQ(Probe(game).ball().Sprite().place.x, c.left + c.expectDX)
         << c.what << ": the ball steps";
-    EXPECT_EQ(Probe(game).ball().Sprite().Top, c.top + c.expectDY) << c.what;
+    EXPECT_EQ(Probe(game).ball().Sprite().place.y, c.top + c.expectDY) << c.what;
     if (c.sound)
       EXPECT_EQ(rig.sound.played, std::vector<int>{c.sound}) << c.what;
     else
@@ -137,8 +137,8 @@ TEST_F(BallTest, StickyPaddleHoldsTheBallCentredWithoutASound) {
   Probe(game).StepBall();
   EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   EXPECT_FALSE(s.ballLaunched);
-  EXPECT_EQ(Probe(game).ball().Sprite().Left, 4850 + 525);
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250);
+  EXPECT_EQ(Probe(game).ball().Sprite().place.x, 4850 + 525);
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, 7250);
   EXPECT_TRUE(rig.sound.played.empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(BallTest, LosingTheLastBallEndsTheRun) {
   EXPECT_EQ(s.lives, 0);
   EXPECT_EQ(s.phase.Now(), Phase::kGameOver);
   EXPECT_FALSE(Probe(game).ballTimer().Enabled());
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, 9101) << "left where it was";
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, 9101) << "left where it was";
   EXPECT_EQ(rig.sound.played, std::vector<int>{8});
 
   // At the floor line itself the ball is not lost yet.

@@ -131,8 +131,8 @@ TEST_F(BricksTest, TheTickFliesOnOutsideTheGridAndThroughEmptyCells) {
     Aim(c.left, c.top, c.dx, c.dy);
     EXPECT_EQ(Probe(game).BrickStep(), c.inside) << c.what;
     Probe(game).StepBall();
-    EXPECT_EQ(Probe(game).ball().Sprite().Left, c.left + c.dx) << c.what;
-    EXPECT_EQ(Probe(game).ball().Sprite().Top, c.top + c.dy) << c.what;
+    EXPECT_EQ(Probe(game).ball().Sprite().place.x, c.left + c.dx) << c.what;
+    EXPECT_EQ(Probe(game).ball().Sprite().place.y, c.top + c.dy) << c.what;
     EXPECT_EQ(Probe(game).ball().DX(), c.dx) << c.what;
     EXPECT_EQ(Probe(game).ball().DY(), c.dy) << c.what;
   }
@@ -254,7 +254,7 @@ TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
     }
     EXPECT_EQ(brick, Brick{}) << "a removal leaves the cell empty";
     EXPECT_EQ(rig.sound.played, c.sounds);
-    EXPECT_EQ(game.Status().Panel(4).Text, "分数: " + std::to_string(10 * hits));
+    EXPECT_EQ(game.Status().Panel(4).text, "分数: " + std::to_string(10 * hits));
 
     // The removed brick is passed through: no score, no sound, counted once.
     AimAtBrick(c.row, c.col);
@@ -289,15 +289,15 @@ TEST_F(BricksTest, AHitDropsFromTheBrickOnlyWhileNoPowerUpFalls) {
     Probe(game).BrickStep();
     EXPECT_EQ(s.score, 10) << "the brick was hit";
     s.score = 0;
-    const Image& drop = Probe(game).powerUps().Sprite();
+    const FallingPowerUp& drop = Probe(game).powerUps().Falling();
     if (c.powerUpFalling) {
-      EXPECT_FALSE(drop.Visible);
+      EXPECT_FALSE(drop.shown);
       EXPECT_EQ(rig.random.Queued(), 1u) << "only the rebound drew";
     } else {
-      EXPECT_TRUE(drop.Visible);
+      EXPECT_TRUE(drop.shown);
       EXPECT_EQ(Probe(game).powerUps().FallingKind(), kExtraBall);
-      EXPECT_EQ(drop.Left, c.brickLeft + 350);
-      EXPECT_EQ(drop.Top, c.brickTop);
+      EXPECT_EQ(drop.place.x, c.brickLeft + 350);
+      EXPECT_EQ(drop.place.y, c.brickTop);
       EXPECT_EQ(rig.random.Queued(), 0u);
     }
   }
@@ -320,14 +320,14 @@ TEST_F(BricksTest, TheLastRemovalEndsTheLevelInsideTheTick) {
           ASSERT_EQ(s.phase.Now(), Phase::kPlay) << removed << " of " << bricks << " removed";
           ASSERT_TRUE(Probe(game).ballTimer().Enabled());
           AimAtBrick(r, c);
-          const float left = Probe(game).ball().Sprite().Left,
-                      top = Probe(game).ball().Sprite().Top;
+          const float left = Probe(game).ball().Sprite().place.x,
+                      top = Probe(game).ball().Sprite().place.y;
           Probe(game).StepBall();
           ASSERT_EQ(Looked().row, r);
           ASSERT_EQ(Looked().col, c);
-          EXPECT_EQ(Probe(game).ball().Sprite().Left, left + Probe(game).ball().DX())
+          EXPECT_EQ(Probe(game).ball().Sprite().place.x, left + Probe(game).ball().DX())
               << "the ball makes its step";
-          EXPECT_EQ(Probe(game).ball().Sprite().Top, top + Probe(game).ball().DY());
+          EXPECT_EQ(Probe(game).ball().Sprite().place.y, top + Probe(game).ball().DY());
         }
         ASSERT_EQ(BrickAt(r, c).kind, 0) << "row " << r << " column " << c;
         removed += laid;

@@ -13,7 +13,7 @@ using testing::TestRig;
 struct BuildLevelTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
-  void SetUp() override { game.Load(); }
+  void SetUp() override { game.StartUp(); }
 
   // Every cell of the grid from `row` down holds no brick.
   bool EmptyFromRow(int row) const {
@@ -62,11 +62,11 @@ TEST_F(BuildLevelTest, EveryLevelLaysItsBricksAndClearBricksTakesThemAway) {
       }
     }
 
-    const int refreshes = rig.forms.refreshes;
+    const int refreshes = rig.windows.refreshes;
     Probe(game).ClearBricks();
     EXPECT_TRUE(EmptyFromRow(1)) << "no brick is left";
     EXPECT_FALSE(Probe(game).bricks().OnField());
-    EXPECT_EQ(rig.forms.refreshes, refreshes + 1);
+    EXPECT_EQ(rig.windows.refreshes, refreshes + 1);
     EXPECT_EQ(Probe(game).bricks().RowCount(), LayoutFor(level)->rowCount)
         << "kept until the next level";
   }
@@ -106,14 +106,14 @@ TEST_F(BuildLevelTest, ClearingAnEmptyFieldRemovesNothingAndRepaints) {
   ASSERT_EQ(Probe(game).bricks().RowCount(), 0);
   Probe(game).ClearBricks();
   EXPECT_TRUE(EmptyFromRow(1));
-  EXPECT_EQ(rig.forms.refreshes, 1);
+  EXPECT_EQ(rig.windows.refreshes, 1);
 
   // A second clear after a level finds its bricks gone already.
   Probe(game).BuildLevel(7);
   Probe(game).ClearBricks();
   Probe(game).ClearBricks();
   EXPECT_TRUE(EmptyFromRow(1));
-  EXPECT_EQ(rig.forms.refreshes, 3);
+  EXPECT_EQ(rig.windows.refreshes, 3);
   EXPECT_EQ(Probe(game).bricks().EmptyFieldClears(), 2);
 }
 

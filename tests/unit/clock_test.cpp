@@ -44,62 +44,62 @@ TEST(ClockTest, StepsAndOverTime) {
     p.rig.scheduler.AdvanceTo(due);
     if (step.to) {
       EXPECT_EQ(Probe(p.game).clock().Text(), step.to);
-      EXPECT_EQ(p.game.Status().Panel(5).Text, std::string("时间: ") + step.to);
+      EXPECT_EQ(p.game.Status().Panel(5).text, std::string("时间: ") + step.to);
       EXPECT_TRUE(Probe(p.game).runClockTimer().Enabled());
-      EXPECT_FALSE(Probe(p.game).Look().timeOverCaption.Visible);
+      EXPECT_FALSE(Probe(p.game).Look().timeOverCaption.shown);
       continue;
     }
-    EXPECT_TRUE(Probe(p.game).Look().timeOverCaption.Visible);
+    EXPECT_TRUE(Probe(p.game).Look().timeOverCaption.shown);
     EXPECT_EQ(p.phase(), Phase::kOverTime);
     EXPECT_FALSE(p.s.paddleLive);
     EXPECT_FALSE(Probe(p.game).ballTimer().Enabled()) << "the ball stops";
     EXPECT_FALSE(Probe(p.game).runClockTimer().Enabled());
     EXPECT_EQ(Probe(p.game).clock().Text(), "59:59");
-    EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 59:59") << "the last time shown stays";
-    const float ballLeft = Probe(p.game).ball().Sprite().Left,
-                paddleLeft = Probe(p.game).paddle().Sprite().Left;
+    EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 59:59") << "the last time shown stays";
+    const float ballLeft = Probe(p.game).ball().Sprite().place.x,
+                paddleLeft = Probe(p.game).paddle().Sprite().place.x;
     p.game.MouseMove(paddleLeft < 5000 ? 9000 : 1000, 8000);
     p.Wait(1999);
-    EXPECT_EQ(Probe(p.game).ball().Sprite().Left, ballLeft);
-    EXPECT_EQ(Probe(p.game).paddle().Sprite().Left, paddleLeft);
-    EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 59:59");
+    EXPECT_EQ(Probe(p.game).ball().Sprite().place.x, ballLeft);
+    EXPECT_EQ(Probe(p.game).paddle().Sprite().place.x, paddleLeft);
+    EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 59:59");
     p.Wait(1);
-    EXPECT_FALSE(Probe(p.game).Look().timeOverCaption.Visible);
-    EXPECT_TRUE(Probe(p.game).Look().gameOverCaption.Visible) << "GAME  OVER in its place";
-    EXPECT_EQ(p.game.Status().Panel(5).Text, "");
+    EXPECT_FALSE(Probe(p.game).Look().timeOverCaption.shown);
+    EXPECT_TRUE(Probe(p.game).Look().gameOverCaption.shown) << "GAME  OVER in its place";
+    EXPECT_EQ(p.game.Status().Panel(5).text, "");
   }
 }
 
 TEST(ClockTest, ClockStandsStillInThePauseAndUnderTheMenu) {
-  const int keys[] = {kKeyF3, kKeyEscape};
-  for (int key : keys) {
+  const GameKey keys[] = {GameKey::kF3, GameKey::kEscape};
+  for (GameKey key : keys) {
     Player p;
     p.ToBallOnPaddle();
     p.Wait(4500);
     ASSERT_EQ(Probe(p.game).clock().Text(), "00:04");
     p.game.KeyDown(key);
     p.Wait(10'000);
-    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << key;
-    if (key == kKeyF3)
-      p.game.KeyDown(kKeyF3);
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << KeyName(key);
+    if (key == GameKey::kF3)
+      p.game.KeyDown(GameKey::kF3);
     else
       p.Choose(EscMenuChoice::kCancel);
     // A fresh second starts at the resume.
     p.Wait(999);
-    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << key;
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:04") << KeyName(key);
     p.Wait(1);
-    EXPECT_EQ(Probe(p.game).clock().Text(), "00:05") << key;
+    EXPECT_EQ(Probe(p.game).clock().Text(), "00:05") << KeyName(key);
   }
 }
 
 TEST(ClockTest, NewRunShowsItsStartValues) {
   Player p;
-  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).Text, "") << "title screen";
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).text, "") << "title screen";
   p.StartRun();
-  EXPECT_EQ(p.game.Status().Panel(2).Text, "第 1 关");
-  EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 5");
-  EXPECT_EQ(p.game.Status().Panel(4).Text, "分数: 0");
-  EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 00:00");
+  EXPECT_EQ(p.game.Status().Panel(2).text, "第 1 关");
+  EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 5");
+  EXPECT_EQ(p.game.Status().Panel(4).text, "分数: 0");
+  EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 00:00");
 }
 
 TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
@@ -112,11 +112,11 @@ TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
     ASSERT_FALSE(HasFatalFailure());
   }
   ASSERT_EQ(p.s.level, 12);
-  EXPECT_EQ(p.game.Status().Panel(2).Text, "第 12 关");
-  EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 5");
-  EXPECT_EQ(p.game.Status().Panel(4).Text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
+  EXPECT_EQ(p.game.Status().Panel(2).text, "第 12 关");
+  EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 5");
+  EXPECT_EQ(p.game.Status().Panel(4).text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
   EXPECT_GE(p.s.score, 110);
-  EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: " + Probe(p.game).clock().Text());
+  EXPECT_EQ(p.game.Status().Panel(5).text, "时间: " + Probe(p.game).clock().Text());
   EXPECT_NE(Probe(p.game).clock().Text(), "00:00");
 }
 
@@ -127,10 +127,10 @@ TEST(ClockTest, KeyHelpStaysInEveryState) {
         kPause, kLevelPassed, kBallLost, kGameOver, kVictory, kEndPrompt, kEscMenu}) {
     Player p;
     p.Reach(state);
-    EXPECT_EQ(p.game.Status().Panel(1).Text, kKeyHelp) << Name(state);
+    EXPECT_EQ(p.game.Status().Panel(1).text, kKeyHelp) << Name(state);
     const bool runPanels = state != kTitle && state != kTitleAfterFlight &&
                            state != kTitleAfterGameOver && state != kVictory && state != kEndPrompt;
-    EXPECT_EQ(p.game.Status().Panel(2).Text.empty(), !runPanels) << Name(state);
+    EXPECT_EQ(p.game.Status().Panel(2).text.empty(), !runPanels) << Name(state);
   }
 }
 
@@ -138,8 +138,8 @@ TEST(ClockTest, ClearStatusEmptiesTheRunPanels) {
   Player p;
   p.ToBallOnPaddle();
   Probe(p.game).ClearStatus();
-  EXPECT_EQ(p.game.Status().Panel(1).Text, kKeyHelp);
-  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).Text, "") << n;
+  EXPECT_EQ(p.game.Status().Panel(1).text, kKeyHelp);
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).text, "") << n;
 }
 
 // The panels and the victory text show numbers as plain digits, however large
@@ -157,14 +157,14 @@ TEST(ClockTest, NumbersShowAsPlainDigits) {
   for (const Case& c : cases) {
     p.s.score = c.score;
     Probe(p.game).ShowScore();
-    EXPECT_EQ(p.game.Status().Panel(4).Text, std::string("分数: ") + c.text);
+    EXPECT_EQ(p.game.Status().Panel(4).text, std::string("分数: ") + c.text);
     EXPECT_EQ(VictoryText(c.score), std::string("OK!  恭喜获胜!\r\n\r\n您的得分: ") + c.text);
   }
   p.s.level = 15;
   p.s.lives = 11;
   Probe(p.game).ShowLevelAndLives();
-  EXPECT_EQ(p.game.Status().Panel(2).Text, "第 15 关");
-  EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 10");
+  EXPECT_EQ(p.game.Status().Panel(2).text, "第 15 关");
+  EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 10");
 }
 
 }  // namespace

@@ -92,10 +92,10 @@ TEST(ConfigLocation, GameLoadsAndSavesInTheSameFile) {
     testing::DesignMeasurer measurer;
     testing::GameRig rig(programFolder, measurer);
     Game& game = rig.game;
-    game.Load();
+    game.StartUp();
     EXPECT_EQ(game.CurrentSettings().ballColor, c.loadedBall);
     Probe(game).settings().ballColor = 2;
-    game.Unload();
+    game.ShutDown();
 
     const fs::path savedTo = c.savedTo == Saved::kBeside ? beside : inConfig;
     EXPECT_EQ(Probe(game).ConfigPath(), savedTo);
@@ -189,12 +189,12 @@ TEST_F(GameFolders, TheFileBesideTheProgramIsReadUntilThePlayerHasTheirOwn) {
     testing::DesignMeasurer measurer;
     testing::RecordingCursor cursor;
     testing::RecordingSound sound;
-    testing::RecordingForms forms;
-    Game game{Services{scheduler, random, measurer, cursor, sound, forms, bin}};
-    game.Load();
+    testing::RecordingWindows windows;
+    Game game{Services{scheduler, random, measurer, cursor, sound, windows, bin}};
+    game.StartUp();
     EXPECT_EQ(game.CurrentSettings().ballColor, c.loaded);
     Probe(game).settings().boardStyle = 9;
-    game.Unload();
+    game.ShutDown();
 
     const fs::path saved = c.savedToPlayer ? playerFile : besideFile;
     Settings s;

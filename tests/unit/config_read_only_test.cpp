@@ -87,10 +87,10 @@ TEST(ConfigLocationReadOnly, GameLoadsAndSavesInTheConfigFolder) {
 
     testing::DesignMeasurer measurer;
     testing::GameRig rig(programFolder, measurer);
-    rig.game.Load();
+    rig.game.StartUp();
     EXPECT_EQ(rig.game.CurrentSettings().ballColor, c.loadedBall);
     Probe(rig.game).settings().ballColor = 2;
-    rig.game.Unload();
+    rig.game.ShutDown();
 
     EXPECT_EQ(Probe(rig.game).ConfigPath(), inConfig);
     Settings saved;

@@ -204,15 +204,15 @@ TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {
   testing::TestRig rig;
   WriteFile(rig.folder.Path() / "Config.ini",
             "[Config]\r\nballColor=5\r\nboardStyle=10\r\nsoundeffect=0\r\ngamemode=1\r\n");
-  rig.game.Load();
+  rig.game.StartUp();
   EXPECT_EQ(rig.game.CurrentSettings().ballColor, 5);
   EXPECT_EQ(rig.game.CurrentSettings().boardStyle, 10);
   EXPECT_EQ(rig.game.CurrentSettings().soundEffect, 0);
   EXPECT_EQ(rig.game.CurrentSettings().gameMode, 1);
-  EXPECT_EQ(Probe(rig.game).ball().Sprite().Picture, rig.game.pictures().balls.at(5).Picture);
-  EXPECT_EQ(Probe(rig.game).paddle().Sprite().Picture, rig.game.pictures().paddles.at(10).Picture);
+  EXPECT_EQ(Probe(rig.game).ball().Sprite().picture, rig.game.pictures().balls.at(5));
+  EXPECT_EQ(Probe(rig.game).paddle().Sprite().picture, rig.game.pictures().paddles.at(10));
   Probe(rig.game).settings().ballColor = 2;
-  rig.game.Unload();
+  rig.game.ShutDown();
   EXPECT_EQ(ReadFile(rig.folder.Path() / "Config.ini"),
             "[Config]\r\nballColor=2\r\nboardStyle=10\r\nsoundeffect=0\r\ngamemode=1\r\n");
 }

@@ -58,17 +58,17 @@ TEST(FlowTest, StartBlinkHandsOverAtTwoSeconds) {
     const bool clockRuns = level == 2;
     auto at = [clockRuns](bool label, bool handedOver) {
       return [=](Player& q) {
-        EXPECT_EQ(Probe(q.game).Look().startCaption.Visible, label);
+        EXPECT_EQ(Probe(q.game).Look().startCaption.shown, label);
         EXPECT_EQ(q.s.paddleLive, handedOver);
         EXPECT_EQ(q.phase(), handedOver ? Phase::kPlay : Phase::kStartBlink);
         EXPECT_EQ(Probe(q.game).startBlinkTimer().Enabled(), !handedOver);
         EXPECT_EQ(Probe(q.game).runClockTimer().Enabled(), clockRuns || handedOver);
-        EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 4850)
+        EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, 4850)
             << "the paddle waits in its start place";
-        EXPECT_EQ(Probe(q.game).ball().Sprite().Left, 5380);
-        EXPECT_EQ(Probe(q.game).ball().Sprite().Top, 7250);
+        EXPECT_EQ(Probe(q.game).ball().Sprite().place.x, 5380);
+        EXPECT_EQ(Probe(q.game).ball().Sprite().place.y, 7250);
         q.game.MouseMove(2000, 8000);
-        EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, handedOver ? 1350 : 4850);
+        EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, handedOver ? 1350 : 4850);
       };
     };
     WalkThrough(p, p.rig.scheduler.Now(),
@@ -101,42 +101,42 @@ TEST(FlowTest, LevelPassedShowsGamePassThenStartsTheNextLevel) {
   WalkThrough(p, passed,
               {{999,
                 [&](Player& q) {
-                  EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.Visible);
+                  EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.shown);
                   EXPECT_TRUE(q.s.paddleLive) << "the paddle follows until 1 s";
                   q.game.MouseMove(2000, 8000);
-                  EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 1350);
+                  EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, 1350);
                   EXPECT_EQ(q.Shown("menu"), 0);
                 }},
                {1000,
                 [&](Player& q) {
-                  EXPECT_TRUE(Probe(q.game).Look().levelPassedCaption.Visible);
+                  EXPECT_TRUE(Probe(q.game).Look().levelPassedCaption.shown);
                   EXPECT_FALSE(q.s.paddleLive);
-                  EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 4900) << "exactly centred";
-                  EXPECT_EQ(Probe(q.game).ball().Sprite().Left, 5425);
-                  EXPECT_EQ(Probe(q.game).ball().Sprite().Top,
-                            Probe(q.game).paddle().Sprite().Top - 250);
+                  EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, 4900) << "exactly centred";
+                  EXPECT_EQ(Probe(q.game).ball().Sprite().place.x, 5425);
+                  EXPECT_EQ(Probe(q.game).ball().Sprite().place.y,
+                            Probe(q.game).paddle().Sprite().place.y - 250);
                   q.game.MouseMove(2000, 8000);
-                  EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 4900);
+                  EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, 4900);
                   clockMatches(q);
                 }},
                {2999,
                 [&](Player& q) {
-                  EXPECT_TRUE(Probe(q.game).Look().levelPassedCaption.Visible);
+                  EXPECT_TRUE(Probe(q.game).Look().levelPassedCaption.shown);
                   EXPECT_EQ(q.s.level, 1);
                   EXPECT_TRUE(Probe(q.game).bricks().OnField());
                 }},
                {3000, [&](Player& q) {
-                  EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.Visible);
+                  EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.shown);
                   EXPECT_EQ(Classify(q.game), RunState::kStartBlink);
                   EXPECT_EQ(q.s.level, 2);
                   EXPECT_EQ(q.s.lives, 6);
                   EXPECT_EQ(q.s.score, score);
                   clockMatches(q);
                   EXPECT_GE(Seconds(Probe(q.game).clock().Text()), 2);
-                  EXPECT_EQ(q.game.Status().Panel(2).Text, "第 2 关");
-                  EXPECT_EQ(q.game.Status().Panel(3).Text, "生命: 5");
-                  EXPECT_EQ(q.game.Status().Panel(4).Text, "分数: " + ScoreText(score));
-                  EXPECT_EQ(q.game.Status().Panel(5).Text, "时间: " + Probe(q.game).clock().Text());
+                  EXPECT_EQ(q.game.Status().Panel(2).text, "第 2 关");
+                  EXPECT_EQ(q.game.Status().Panel(3).text, "生命: 5");
+                  EXPECT_EQ(q.game.Status().Panel(4).text, "分数: " + ScoreText(score));
+                  EXPECT_EQ(q.game.Status().Panel(5).text, "时间: " + Probe(q.game).clock().Text());
                   EXPECT_EQ(Probe(q.game).bricks().RowCount(), 11) << "level 2's eleven rows";
                   EXPECT_EQ(Probe(q.game).bricks().EmptyFieldClears(), 0);
                 }}});
@@ -150,12 +150,13 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
   auto spare = [](const char* panel, bool back) {
     return [=](Player& q) {
       EXPECT_EQ(q.s.lives, 5);
-      EXPECT_EQ(q.game.Status().Panel(3).Text, panel);
+      EXPECT_EQ(q.game.Status().Panel(3).text, panel);
       EXPECT_EQ(q.phase(), back ? Phase::kPlay : Phase::kBallLost);
       EXPECT_EQ(q.s.ballLaunched, !back);
-      EXPECT_GT(Probe(q.game).ball().Sprite().Top, kFormHeight) << "the ball stays where it fell";
+      EXPECT_GT(Probe(q.game).ball().Sprite().place.y, kFormHeight)
+          << "the ball stays where it fell";
       q.game.MouseMove(3000, 8000);
-      EXPECT_EQ(Probe(q.game).paddle().Sprite().Left, 2350)
+      EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, 2350)
           << "the paddle follows the mouse throughout";
     };
   };
@@ -165,7 +166,7 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
                {2000, spare("生命: 4", true)}});
   // The next mouse move sets the ball on the paddle; a click launches it.
   p.game.MouseMove(6000, 8000);
-  EXPECT_EQ(Probe(p.game).ball().Sprite().Top, Probe(p.game).paddle().Sprite().Top - 250);
+  EXPECT_EQ(Probe(p.game).ball().Sprite().place.y, Probe(p.game).paddle().Sprite().place.y - 250);
   p.game.Launch();
   EXPECT_EQ(Classify(p.game), RunState::kInFlight);
 }
@@ -176,19 +177,19 @@ TEST(FlowTest, LastBallShowsGameOverThenThePrompt) {
   p.LoseAllBalls();
   const int64_t lost = p.rig.scheduler.Now();
   auto before = [](Player& q) {
-    EXPECT_FALSE(Probe(q.game).Look().gameOverCaption.Visible);
+    EXPECT_FALSE(Probe(q.game).Look().gameOverCaption.shown);
     EXPECT_TRUE(Probe(q.game).bricks().OnField());
-    EXPECT_TRUE(Probe(q.game).paddle().Sprite().Visible);
-    EXPECT_EQ(q.game.Status().Panel(2).Text, "第 1 关");
+    EXPECT_TRUE(Probe(q.game).paddle().Sprite().shown);
+    EXPECT_EQ(q.game.Status().Panel(2).text, "第 1 关");
     EXPECT_TRUE(Probe(q.game).runClockTimer().Enabled());
   };
   auto over = [](bool prompt) {
     return [=](Player& q) {
-      EXPECT_EQ(Probe(q.game).Look().gameOverCaption.Visible, !prompt);
+      EXPECT_EQ(Probe(q.game).Look().gameOverCaption.shown, !prompt);
       EXPECT_FALSE(Probe(q.game).bricks().OnField());
-      EXPECT_FALSE(Probe(q.game).paddle().Sprite().Visible);
-      EXPECT_FALSE(Probe(q.game).ball().Sprite().Visible);
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.Status().Panel(n).Text, "");
+      EXPECT_FALSE(Probe(q.game).paddle().Sprite().shown);
+      EXPECT_FALSE(Probe(q.game).ball().Sprite().shown);
+      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.Status().Panel(n).text, "");
       EXPECT_FALSE(Probe(q.game).runClockTimer().Enabled());
       EXPECT_EQ(q.s.lives, 6);
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
@@ -221,17 +222,17 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
   std::string stopped;
   auto text = [&](bool shown, bool prompt) {
     return [=, &stopped](Player& q) {
-      EXPECT_EQ(Probe(q.game).Look().victoryCaption.Visible, shown);
+      EXPECT_EQ(Probe(q.game).Look().victoryCaption.shown, shown);
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
       if (!shown && !prompt) return;
-      EXPECT_EQ(Probe(q.game).Look().victoryCaption.Caption(),
+      EXPECT_EQ(Probe(q.game).Look().victoryCaption.Text(),
                 "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(q.s.score));
       EXPECT_EQ(q.phase(), prompt ? Phase::kEndPrompt : Phase::kVictory);
       EXPECT_FALSE(Probe(q.game).runClockTimer().Enabled());
-      EXPECT_FALSE(Probe(q.game).ball().Sprite().Visible);
-      EXPECT_FALSE(Probe(q.game).paddle().Sprite().Visible);
+      EXPECT_FALSE(Probe(q.game).ball().Sprite().shown);
+      EXPECT_FALSE(Probe(q.game).paddle().Sprite().shown);
       EXPECT_FALSE(Probe(q.game).bricks().OnField());
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.Status().Panel(n).Text, "");
+      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.Status().Panel(n).text, "");
       if (stopped.empty()) stopped = Probe(q.game).clock().Text();
       EXPECT_EQ(Probe(q.game).clock().Text(), stopped) << "the clock stopped at the victory";
     };
@@ -244,9 +245,9 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
                {30000, text(false, true)}});
   EXPECT_EQ(Seconds(stopped), Seconds(clock) + ticksLeft);
   // Centred, 500 above the middle, measured on its own text.
-  EXPECT_EQ(Probe(p.game).Look().victoryCaption.Left,
+  EXPECT_EQ(Probe(p.game).Look().victoryCaption.place.x,
             (kFormWidth - Probe(p.game).Look().victoryCaption.Width()) / 2);
-  EXPECT_EQ(Probe(p.game).Look().victoryCaption.Top,
+  EXPECT_EQ(Probe(p.game).Look().victoryCaption.place.y,
             (kFormHeight - Probe(p.game).Look().victoryCaption.Height()) / 2 - 500);
   EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
 }
@@ -333,11 +334,11 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
         EXPECT_FALSE(Probe(q.game).runClockTimer().Enabled());
         EXPECT_EQ(Probe(q.game).startBlink().Ticks(), 0);
         EXPECT_EQ(Probe(q.game).levelPassed().Ticks(), 0);
-        EXPECT_FALSE(Probe(q.game).Look().startCaption.Visible);
-        EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.Visible);
-        EXPECT_FALSE(Probe(q.game).Look().victoryCaption.Visible);
-        EXPECT_EQ(Probe(q.game).Look().timeOverCaption.Visible, !label7 && !prompt);
-        EXPECT_EQ(Probe(q.game).Look().gameOverCaption.Visible, label7);
+        EXPECT_FALSE(Probe(q.game).Look().startCaption.shown);
+        EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.shown);
+        EXPECT_FALSE(Probe(q.game).Look().victoryCaption.shown);
+        EXPECT_EQ(Probe(q.game).Look().timeOverCaption.shown, !label7 && !prompt);
+        EXPECT_EQ(Probe(q.game).Look().gameOverCaption.shown, label7);
         EXPECT_EQ(Probe(q.game).clock().Text(), "59:59");
         EXPECT_EQ(q.s.level, level);
         EXPECT_EQ(Probe(q.game).bricks().OnField(), !label7 && !prompt);

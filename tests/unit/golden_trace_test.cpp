@@ -104,7 +104,7 @@ class TracedSound final : public SoundService {
   TraceText& trace_;
 };
 
-class TracedWindows final : public FormHost {
+class TracedWindows final : public WindowService {
  public:
   explicit TracedWindows(TraceText& trace) : trace_(trace) {}
   void ShowEscMenu() override { trace_.Line("window opens: game menu"); }
@@ -119,11 +119,11 @@ class TracedWindows final : public FormHost {
 };
 
 // What the field shows, reduced to values that compare cheaply.
-struct Sprite {
+struct SpriteSeen {
   bool shown = false;
   int picture = 0;
   float left = 0, top = 0, width = 0, height = 0;
-  friend bool operator==(const Sprite&, const Sprite&) = default;
+  friend bool operator==(const SpriteSeen&, const SpriteSeen&) = default;
 };
 
 struct BrickLook {
@@ -163,7 +163,7 @@ class TracedGame {
         sound_(trace_),
         windows_(trace_),
         game_(Services{scheduler_, random_, measurer_, cursor_, sound_, windows_, folder_.Path()}) {
-    game_.Load();
+    game_.StartUp();
     Observe();
   }
 
@@ -173,9 +173,9 @@ class TracedGame {
   void Comment(const std::string& what) { trace_.Comment(what); }
 
   // ---- Inputs, each followed by a look at what changed ----
-  void Key(int code, const char* name) {
+  void Key(GameKey key, const char* name) {
     trace_.Line(std::string("player presses ") + name);
-    game_.KeyDown(code);
+    game_.KeyDown(key);
     Observe();
   }
   void Do(const std::string& what, const std::function<void(Game&)>& action) {
@@ -201,7 +201,7 @@ class TracedGame {
     for (int64_t end = Now() + ms; Now() < end;) Step(std::min<int64_t>(1000, end - Now()));
   }
 
-  float BallCentre() const { return Probe(game_).ball().Sprite().Left + 125; }
+  float BallCentre() const { return Probe(game_).ball().Sprite().place.x + 125; }
   bool ControlIsOurs() const { return game_.CurrentPhase() == Phase::kPlay; }
   // Plays tick by tick with the paddle steered by `steer` (the place the paddle's
   // middle is sent to), launching a ball that rests on the paddle, until `done`
@@ -231,7 +231,7 @@ class TracedGame {
   // Closes the main window and writes what was saved.
   std::string Finish() {
     trace_.Line("player closes the main window");
-    game_.Unload();
+    game_.ShutDown();
     Observe();
     std::ifstream in(Probe(game_).ConfigPath(), std::ios::binary);
     std::stringstream saved;
@@ -250,13 +250,13 @@ class TracedGame {
     }
   }
 
-  Sprite SpriteOf(const Image& image, const PictureBank& bank) const {
-    return Sprite{image.Visible, BankIndexOf(bank, image.Picture),
-                  image.Left,    image.Top,
-                  image.Width,   image.Height};
+  SpriteSeen SpriteOf(const Sprite& image, const PictureBank& bank) const {
+    return SpriteSeen{image.shown,      BankIndexOf(bank, image.picture),
+                      image.place.x,    image.place.y,
+                      image.size.width, image.size.height};
   }
 
-  static std::string Describe(const Sprite& s, const char* bankName) {
+  static std::string Describe(const SpriteSeen& s, const char* bankName) {
     if (!s.shown) return "hidden";
     return std::string(bankName) + " picture " + std::to_string(s.picture) + ", " + Num(s.width) +
            " by " + Num(s.height);
@@ -265,14 +265,15 @@ class TracedGame {
   // Once a second, where the moving things stand.
   void Checkpoint() {
     std::string line = "places:";
-    if (Probe(game_).ball().Sprite().Visible)
-      line += " ball " + Place(Probe(game_).ball().Sprite().Left, Probe(game_).ball().Sprite().Top);
-    if (Probe(game_).paddle().Sprite().Visible)
+    if (Probe(game_).ball().Sprite().shown)
+      line += " ball " +
+              Place(Probe(game_).ball().Sprite().place.x, Probe(game_).ball().Sprite().place.y);
+    if (Probe(game_).paddle().Sprite().shown)
       line += " paddle " +
-              Place(Probe(game_).paddle().Sprite().Left, Probe(game_).paddle().Sprite().Top);
-    if (Probe(game_).powerUps().Sprite().Visible)
-      line += " power-up " +
-              Place(Probe(game_).powerUps().Sprite().Left, Probe(game_).powerUps().Sprite().Top);
+              Place(Probe(game_).paddle().Sprite().place.x, Probe(game_).paddle().Sprite().place.y);
+    if (Probe(game_).powerUps().Falling().shown)
+      line += " power-up " + Place(Probe(game_).powerUps().Falling().place.x,
+                                   Probe(game_).powerUps().Falling().place.y);
     if (line != "places:" && line != lastPlaces_) trace_.Line(line);
     lastPlaces_ = line;
   }
@@ -282,8 +283,8 @@ class TracedGame {
     const GameState& st = g.State();
 
     // The ball: its look at once; its place only where it leaves its straight path.
-    Sprite ball = SpriteOf(Probe(g).ball().Sprite(), g.pictures().balls);
-    Sprite ballLook = ball;
+    SpriteSeen ball = SpriteOf(Probe(g).ball().Sprite(), g.pictures().balls);
+    SpriteSeen ballLook = ball;
     ballLook.left = ballLook.top = 0;
     if (!(ballLook == lastBallLook_)) trace_.Line("ball: " + Describe(ball, "ball"));
     lastBallLook_ = ballLook;
@@ -297,8 +298,8 @@ class TracedGame {
     if (velocity != lastVelocity_)
       trace_.Line("ball at " + Place(ball.left, ball.top) + " heads " +
                   std::to_string(velocity.first) + "," + std::to_string(velocity.second) +
-                  (Probe(g).paddle().Sprite().Visible
-                       ? ", paddle at " + Num(Probe(g).paddle().Sprite().Left)
+                  (Probe(g).paddle().Sprite().shown
+                       ? ", paddle at " + Num(Probe(g).paddle().Sprite().place.x)
                        : ""));
     else if (moving && !onPath)
       trace_.Line("ball put at " + Place(ball.left, ball.top));
@@ -306,22 +307,24 @@ class TracedGame {
     lastVelocity_ = velocity;
 
     // The paddle: its look and height at once; its sideways place at the checkpoints.
-    Sprite paddle = SpriteOf(Probe(g).paddle().Sprite(), g.pictures().paddles);
-    Sprite paddleLook = paddle;
+    SpriteSeen paddle = SpriteOf(Probe(g).paddle().Sprite(), g.pictures().paddles);
+    SpriteSeen paddleLook = paddle;
     paddleLook.left = 0;
     if (!(paddleLook == lastPaddleLook_))
       trace_.Line("paddle: " + Describe(paddle, "paddle") + " at height " + Num(paddle.top));
     lastPaddleLook_ = paddleLook;
 
     // The falling power-up: when it appears and goes.
-    Sprite powerUp = SpriteOf(Probe(g).powerUps().Sprite(), g.pictures().powerUps);
+    const FallingPowerUp& falling = Probe(g).powerUps().Falling();
+    SpriteSeen powerUp{falling.shown,   falling.kind, falling.place.x,
+                       falling.place.y, kPowerUpSize, kPowerUpSize};
     if (powerUp.shown != lastPowerUp_.shown || powerUp.picture != lastPowerUp_.picture)
       trace_.Line("power-up: " + Describe(powerUp, "power-up") +
                   (powerUp.shown ? " at " + Place(powerUp.left, powerUp.top) : ""));
     lastPowerUp_ = powerUp;
 
     // The captions over the field.
-    const std::array<std::pair<const char*, const Label*>, 8> captions{{
+    const std::array<std::pair<const char*, const Caption*>, 8> captions{{
         {"start caption", &Probe(g).Look().startCaption},
         {"time-over caption", &Probe(g).Look().timeOverCaption},
         {"extra-ball notice", &Probe(g).Look().extraBallNotice},
@@ -332,8 +335,8 @@ class TracedGame {
         {"victory caption", &Probe(g).Look().victoryCaption},
     }};
     for (size_t i = 0; i < captions.size(); ++i) {
-      const Label& label = *captions[i].second;
-      CaptionLook look{label.Visible, label.Caption(), label.Left, label.Top};
+      const Caption& label = *captions[i].second;
+      CaptionLook look{label.shown, label.Text(), label.place.x, label.place.y};
       // A hidden caption looks the same wherever it stands and whatever it says.
       const std::optional<CaptionLook>& last = lastCaptions_[i];
       const bool same = last && (look == *last || (!look.shown && !last->shown));
@@ -346,17 +349,17 @@ class TracedGame {
 
     // The title screen: its picture, its buttons and whether they take clicks.
     std::string title =
-        std::string(Probe(g).Look().titleFrame.Visible ? "picture shown" : "picture hidden") +
-        (Probe(g).Look().titleButtons.Visible ? ", buttons shown" : ", buttons hidden");
+        std::string(Probe(g).Look().titleFrame.shown ? "picture shown" : "picture hidden") +
+        (Probe(g).Look().titleButtons.shown ? ", buttons shown" : ", buttons hidden");
     for (const Button* b : {&Probe(g).Look().startButton, &Probe(g).Look().settingsButton,
                             &Probe(g).Look().aboutButton, &Probe(g).Look().exitButton})
-      title += ", " + b->Caption + (b->Enabled ? " on" : " off");
+      title += ", " + b->text + (b->enabled ? " on" : " off");
     if (title != lastTitle_) trace_.Line("title screen: " + title);
     lastTitle_ = title;
 
     // The status bar's panels.
     for (int n = 1; n <= g.Status().Count(); ++n) {
-      const std::string& text = g.Status().Panel(n).Text;
+      const std::string& text = g.Status().Panel(n).text;
       if (lastPanels_[n] == text) continue;
       lastPanels_[n] = text;
       trace_.Line("status panel " + std::to_string(n) + ": \"" + text + "\"");
@@ -414,7 +417,7 @@ class TracedGame {
   Game game_;
 
   int64_t nextCheckpoint_ = 1000;
-  Sprite lastBall_, lastBallLook_, lastPaddleLook_, lastPowerUp_;
+  SpriteSeen lastBall_, lastBallLook_, lastPaddleLook_, lastPowerUp_;
   std::pair<int, int> lastVelocity_{0, 0};
   std::array<std::optional<CaptionLook>, 8> lastCaptions_{};
   std::string lastTitle_;
@@ -476,7 +479,7 @@ TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
   ASSERT_TRUE(t.game().EndPromptOpen());
   t.Do("clicks \"继续\"", [](Game& g) { g.Choose(EndPromptChoice::kContinue); });
   t.Wait(2500);
-  t.Key(kKeyF4, "F4");
+  t.Key(GameKey::kF4, "F4");
   ExpectGolden("victory", t.Finish());
 }
 
@@ -512,33 +515,33 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   t.Comment(
       "dialog over the menu and from the title, the about box, F4 in flight and in the blink");
   t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
-  t.Key(kKeyF2, "F2");
+  t.Key(GameKey::kF2, "F2");
   t.Wait(2000);
   t.MouseTo(3000);
-  t.Key(kKeyUp, "Up");
-  t.Key(kKeyUp, "Up");
-  t.Key(kKeyDown, "Down");
-  t.Key(kKeyRight, "Right");
-  t.Key(kKeyLeft, "Left");
-  t.Key(kKeyLeft, "Left");
-  t.Key(kKeySpace, "Space");
+  t.Key(GameKey::kUp, "Up");
+  t.Key(GameKey::kUp, "Up");
+  t.Key(GameKey::kDown, "Down");
+  t.Key(GameKey::kRight, "Right");
+  t.Key(GameKey::kLeft, "Left");
+  t.Key(GameKey::kLeft, "Left");
+  t.Key(GameKey::kSpace, "Space");
   t.Play(
       1500, [] { return false; }, t.FollowBall());
-  t.Key(kKeyF3, "F3");
+  t.Key(GameKey::kF3, "F3");
   t.MouseTo(9000);
   t.Click();
   t.Idle(3000);
-  t.Key(kKeyF3, "F3");
+  t.Key(GameKey::kF3, "F3");
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // The game menu: "取消".
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kEscape, "Esc");
   t.Wait(1500);
   t.Do("clicks \"取消\"", [](Game& g) { g.Choose(EscMenuChoice::kCancel); });
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // "设置" over the menu, a new colour, paddle and sound off, then "取消" on the menu.
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kEscape, "Esc");
   t.Do("clicks \"设置\"", [](Game& g) { g.Choose(EscMenuChoice::kSettings); });
   t.Do("chooses colour 4, paddle 7, sound off and \"确定\"", [](Game& g) {
     SettingsChoice c = PresetFrom(g);
@@ -556,15 +559,15 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // "重新开始" from the pause.
-  t.Key(kKeyF3, "F3");
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kF3, "F3");
+  t.Key(GameKey::kEscape, "Esc");
   t.Do("clicks \"重新开始\"", [](Game& g) { g.Choose(EscMenuChoice::kRestart); });
   t.Wait(2500);
-  t.Key(kKeySpace, "Space");
+  t.Key(GameKey::kSpace, "Space");
   t.Play(
       1000, [] { return false; }, t.FollowBall());
   // "返回" to the title.
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kEscape, "Esc");
   t.Do("clicks \"返回\"", [](Game& g) { g.Choose(EscMenuChoice::kReturn); });
   t.Idle(2000);
   // The settings dialog and the about box from the title screen.
@@ -583,13 +586,13 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   t.Wait(2000);
   t.Play(
       2000, [] { return false; }, t.FollowBall());
-  t.Key(kKeyF4, "F4");
-  t.Key(kKeyF2, "F2");
+  t.Key(GameKey::kF4, "F4");
+  t.Key(GameKey::kF2, "F2");
   t.Wait(700);
-  t.Key(kKeyF4, "F4");
-  t.Key(kKeyEscape, "Esc");
+  t.Key(GameKey::kF4, "F4");
+  t.Key(GameKey::kEscape, "Esc");
   t.Wait(2000);
-  t.Key(kKeyF4, "F4");
+  t.Key(GameKey::kF4, "F4");
   t.Idle(3000);
   ExpectGolden("round_trips", t.Finish());
 }
@@ -640,16 +643,16 @@ TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
   t.Wait(2000);
   for (int kind = 1; kind <= 6; ++kind) {
     for (bool catchIt : {true, false}) {
-      const Image& paddle = Probe(t.game()).paddle().Sprite();
-      const Image& powerUp = Probe(t.game()).powerUps().Sprite();
-      const float middle = paddle.Left + paddle.Width / 2;
+      const Sprite& paddle = Probe(t.game()).paddle().Sprite();
+      const FallingPowerUp& powerUp = Probe(t.game()).powerUps().Falling();
+      const float middle = paddle.place.x + paddle.size.width / 2;
       const float x = catchIt ? middle : (middle < kFormWidth / 2 ? 9500.0f : 1200.0f);
       t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks",
            [&](Game& g) { Probe(g).DropPowerUp(kind, x - 240, 4000); });
       // The paddle waits under it, or stands where it is.
-      for (int step = 0; powerUp.Visible; ++step) {
+      for (int step = 0; powerUp.shown; ++step) {
         ASSERT_LT(step, 2000);
-        if (catchIt) t.MouseTo(powerUp.Left + 240);
+        if (catchIt) t.MouseTo(powerUp.place.x + 240);
         t.Wait(10);
       }
       // Until the player has the ball again on the paddle, the effect showing.

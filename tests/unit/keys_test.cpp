@@ -28,16 +28,18 @@ enum class Input { kEsc, kF2, kF3, kF4, kSpace, kClick, kUp, kDown, kLeft, kRigh
 constexpr Input kInputs[] = {Input::kEsc,   Input::kF2,    Input::kF3,   Input::kF4,
                              Input::kSpace, Input::kClick, Input::kUp,   Input::kDown,
                              Input::kLeft,  Input::kRight, Input::kOther};
-const char* const kInputNames[] = {"Esc", "F2",   "F3",   "F4",    "Space", "click",
-                                   "Up",  "Down", "Left", "Right", "key A"};
+const char* const kInputNames[] = {"Esc", "F2",   "F3",   "F4",    "Space",      "click",
+                                   "Up",  "Down", "Left", "Right", "another key"};
 
 void Apply(Game& game, Input input) {
-  constexpr int kCodes[] = {kKeyEscape, kKeyF2,   kKeyF3,   kKeyF4,    kKeySpace, 0,
-                            kKeyUp,     kKeyDown, kKeyLeft, kKeyRight, 'A'};
+  // The click's place holds no key.
+  constexpr GameKey kKeys[] = {GameKey::kEscape, GameKey::kF2,    GameKey::kF3,   GameKey::kF4,
+                               GameKey::kSpace,  GameKey::kOther, GameKey::kUp,   GameKey::kDown,
+                               GameKey::kLeft,   GameKey::kRight, GameKey::kOther};
   if (input == Input::kClick)
     game.Launch();
   else
-    game.KeyDown(kCodes[static_cast<int>(input)]);
+    game.KeyDown(kKeys[static_cast<int>(input)]);
 }
 
 // What an input is to do: nothing (every part of the snapshot as it was), lead
@@ -93,8 +95,8 @@ TEST(KeysTest, EveryInputInEveryState) {
       // Middle settings, so that every arrow has room to step.
       Probe(p.game).settings().ballColor = 3;
       Probe(p.game).settings().boardStyle = 5;
-      Probe(p.game).ball().SetPicture(p.game.pictures().balls.at(3).Picture);
-      Probe(p.game).paddle().SetPicture(p.game.pictures().paddles.at(5).Picture);
+      Probe(p.game).ball().SetPicture(p.game.pictures().balls.at(3));
+      Probe(p.game).paddle().SetPicture(p.game.pictures().paddles.at(5));
       p.Reach(row.state);
       ASSERT_FALSE(HasFatalFailure());
 
@@ -124,9 +126,12 @@ TEST(KeysTest, EveryInputInEveryState) {
 
 TEST(KeysTest, ArrowsStopAtTheEndsOfTheirRanges) {
   struct Case {
-    int key;
+    GameKey key;
     int16_t colour, style;
-  } cases[] = {{kKeyUp, 1, 5}, {kKeyDown, 6, 5}, {kKeyLeft, 3, 1}, {kKeyRight, 3, 10}};
+  } cases[] = {{GameKey::kUp, 1, 5},
+               {GameKey::kDown, 6, 5},
+               {GameKey::kLeft, 3, 1},
+               {GameKey::kRight, 3, 10}};
   for (const Case& c : cases) {
     Player p;
     p.Reach(RunState::kBallOnPaddle);
@@ -134,20 +139,20 @@ TEST(KeysTest, ArrowsStopAtTheEndsOfTheirRanges) {
     Probe(p.game).settings().boardStyle = c.style;
     const Snapshot before = p.Take();
     p.game.KeyDown(c.key);
-    EXPECT_EQ(Differences(before, p.Take()), "") << c.key;
+    EXPECT_EQ(Differences(before, p.Take()), "") << KeyName(c.key);
   }
 }
 
 TEST(KeysTest, ArrowsStepTheLookUpToTheEnds) {
   struct Case {
-    int key;
+    GameKey key;
     int16_t colour, style;  // before
     int16_t colourAfter, styleAfter;
   } cases[] = {
-      {kKeyDown, 5, 5, 6, 5},
-      {kKeyUp, 2, 5, 1, 5},
-      {kKeyRight, 3, 9, 3, 10},
-      {kKeyLeft, 3, 2, 3, 1},
+      {GameKey::kDown, 5, 5, 6, 5},
+      {GameKey::kUp, 2, 5, 1, 5},
+      {GameKey::kRight, 3, 9, 3, 10},
+      {GameKey::kLeft, 3, 2, 3, 1},
   };
   for (const Case& c : cases) {
     Player p;
@@ -155,16 +160,14 @@ TEST(KeysTest, ArrowsStepTheLookUpToTheEnds) {
     Probe(p.game).settings().ballColor = c.colour;
     Probe(p.game).settings().boardStyle = c.style;
     p.game.KeyDown(c.key);
-    EXPECT_EQ(p.game.CurrentSettings().ballColor, c.colourAfter) << c.key;
-    EXPECT_EQ(p.game.CurrentSettings().boardStyle, c.styleAfter) << c.key;
-    if (c.key == kKeyUp || c.key == kKeyDown)
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Picture,
-                p.game.pictures().balls.at(c.colourAfter).Picture)
-          << c.key;
+    EXPECT_EQ(p.game.CurrentSettings().ballColor, c.colourAfter) << KeyName(c.key);
+    EXPECT_EQ(p.game.CurrentSettings().boardStyle, c.styleAfter) << KeyName(c.key);
+    if (c.key == GameKey::kUp || c.key == GameKey::kDown)
+      EXPECT_EQ(Probe(p.game).ball().Sprite().picture, p.game.pictures().balls.at(c.colourAfter))
+          << KeyName(c.key);
     else
-      EXPECT_EQ(Probe(p.game).paddle().Sprite().Picture,
-                p.game.pictures().paddles.at(c.styleAfter).Picture)
-          << c.key;
+      EXPECT_EQ(Probe(p.game).paddle().Sprite().picture, p.game.pictures().paddles.at(c.styleAfter))
+          << KeyName(c.key);
   }
 }
 
@@ -178,15 +181,15 @@ struct RoundTrip {
 };
 
 void PauseAndResume(Player& p) {
-  p.game.KeyDown(kKeyF3);
+  p.game.KeyDown(GameKey::kF3);
   p.Wait(5000);
   p.game.MouseMove(0, 8000);  // the paddle is frozen
   p.game.Launch();            // and the launch refused
-  p.game.KeyDown(kKeyF3);
+  p.game.KeyDown(GameKey::kF3);
 }
 
 void MenuAndCancel(Player& p) {
-  p.game.KeyDown(kKeyEscape);
+  p.game.KeyDown(GameKey::kEscape);
   ASSERT_TRUE(p.game.EscMenuOpen());
   p.Wait(5000);
   p.game.MouseMove(0, 8000);
@@ -209,31 +212,31 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
     const int64_t due = Probe(p.game).ballTimer().Due() - p.rig.scheduler.Now();
     trip.go(p);
     Snapshot after = p.Take();
-    after.erase("forms shown");
-    before.erase("forms shown");
+    after.erase("pop-ups shown");
+    before.erase("pop-ups shown");
     EXPECT_EQ(Differences(before, after), "");
     EXPECT_EQ(Classify(p.game), trip.from);
 
     if (trip.from == RunState::kInFlight) {
       // The flight goes on one full tick later, with the same step.
-      const float left = Probe(p.game).ball().Sprite().Left,
-                  top = Probe(p.game).ball().Sprite().Top;
+      const float left = Probe(p.game).ball().Sprite().place.x,
+                  top = Probe(p.game).ball().Sprite().place.y;
       p.Wait(9);
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Left, left)
+      EXPECT_EQ(Probe(p.game).ball().Sprite().place.x, left)
           << "a fresh interval, not the " << due << " ms left";
       p.Wait(1);
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Left, left + Probe(p.game).ball().DX());
-      EXPECT_EQ(Probe(p.game).ball().Sprite().Top, top + Probe(p.game).ball().DY());
+      EXPECT_EQ(Probe(p.game).ball().Sprite().place.x, left + Probe(p.game).ball().DX());
+      EXPECT_EQ(Probe(p.game).ball().Sprite().place.y, top + Probe(p.game).ball().DY());
     }
     if (trip.from == RunState::kPause) {
       const std::string clock = Probe(p.game).clock().Text();
-      const float paddle = Probe(p.game).paddle().Sprite().Left;
+      const float paddle = Probe(p.game).paddle().Sprite().place.x;
       p.Wait(3000);
       p.game.MouseMove(0, 8000);
       EXPECT_EQ(Probe(p.game).clock().Text(), clock) << "the clock stays stopped";
-      EXPECT_EQ(Probe(p.game).paddle().Sprite().Left, paddle) << "the paddle stays frozen";
-      EXPECT_TRUE(Probe(p.game).Look().pauseCaption.Visible);
-      p.game.KeyDown(kKeyF3);
+      EXPECT_EQ(Probe(p.game).paddle().Sprite().place.x, paddle) << "the paddle stays frozen";
+      EXPECT_TRUE(Probe(p.game).Look().pauseCaption.shown);
+      p.game.KeyDown(GameKey::kF3);
       EXPECT_EQ(Classify(p.game), RunState::kInFlight);
     }
   }
@@ -242,15 +245,15 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
 TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
   Player p;
   p.Reach(RunState::kPause);
-  p.game.KeyDown(kKeyF4);
+  p.game.KeyDown(GameKey::kF4);
   EXPECT_EQ(Classify(p.game), RunState::kTitle);
-  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.Visible);
+  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.shown);
   EXPECT_EQ(p.phase(), Phase::kTitle);
   EXPECT_FALSE(Probe(p.game).bricks().OnField());
   EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
 
   p.game.Click(TitleButton::kStart);
-  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.Visible);
+  EXPECT_FALSE(Probe(p.game).Look().pauseCaption.shown);
   p.Wait(2000);
   EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
   EXPECT_TRUE(p.s.paddleLive);
@@ -279,7 +282,7 @@ TEST(KeysTest, EscMenuButtons) {
     p.s.lives = 3;
     SetClock(p.game, "04:31");
     ASSERT_FALSE(HasFatalFailure());
-    p.game.KeyDown(kKeyEscape);
+    p.game.KeyDown(GameKey::kEscape);
     EXPECT_FALSE(p.rig.cursor.Held()) << "the pointer is free while the menu is open";
     p.Choose(c.button);
     EXPECT_EQ(Classify(p.game), c.to);
@@ -299,7 +302,7 @@ TEST(KeysTest, EscMenuButtons) {
     }
     if (c.to == RunState::kEscMenu) {
       EXPECT_TRUE(p.game.SettingsOpen());
-      EXPECT_EQ(p.rig.forms.shown.back(), "settings");
+      EXPECT_EQ(p.rig.windows.shown.back(), "settings");
       p.game.SettingsClosed();
       EXPECT_TRUE(p.game.EscMenuOpen()) << "the menu stays open under the settings";
     }
@@ -316,7 +319,7 @@ TEST(KeysTest, RestartFromALongerLevelLeavesOnlyLevelOne) {
   ASSERT_EQ(p.s.level, 2);
   ASSERT_EQ(Probe(p.game).bricks().RowCount(), 11);
   p.Fly(100);
-  p.game.KeyDown(kKeyEscape);
+  p.game.KeyDown(GameKey::kEscape);
   p.Choose(EscMenuChoice::kRestart);
   EXPECT_EQ(p.s.level, 1);
   EXPECT_EQ(Probe(p.game).bricks().RowCount(), 8);
@@ -338,7 +341,7 @@ TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
       {"settings over the Esc menu",
        [](Player& p) {
          p.Reach(RunState::kBallOnPaddle);
-         p.game.KeyDown(kKeyEscape);
+         p.game.KeyDown(GameKey::kEscape);
          p.game.Choose(EscMenuChoice::kSettings);
        }},
   };
@@ -350,13 +353,13 @@ TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
       {"游戏设置", [](Game& g) { g.Click(TitleButton::kSettings); }},
       {"关于游戏", [](Game& g) { g.Click(TitleButton::kAbout); }},
       {"退出游戏", [](Game& g) { g.Click(TitleButton::kExit); }},
-      {"F2 on the title picture", [](Game& g) { Probe(g).TitlePictureKeyDown(kKeyF2); }},
-      {"F2", [](Game& g) { g.KeyDown(kKeyF2); }},
-      {"Esc", [](Game& g) { g.KeyDown(kKeyEscape); }},
-      {"F3", [](Game& g) { g.KeyDown(kKeyF3); }},
-      {"F4", [](Game& g) { g.KeyDown(kKeyF4); }},
-      {"Space", [](Game& g) { g.KeyDown(kKeySpace); }},
-      {"Down", [](Game& g) { g.KeyDown(kKeyDown); }},
+      {"F2 on the title picture", [](Game& g) { Probe(g).TitlePictureKeyDown(GameKey::kF2); }},
+      {"F2", [](Game& g) { g.KeyDown(GameKey::kF2); }},
+      {"Esc", [](Game& g) { g.KeyDown(GameKey::kEscape); }},
+      {"F3", [](Game& g) { g.KeyDown(GameKey::kF3); }},
+      {"F4", [](Game& g) { g.KeyDown(GameKey::kF4); }},
+      {"Space", [](Game& g) { g.KeyDown(GameKey::kSpace); }},
+      {"Down", [](Game& g) { g.KeyDown(GameKey::kDown); }},
       {"click on the field", [](Game& g) { g.Launch(); }},
   };
   for (const PopUp& popUp : popUps)

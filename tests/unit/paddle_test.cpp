@@ -39,14 +39,14 @@ TEST_F(PaddleTest, FollowsTheMouseWithinTheWindowWithTheBallOnItUntilLaunched) {
       Probe(game).paddle().SetPlace(1234, c.width);
       Probe(game).ball().PlaceAt(3000, 3000);
       game.MouseMove(c.x, 123);
-      EXPECT_EQ(Probe(game).paddle().Sprite().Left, c.left);
-      EXPECT_EQ(Probe(game).paddle().Sprite().Top, 7500);
+      EXPECT_EQ(Probe(game).paddle().Sprite().place.x, c.left);
+      EXPECT_EQ(Probe(game).paddle().Sprite().place.y, 7500);
       if (launched) {
-        EXPECT_EQ(Probe(game).ball().Sprite().Left, 3000);
-        EXPECT_EQ(Probe(game).ball().Sprite().Top, 3000);
+        EXPECT_EQ(Probe(game).ball().Sprite().place.x, 3000);
+        EXPECT_EQ(Probe(game).ball().Sprite().place.y, 3000);
       } else {
-        EXPECT_EQ(Probe(game).ball().Sprite().Left, c.left + (c.width - 250) / 2);
-        EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250);
+        EXPECT_EQ(Probe(game).ball().Sprite().place.x, c.left + (c.width - 250) / 2);
+        EXPECT_EQ(Probe(game).ball().Sprite().place.y, 7250);
       }
     }
   }
@@ -57,9 +57,9 @@ TEST_F(PaddleTest, NothingMovesWhileThePaddleIsFrozen) {
   for (bool launched : {true, false}) {
     s.ballLaunched = launched;
     for (float x : {0.0f, 5000.0f, 11000.0f}) game.MouseMove(x, 7000);
-    EXPECT_EQ(Probe(game).paddle().Sprite().Left, 4850);
-    EXPECT_EQ(Probe(game).ball().Sprite().Left, 3000);
-    EXPECT_EQ(Probe(game).ball().Sprite().Top, 3000);
+    EXPECT_EQ(Probe(game).paddle().Sprite().place.x, 4850);
+    EXPECT_EQ(Probe(game).ball().Sprite().place.x, 3000);
+    EXPECT_EQ(Probe(game).ball().Sprite().place.y, 3000);
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(PaddleTest, ThePointerBandLiesBetweenThePaddleAndTheStatusBar) {
     // (client 7725), above the status bar (the client's last 300 twips).
     EXPECT_GE(15.0f * static_cast<float>(Probe(game).PointerBand().top), clientTop + 7725);
     EXPECT_LE(15.0f * static_cast<float>(Probe(game).PointerBand().bottom),
-              clientTop + clientHeight - game.Status().Height);
+              clientTop + clientHeight - game.Status().height);
   }
 }
 

@@ -105,27 +105,23 @@ struct Player {
   Game& game = rig.game;
   GameState& s = Probe(game).state();
 
-  Player() { game.Load(); }
+  Player() { game.StartUp(); }
 
   void Wait(int64_t ms) { rig.scheduler.AdvanceBy(ms); }
-  float BallCentre() const { return Probe(game).ball().Sprite().Left + 125; }
+  float BallCentre() const { return Probe(game).ball().Sprite().place.x + 125; }
   // The paddle under the ball, or as far from it as the field allows.
   void Follow() { game.MouseMove(BallCentre(), 8000); }
   void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
   // The kind (1..6) of the power-up shown falling, 0 when none is shown.
-  int FallingKind() const {
-    return Probe(game).powerUps().Sprite().Visible
-               ? BankIndexOf(game.pictures().powerUps, Probe(game).powerUps().Sprite().Picture)
-               : 0;
-  }
+  int FallingKind() const { return Probe(game).powerUps().FallingKind(); }
   // The paddle under the falling power-up's centre.
-  void CatchPowerUp() { game.MouseMove(Probe(game).powerUps().Sprite().Left + 240, 8000); }
+  void CatchPowerUp() { game.MouseMove(Probe(game).powerUps().Falling().place.x + 240, 8000); }
   // A button of a pop-up: the game's handler runs, and once no pop-up is left
   // the desktop brings the game window back in front.
   template <typename Choice>
   void Choose(Choice choice) {
     game.Choose(choice);
-    if (!game.AnyFormOpen()) rig.cursor.BringToFront();
+    if (!game.AnyPopupOpen()) rig.cursor.BringToFront();
   }
   Phase phase() const { return game.CurrentPhase(); }
   bool ControlIsOurs() const { return phase() == Phase::kPlay; }
@@ -195,7 +191,7 @@ struct Player {
         break;
       case RunState::kTitleAfterFlight:
         Reach(RunState::kInFlight);
-        game.KeyDown(kKeyF4);
+        game.KeyDown(GameKey::kF4);
         break;
       case RunState::kTitleAfterGameOver:
         Reach(RunState::kEndPrompt);
@@ -214,7 +210,7 @@ struct Player {
         break;
       case RunState::kPause:
         Reach(RunState::kInFlight);
-        game.KeyDown(kKeyF3);
+        game.KeyDown(GameKey::kF3);
         break;
       case RunState::kLevelPassed:
         ToBallOnPaddle();
@@ -248,7 +244,7 @@ struct Player {
         break;
       case RunState::kEscMenu:
         Reach(RunState::kInFlight);
-        game.KeyDown(kKeyEscape);
+        game.KeyDown(GameKey::kEscape);
         break;
     }
     ASSERT_EQ(Classify(game),
@@ -259,7 +255,7 @@ struct Player {
   }
 
   int Shown(const std::string& form) const {
-    return static_cast<int>(std::count(rig.forms.shown.begin(), rig.forms.shown.end(), form));
+    return static_cast<int>(std::count(rig.windows.shown.begin(), rig.windows.shown.end(), form));
   }
 
   Snapshot Take() const {
@@ -277,19 +273,19 @@ struct Player {
     m["boardStyle"] = std::to_string(game.CurrentSettings().boardStyle);
     m["ball"] = std::to_string(Probe(game).ball().DX()) + "," +
                 std::to_string(Probe(game).ball().DY()) + " at " +
-                std::to_string(Probe(g).ball().Sprite().Left) + "," +
-                std::to_string(Probe(g).ball().Sprite().Top) + " shown " +
-                b(Probe(g).ball().Sprite().Visible);
-    m["paddle"] = std::to_string(Probe(g).paddle().Sprite().Left) + "," +
-                  std::to_string(Probe(g).paddle().Sprite().Top) + " shown " +
-                  b(Probe(g).paddle().Sprite().Visible);
-    m["ballPicture"] = Probe(g).ball().Sprite().Picture
-                           ? std::to_string(Probe(g).ball().Sprite().Picture->index)
+                std::to_string(Probe(g).ball().Sprite().place.x) + "," +
+                std::to_string(Probe(g).ball().Sprite().place.y) + " shown " +
+                b(Probe(g).ball().Sprite().shown);
+    m["paddle"] = std::to_string(Probe(g).paddle().Sprite().place.x) + "," +
+                  std::to_string(Probe(g).paddle().Sprite().place.y) + " shown " +
+                  b(Probe(g).paddle().Sprite().shown);
+    m["ballPicture"] = Probe(g).ball().Sprite().picture
+                           ? std::to_string(Probe(g).ball().Sprite().picture->index)
                            : "-";
-    m["paddlePicture"] = Probe(g).paddle().Sprite().Picture
-                             ? std::to_string(Probe(g).paddle().Sprite().Picture->index)
+    m["paddlePicture"] = Probe(g).paddle().Sprite().picture
+                             ? std::to_string(Probe(g).paddle().Sprite().picture->index)
                              : "-";
-    m["paddleWidth"] = std::to_string(Probe(g).paddle().Sprite().Width);
+    m["paddleWidth"] = std::to_string(Probe(g).paddle().Sprite().size.width);
     m["settings"] = std::to_string(game.CurrentSettings().soundEffect) + " " +
                     std::to_string(game.CurrentSettings().gameMode);
     m["effect"] = std::to_string(Probe(game).powerUps().Effect()) + " sticky " +
@@ -297,16 +293,16 @@ struct Player {
                   std::to_string(Probe(game).ball().SpeedSquared()) + "/" +
                   std::to_string(Probe(game).ball().Spread());
     m["power-up"] = std::to_string(FallingKind()) + " at " +
-                    std::to_string(Probe(g).powerUps().Sprite().Left) + "," +
-                    std::to_string(Probe(g).powerUps().Sprite().Top) + " notice " +
-                    b(Probe(g).Look().extraBallNotice.Visible);
+                    std::to_string(Probe(g).powerUps().Falling().place.x) + "," +
+                    std::to_string(Probe(g).powerUps().Falling().place.y) + " notice " +
+                    b(Probe(g).Look().extraBallNotice.shown);
     for (const Timer* t :
          {&Probe(g).ballTimer(), &Probe(g).startBlinkTimer(), &Probe(g).levelPassedTimer(),
           &Probe(g).ballLostTimer(), &Probe(g).pointerBandTimer(), &Probe(g).runClockTimer(),
           &Probe(g).powerUpFallTimer(), &Probe(g).paddleGrowTimer(), &Probe(g).paddleShrinkTimer(),
           &Probe(g).extraBallNoticeTimer()})
       m["timer " + t->Name()] = b(t->Enabled());
-    const std::pair<const char*, const Label*> labels[] = {
+    const std::pair<const char*, const Caption*> labels[] = {
         {"startCaption", &Probe(g).Look().startCaption},
         {"timeOverCaption", &Probe(g).Look().timeOverCaption},
         {"titleCaption", &Probe(g).Look().titleCaption},
@@ -314,13 +310,13 @@ struct Player {
         {"gameOverCaption", &Probe(g).Look().gameOverCaption},
         {"levelPassedCaption", &Probe(g).Look().levelPassedCaption},
         {"victoryCaption", &Probe(g).Look().victoryCaption}};
-    for (const auto& [name, label] : labels) m[name] = b(label->Visible);
-    m["title"] = b(Probe(g).Look().titleFrame.Visible) + b(Probe(g).Look().titleButtons.Visible) +
-                 b(Probe(g).Look().startButton.Enabled);
+    for (const auto& [name, label] : labels) m[name] = b(label->shown);
+    m["title"] = b(Probe(g).Look().titleFrame.shown) + b(Probe(g).Look().titleButtons.shown) +
+                 b(Probe(g).Look().startButton.enabled);
     std::string shown;
-    for (const auto& f : rig.forms.shown) shown += f + " ";
-    m["forms shown"] = shown;
-    m["forms open"] =
+    for (const auto& f : rig.windows.shown) shown += f + " ";
+    m["pop-ups shown"] = shown;
+    m["pop-ups open"] =
         b(g.EscMenuOpen()) + b(g.EndPromptOpen()) + b(g.SettingsOpen()) + b(Probe(g).AboutOpen());
     m["bricks"] = b(Probe(g).bricks().OnField()) + " " + std::to_string(BricksLeft(g)) + " rows " +
                   std::to_string(Probe(g).bricks().RowCount()) + " cleared " +
@@ -337,7 +333,7 @@ struct Player {
                          : "free";
     m["game window in front"] = b(c.GameWindowInFront());
     for (int n = 1; n <= g.Status().Count(); ++n)
-      m["panel " + std::to_string(n)] = g.Status().Panel(n).Text;
+      m["panel " + std::to_string(n)] = g.Status().Panel(n).text;
     return m;
   }
 };

@@ -21,7 +21,7 @@ struct PowerUpTest : testing::GameTest {
     Probe(game).settings().soundEffect = 1;
     rig.StartAndWaitOutTheBlink();
     ASSERT_TRUE(s.paddleLive);
-    ASSERT_FALSE(Probe(game).powerUps().Sprite().Visible);
+    ASSERT_FALSE(Probe(game).powerUps().Falling().shown);
     rig.sound.played.clear();
   }
 
@@ -29,7 +29,7 @@ struct PowerUpTest : testing::GameTest {
   void PushDraw(int draw) { rig.random.Push((draw - 0.5) / 50); }
 
   float PaddleCentre() const {
-    return Probe(game).paddle().Sprite().Left + Probe(game).paddle().Sprite().Width / 2;
+    return Probe(game).paddle().Sprite().place.x + Probe(game).paddle().Sprite().size.width / 2;
   }
 
   // A power-up of `kind` falling with its centre at x and its bottom edge at y.
@@ -37,9 +37,9 @@ struct PowerUpTest : testing::GameTest {
 
   // A power-up over the paddle's middle, caught at the next fall tick.
   void Catch(int kind) {
-    Hover(kind, PaddleCentre(), Probe(game).paddle().Sprite().Top);
+    Hover(kind, PaddleCentre(), Probe(game).paddle().Sprite().place.y);
     rig.scheduler.AdvanceBy(10);
-    ASSERT_FALSE(Probe(game).powerUps().Sprite().Visible) << "caught";
+    ASSERT_FALSE(Probe(game).powerUps().Falling().shown) << "caught";
   }
 
   // The ball in flight at a place in the open field, below the bricks.
@@ -74,14 +74,12 @@ TEST_F(PowerUpTest, EveryDrawDropsItsKindOrNothing) {
       const bool drops = kind != 0 && !(kind == 2 && level == 15);
       const std::string what = "level " + std::to_string(level) + " draw " + std::to_string(draw);
       EXPECT_EQ(Probe(game).powerUps().LastDraw(), kind != 0 ? kind : draw) << what;
-      EXPECT_EQ(Probe(game).powerUps().Sprite().Visible, drops) << what;
+      EXPECT_EQ(Probe(game).powerUps().Falling().shown, drops) << what;
       EXPECT_EQ(Probe(game).powerUpFallTimer().Enabled(), drops) << what;
       if (drops) {
-        EXPECT_EQ(Probe(game).powerUps().Sprite().Picture,
-                  game.pictures().powerUps.at(kind).Picture)
-            << what;
-        EXPECT_EQ(Probe(game).powerUps().Sprite().Left, 1440 + 350) << what;
-        EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065) << what;
+        EXPECT_EQ(Probe(game).powerUps().Falling().kind, kind) << what;
+        EXPECT_EQ(Probe(game).powerUps().Falling().place.x, 1440 + 350) << what;
+        EXPECT_EQ(Probe(game).powerUps().Falling().place.y, 1065) << what;
       }
       EXPECT_EQ(DropSoundDue(), drops) << what;
     }
@@ -93,17 +91,16 @@ TEST_F(PowerUpTest, NothingDropsWhileOneFalls) {
   PushDraw(3);
   Probe(game).MaybeDropPowerUp(1440, 1065);
   rig.scheduler.AdvanceBy(30);
-  const float top = Probe(game).powerUps().Sprite().Top;
+  const float top = Probe(game).powerUps().Falling().place.y;
   ASSERT_EQ(top, 1065 + 3 * 70);
 
   for (int draw : {1, 4, 11}) {
     PushDraw(draw);
     Probe(game).MaybeDropPowerUp(8160, 2385);
     EXPECT_EQ(rig.random.Queued(), 0u) << "the draw is still made";
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Picture, game.pictures().powerUps.at(3).Picture)
-        << draw;
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Left, 1790) << draw;
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, top) << draw;
+    EXPECT_EQ(Probe(game).powerUps().Falling().kind, kLongPaddle) << draw;
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.x, 1790) << draw;
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.y, top) << draw;
   }
 }
 
@@ -114,8 +111,8 @@ TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
   while (Probe(game).powerUpFallTimer().Enabled()) {
     rig.scheduler.AdvanceBy(10);
     top += 70;
-    ASSERT_EQ(Probe(game).powerUps().Sprite().Top, top);
-    ASSERT_EQ(Probe(game).powerUps().Sprite().Visible, Probe(game).powerUpFallTimer().Enabled());
+    ASSERT_EQ(Probe(game).powerUps().Falling().place.y, top);
+    ASSERT_EQ(Probe(game).powerUps().Falling().shown, Probe(game).powerUpFallTimer().Enabled());
     ASSERT_EQ(rig.sound.played, std::vector<int>{5});
     ASSERT_LE(top, 9000 + 140) << "gone once its Top passes the window's height";
   }
@@ -126,7 +123,7 @@ TEST_F(PowerUpTest, AMissedPowerUpFallsOutOfTheFieldWithOneDropSound) {
 
   PushDraw(4);
   Probe(game).MaybeDropPowerUp(80, 735);
-  EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible) << "drops are possible again";
+  EXPECT_TRUE(Probe(game).powerUps().Falling().shown) << "drops are possible again";
 }
 
 TEST_F(PowerUpTest, CatchBandEdges) {
@@ -151,11 +148,11 @@ TEST_F(PowerUpTest, CatchBandEdges) {
     rig.sound.played.clear();
     Hover(4, c.centre, c.bottom);
     Probe(game).StepPowerUpFall();
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Visible, !c.caught) << c.what;
+    EXPECT_EQ(Probe(game).powerUps().Falling().shown, !c.caught) << c.what;
     EXPECT_EQ(Probe(game).powerUpFallTimer().Enabled(), !c.caught) << c.what;
     EXPECT_EQ(Probe(game).powerUps().Sticky(), c.caught) << c.what;
     EXPECT_EQ(rig.sound.played, c.caught ? std::vector<int>{7} : std::vector<int>{}) << c.what;
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Top + 480, c.bottom + 70)
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.y + 480, c.bottom + 70)
         << c.what << ": it steps on regardless";
   }
 }
@@ -172,7 +169,7 @@ TEST_F(PowerUpTest, APowerUpOverThePaddleIsCaughtFromEveryRow) {
       ++ticks;
     }
     EXPECT_EQ(s.lives, lives + 1) << "row " << row;
-    const float bottomWhenCaught = Probe(game).powerUps().Sprite().Top - 70 + 480;
+    const float bottomWhenCaught = Probe(game).powerUps().Falling().place.y - 70 + 480;
     EXPECT_GE(bottomWhenCaught, 7500) << "row " << row;
     EXPECT_LE(bottomWhenCaught, 7570) << "row " << row;
     if (row == 1) {
@@ -232,14 +229,16 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
   for (const auto& c : cases) {
     TestRig r;
     Game& g = r.game;
-    g.Load();
+    g.StartUp();
     Probe(g).settings().soundEffect = 1;
     r.StartAndWaitOutTheBlink();
-    const float centre = Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2;
+    const float centre =
+        Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2;
     auto catchKind = [&](int kind) {
       Probe(g).DropPowerUp(
-          kind, Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2 - 240,
-          Probe(g).paddle().Sprite().Top - 480);
+          kind,
+          Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2 - 240,
+          Probe(g).paddle().Sprite().place.y - 480);
       r.scheduler.AdvanceBy(10);
     };
     const std::string what = "kind " + std::to_string(c.kind) + " over " + std::to_string(c.before);
@@ -248,7 +247,7 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
       r.scheduler.AdvanceBy(100);
     }
     ASSERT_EQ(Probe(g).powerUps().Effect(), c.before) << what;
-    ASSERT_EQ(Probe(g).paddle().Sprite().Width, c.before == 3 ? 2100 : 1300) << what;
+    ASSERT_EQ(Probe(g).paddle().Sprite().size.width, c.before == 3 ? 2100 : 1300) << what;
     r.sound.played.clear();
 
     catchKind(c.kind);
@@ -256,13 +255,15 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     Widths widths;
     for (int tick = 0; tick < 4; ++tick) {
       r.scheduler.AdvanceBy(10);
-      widths.push_back(Probe(g).paddle().Sprite().Width);
-      EXPECT_EQ(Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2, centre)
+      widths.push_back(Probe(g).paddle().Sprite().size.width);
+      EXPECT_EQ(Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2,
+                centre)
           << what << ": the centre is kept";
     }
     r.scheduler.AdvanceBy(50);
     EXPECT_EQ(widths, c.widths) << what;
-    EXPECT_EQ(Probe(g).paddle().Sprite().Width, c.widths.back()) << what << ": no further change";
+    EXPECT_EQ(Probe(g).paddle().Sprite().size.width, c.widths.back())
+        << what << ": no further change";
     EXPECT_FALSE(Probe(g).paddleGrowTimer().Enabled()) << what;
     EXPECT_FALSE(Probe(g).paddleShrinkTimer().Enabled()) << what;
     EXPECT_EQ(Probe(g).powerUps().Effect(), c.after) << what;
@@ -271,9 +272,9 @@ TEST_F(PowerUpTest, CatchByKindAndEffectInForce) {
     EXPECT_EQ(Probe(g).ball().Spread(), c.slow ? 40 : 60) << what;
     EXPECT_EQ(g.State().lives, c.lives) << what;
     EXPECT_EQ(g.CurrentPhase() == Phase::kLevelPassed, c.cleared) << what;
-    EXPECT_EQ(Probe(g).ball().Sprite().Top, c.kind == 6 ? 9101 : 7250) << what;
-    EXPECT_EQ(Probe(g).paddle().Sprite().Picture,
-              g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture)
+    EXPECT_EQ(Probe(g).ball().Sprite().place.y, c.kind == 6 ? 9101 : 7250) << what;
+    EXPECT_EQ(Probe(g).paddle().Sprite().picture,
+              g.pictures().paddles.at(g.CurrentSettings().boardStyle))
         << what;
   }
 }
@@ -301,10 +302,11 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
   for (const auto& c : cases) {
     TestRig r;
     Game& g = r.game;
-    g.Load();
+    g.StartUp();
     r.StartAndWaitOutTheBlink();
-    const float centre = Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2;
-    Probe(g).DropPowerUp(3, centre - 240, Probe(g).paddle().Sprite().Top - 480);
+    const float centre =
+        Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2;
+    Probe(g).DropPowerUp(3, centre - 240, Probe(g).paddle().Sprite().place.y - 480);
     r.scheduler.AdvanceBy(10);
     const int64_t caughtAt = r.scheduler.Now();
     ASSERT_EQ(Probe(g).powerUps().Effect(), 3) << c.what;
@@ -329,20 +331,21 @@ TEST_F(PowerUpTest, EndingTheEffectsWhileThePaddleGrowsLeavesItNormal) {
         break;
       case kCatchSticky:  // powerUpFallTimer ticks before paddleGrowTimer in the same instant
         r.scheduler.AdvanceTo(caughtAt + c.at - 10);
-        Probe(g).DropPowerUp(4, centre - 240, Probe(g).paddle().Sprite().Top - 480);
+        Probe(g).DropPowerUp(4, centre - 240, Probe(g).paddle().Sprite().place.y - 480);
         r.scheduler.AdvanceBy(10);
-        ASSERT_FALSE(Probe(g).powerUps().Sprite().Visible) << c.what;
+        ASSERT_FALSE(Probe(g).powerUps().Falling().shown) << c.what;
         break;
     }
-    float width = Probe(g).paddle().Sprite().Width;
+    float width = Probe(g).paddle().Sprite().size.width;
     for (int tick = 0; tick < 20; ++tick) {
       r.scheduler.AdvanceBy(5);
-      EXPECT_LE(Probe(g).paddle().Sprite().Width, width)
+      EXPECT_LE(Probe(g).paddle().Sprite().size.width, width)
           << c.what << ": the paddle no longer grows";
-      width = Probe(g).paddle().Sprite().Width;
+      width = Probe(g).paddle().Sprite().size.width;
     }
-    EXPECT_EQ(Probe(g).paddle().Sprite().Width, 1300) << c.what;
-    EXPECT_EQ(Probe(g).paddle().Sprite().Left + Probe(g).paddle().Sprite().Width / 2, centre)
+    EXPECT_EQ(Probe(g).paddle().Sprite().size.width, 1300) << c.what;
+    EXPECT_EQ(Probe(g).paddle().Sprite().place.x + Probe(g).paddle().Sprite().size.width / 2,
+              centre)
         << c.what;
     EXPECT_EQ(Probe(g).powerUps().Effect(), c.effect) << c.what;
     EXPECT_FALSE(Probe(g).paddleGrowTimer().Enabled()) << c.what;
@@ -354,20 +357,20 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   Catch(1);
   const int64_t first = rig.scheduler.Now();
   EXPECT_EQ(s.lives, 7);
-  EXPECT_EQ(game.Status().Panel(3).Text, "生命: 6");
-  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_EQ(game.Status().Panel(3).text, "生命: 6");
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown);
   EXPECT_TRUE(Probe(game).extraBallNoticeTimer().Enabled());
 
   rig.scheduler.AdvanceTo(first + 500);
-  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible) << "after one tick";
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown) << "after one tick";
   rig.scheduler.AdvanceTo(first + 690);
   Catch(1);  // a second catch while the notice shows
   EXPECT_EQ(s.lives, 8);
-  EXPECT_EQ(game.Status().Panel(3).Text, "生命: 7");
+  EXPECT_EQ(game.Status().Panel(3).text, "生命: 7");
   rig.scheduler.AdvanceTo(first + 999);
-  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown);
   rig.scheduler.AdvanceTo(first + 1000);
-  EXPECT_FALSE(Probe(game).Look().extraBallNotice.Visible)
+  EXPECT_FALSE(Probe(game).Look().extraBallNotice.shown)
       << "hidden at the second tick of the first count";
   EXPECT_FALSE(Probe(game).extraBallNoticeTimer().Enabled());
   EXPECT_EQ(Probe(game).extraBallShown().Ticks(), 0);
@@ -375,9 +378,9 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   Catch(1);  // a fresh notice counts from the start
   const int64_t third = rig.scheduler.Now();
   rig.scheduler.AdvanceTo(third + 999);
-  EXPECT_TRUE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown);
   rig.scheduler.AdvanceTo(third + 1000);
-  EXPECT_FALSE(Probe(game).Look().extraBallNotice.Visible);
+  EXPECT_FALSE(Probe(game).Look().extraBallNotice.shown);
 }
 
 TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
@@ -385,7 +388,7 @@ TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
   Fly(3000, 5000, 100, -100);
   rig.scheduler.AdvanceBy(10);
   Catch(6);
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, 9101);
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, 9101);
   EXPECT_EQ(s.lives, 6);
   rig.sound.played.clear();
   rig.scheduler.AdvanceBy(10);
@@ -397,20 +400,21 @@ TEST_F(PowerUpTest, TheBallLossSendsTheBallBelowTheField) {
 
 TEST_F(PowerUpTest, TheBallLossWhileTheStickyPaddleHoldsTheBall) {
   Catch(4);
-  Fly(Probe(game).paddle().Sprite().Left + 525, Probe(game).paddle().Sprite().Top - 250, 60, 130);
+  Fly(Probe(game).paddle().Sprite().place.x + 525, Probe(game).paddle().Sprite().place.y - 250, 60,
+      130);
   rig.scheduler.AdvanceBy(10);  // the paddle holds the ball
   ASSERT_FALSE(Probe(game).ballTimer().Enabled());
   ASSERT_FALSE(s.ballLaunched);
 
   Catch(6);
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, 9101) << "below the field";
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, 9101) << "below the field";
   EXPECT_FALSE(Probe(game).powerUps().Sticky());
   EXPECT_EQ(Probe(game).powerUps().Effect(), 0);
   EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
   EXPECT_EQ(s.lives, 6) << "a ball at rest is not lost";
   game.MouseMove(5000, 8000);
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, 7250)
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, 7250)
       << "the next mouse move puts it back on the paddle";
 }
 
@@ -424,15 +428,15 @@ TEST_F(PowerUpTest, TheLevelSkipPassesTheLevelAtOnce) {
   ASSERT_EQ(bricks.Cleared(), 5);
   Fly(3000, 5000, 100, -100);
   Catch(2);
-  const float left = Probe(game).ball().Sprite().Left, top = Probe(game).ball().Sprite().Top;
+  const float left = Probe(game).ball().Sprite().place.x, top = Probe(game).ball().Sprite().place.y;
   EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
   EXPECT_EQ(Probe(game).bricks().Cleared(), 5);
   EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   EXPECT_FALSE(s.paddleLive);
   EXPECT_TRUE(Probe(game).levelPassedTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
-  EXPECT_EQ(Probe(game).ball().Sprite().Left, left) << "the ball stops where it is";
-  EXPECT_EQ(Probe(game).ball().Sprite().Top, top);
+  EXPECT_EQ(Probe(game).ball().Sprite().place.x, left) << "the ball stops where it is";
+  EXPECT_EQ(Probe(game).ball().Sprite().place.y, top);
   EXPECT_TRUE(Probe(game).bricks().OnField()) << "the bricks go with the sequence";
   rig.scheduler.AdvanceBy(3000);
   EXPECT_EQ(s.level, 2);
@@ -443,8 +447,9 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
     const char* what;
     std::function<void()> freeze, thaw;
   } freezes[] = {
-      {"F3", [&] { game.KeyDown(kKeyF3); }, [&] { game.KeyDown(kKeyF3); }},
-      {"Esc menu", [&] { game.KeyDown(kKeyEscape); }, [&] { game.Choose(EscMenuChoice::kCancel); }},
+      {"F3", [&] { game.KeyDown(GameKey::kF3); }, [&] { game.KeyDown(GameKey::kF3); }},
+      {"Esc menu", [&] { game.KeyDown(GameKey::kEscape); },
+       [&] { game.Choose(EscMenuChoice::kCancel); }},
   };
   for (const auto& f : freezes) {
     // Nothing in the air: the fall stays stopped.
@@ -458,13 +463,13 @@ TEST_F(PowerUpTest, AFreezeStopsTheFallAndTheThawResumesIt) {
     f.freeze();
     EXPECT_FALSE(Probe(game).powerUpFallTimer().Enabled()) << f.what;
     rig.scheduler.AdvanceBy(1000);
-    EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible) << f.what;
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065 + 3 * 70)
+    EXPECT_TRUE(Probe(game).powerUps().Falling().shown) << f.what;
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.y, 1065 + 3 * 70)
         << f.what << ": frozen where it was";
     f.thaw();
     EXPECT_TRUE(Probe(game).powerUpFallTimer().Enabled()) << f.what;
     rig.scheduler.AdvanceBy(50);
-    EXPECT_EQ(Probe(game).powerUps().Sprite().Top, 1065 + 8 * 70)
+    EXPECT_EQ(Probe(game).powerUps().Falling().place.y, 1065 + 8 * 70)
         << f.what << ": one step per tick";
     Probe(game).powerUps().Hide();
     Probe(game).powerUpFallTimer().SetEnabled(false);
@@ -494,7 +499,7 @@ TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
   ASSERT_EQ(Probe(game).bricks().At(row, col).kind, 0);
   EXPECT_EQ(Probe(game).powerUps().LastDraw(), 1) << "the hit dropped a power-up";
   EXPECT_EQ(s.phase.Now(), Phase::kLevelPassed);
-  EXPECT_FALSE(Probe(game).powerUps().Sprite().Visible);
+  EXPECT_FALSE(Probe(game).powerUps().Falling().shown);
   EXPECT_FALSE(Probe(game).powerUpFallTimer().Enabled());
   EXPECT_TRUE(Probe(game).levelPassedTimer().Enabled());
 }

@@ -13,7 +13,7 @@ namespace {
 using testing::TestRig;
 
 std::string What(const SceneItem& item) {
-  if (item.caption) return item.caption->Caption();
+  if (item.caption) return item.caption->Text();
   if (item.picture) return item.picture->bank + " " + std::to_string(item.picture->index);
   return "box";
 }
@@ -36,7 +36,7 @@ void ExpectDrawingOrder(const Scene& scene) {
 
 TEST(SceneTest, TheTitleScreenShowsItsPictureButtonsAndCaptionOnly) {
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   Scene scene;
   rig.game.FillScene(scene);
   ExpectDrawingOrder(scene);
@@ -55,17 +55,17 @@ TEST(SceneTest, TheTitleScreenShowsItsPictureButtonsAndCaptionOnly) {
   const char* captions[] = {"开始游戏", "游戏设置", "关于游戏", "退出游戏"};
   for (size_t i = 0; i < scene.buttons.size(); ++i) {
     EXPECT_TRUE(scene.buttons[i].visible);
-    EXPECT_EQ(scene.buttons[i].button->Caption, captions[i]);
-    EXPECT_EQ(scene.buttons[i].left, Probe(rig.game).Look().titleButtons.Left + 840);
+    EXPECT_EQ(scene.buttons[i].button->text, captions[i]);
+    EXPECT_EQ(scene.buttons[i].left, Probe(rig.game).Look().titleButtons.place.x + 840);
   }
   EXPECT_EQ(scene.status, &rig.game.Status());
 }
 
 TEST(SceneTest, InPlayTheBricksLieUnderThePaddleTheBallAndTheCaptions) {
   TestRig rig;
-  rig.game.Load();
+  rig.game.StartUp();
   rig.StartAndWaitOutTheBlink();
-  rig.game.KeyDown(kKeyF3);  // the pause caption shows over everything
+  rig.game.KeyDown(GameKey::kF3);  // the pause caption shows over everything
   Scene scene;
   rig.game.FillScene(scene);
   ExpectDrawingOrder(scene);
@@ -90,9 +90,34 @@ TEST(SceneTest, InPlayTheBricksLieUnderThePaddleTheBallAndTheCaptions) {
 
   // A scene filled from another game never keeps this one's bricks.
   TestRig other;
-  other.game.Load();
+  other.game.StartUp();
   other.game.FillScene(scene);
   EXPECT_TRUE(scene.bricks.empty());
+}
+
+// A falling power-up is drawn as its kind's picture (the bank's own, so that
+// the window sees one picture from tick to tick), under the paddle and the
+// ball; a caught one is not drawn.
+TEST(SceneTest, AFallingPowerUpShowsThePictureOfItsKind) {
+  TestRig rig;
+  rig.game.StartUp();
+  rig.StartAndWaitOutTheBlink();
+  Scene scene;
+  for (int kind = 1; kind <= kPowerUpKinds; ++kind) {
+    Probe(rig.game).DropPowerUp(kind, 3000, 4000);
+    rig.game.FillScene(scene);
+    ASSERT_EQ(scene.over.size(), 3u) << kind;
+    const SceneItem& item = scene.over.front();
+    EXPECT_EQ(What(item), "powerup " + std::to_string(kind));
+    EXPECT_EQ(item.picture, rig.game.pictures().powerUps.at(kind).get()) << kind;
+    EXPECT_EQ(item.left, 3000) << kind;
+    EXPECT_EQ(item.top, 4000) << kind;
+    EXPECT_EQ(item.width, 480) << kind;
+    EXPECT_EQ(item.height, 480) << kind;
+  }
+  Probe(rig.game).powerUps().Hide();
+  rig.game.FillScene(scene);
+  EXPECT_EQ(scene.over.size(), 2u) << "the ball and the paddle";
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ struct SettingsDialogTest : testing::GameTest {
     settings.boardStyle = style;
     settings.soundEffect = sound;
     settings.gameMode = mode;
-    Probe(game).ball().SetPicture(game.pictures().balls.at(colour).Picture);
-    Probe(game).paddle().SetPicture(game.pictures().paddles.at(style).Picture);
+    Probe(game).ball().SetPicture(game.pictures().balls.at(colour));
+    Probe(game).paddle().SetPicture(game.pictures().paddles.at(style));
   }
 };
 
@@ -63,9 +63,8 @@ TEST_F(SettingsDialogTest, EachChoiceBecomesItsSettingAndPicture) {
       EXPECT_EQ(game.CurrentSettings().soundEffect, sound ? 1 : 0);
       EXPECT_EQ(game.CurrentSettings().gameMode, hard ? 1 : 0);
       // The ball and the paddle show the bank's own pictures, not look-alikes.
-      EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(colour).Picture);
-      EXPECT_EQ(Probe(game).paddle().Sprite().Picture,
-                game.pictures().paddles.at(index + 1).Picture);
+      EXPECT_EQ(Probe(game).ball().Sprite().picture, game.pictures().balls.at(colour));
+      EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(index + 1));
     }
   }
 }
@@ -75,7 +74,7 @@ TEST_F(SettingsDialogTest, NoColourChosenKeepsTheColourAndShowsItsPicture) {
   Probe(game).ball().SetPicture(nullptr);
   ApplySettings(game, {0, 3, true, false, true});
   EXPECT_EQ(game.CurrentSettings().ballColor, 5);
-  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(5).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().picture, game.pictures().balls.at(5));
   EXPECT_EQ(game.CurrentSettings().boardStyle, 4);
 }
 
@@ -94,8 +93,8 @@ TEST_F(SettingsDialogTest, DuringARunTheModeStaysWhileTheRestApplies) {
     EXPECT_EQ(game.CurrentSettings().ballColor, 4);
     EXPECT_EQ(game.CurrentSettings().boardStyle, 8);
     EXPECT_EQ(game.CurrentSettings().soundEffect, 0);
-    EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(4).Picture);
-    EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(8).Picture);
+    EXPECT_EQ(Probe(game).ball().Sprite().picture, game.pictures().balls.at(4));
+    EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(8));
   }
 }
 
@@ -115,15 +114,15 @@ TEST_F(SettingsDialogTest, ANewStyleOnALongPaddleChangesOnlyItsPicture) {
   Set(2, 3, 1, 0);
   // A long paddle at (4000, 6930): the paddle stands at the top it starts with.
   Probe(game).paddle().SetPlace(4000, 2100);
-  ASSERT_EQ(Probe(game).paddle().Sprite().Top, 6930);
+  ASSERT_EQ(Probe(game).paddle().Sprite().place.y, 6930);
   SettingsChoice c = PresetFrom(game);
   c.listIndex = 9;
   ApplySettings(game, c);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(10).Picture);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Width, 2100);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Height, 225);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Left, 4000);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Top, 6930);
+  EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(10));
+  EXPECT_EQ(Probe(game).paddle().Sprite().size.width, 2100);
+  EXPECT_EQ(Probe(game).paddle().Sprite().size.height, 225);
+  EXPECT_EQ(Probe(game).paddle().Sprite().place.x, 4000);
+  EXPECT_EQ(Probe(game).paddle().Sprite().place.y, 6930);
 }
 
 }  // namespace

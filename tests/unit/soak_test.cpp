@@ -72,11 +72,11 @@ class Soak {
     for (int i = 0; i < events; ++i) {
       const auto event = static_cast<Event>(events_(pick_));
       // A pop-up over the main window holds its input: nothing may change.
-      const bool held = p_.game.AnyFormOpen() && IsMainWindowInput(event);
+      const bool held = p_.game.AnyPopupOpen() && IsMainWindowInput(event);
       const Snapshot before = held ? p_.Take() : Snapshot{};
       last_ = Step(event);
       // The last pop-up closed: the desktop brings the game window back in front.
-      if (!p_.game.AnyFormOpen() && !p_.rig.cursor.GameWindowInFront())
+      if (!p_.game.AnyPopupOpen() && !p_.rig.cursor.GameWindowInFront())
         p_.rig.cursor.BringToFront();
       if (held) {
         EXPECT_EQ(Differences(before, p_.Take()), "") << "input under a pop-up";
@@ -120,15 +120,16 @@ class Soak {
         g.Launch();
         return "click";
       case Event::kKey: {
-        constexpr int kCodes[] = {kKeyEscape, kKeyF2, kKeyF3,    kKeyF4,   kKeySpace,
-                                  kKeyLeft,   kKeyUp, kKeyRight, kKeyDown, 'A'};
-        const int code = kCodes[Uniform(0, 9)];
-        g.KeyDown(code);
-        return "key " + std::to_string(code);
+        constexpr GameKey kKeys[] = {
+            GameKey::kEscape, GameKey::kF2, GameKey::kF3,    GameKey::kF4,   GameKey::kSpace,
+            GameKey::kLeft,   GameKey::kUp, GameKey::kRight, GameKey::kDown, GameKey::kOther};
+        const GameKey key = kKeys[Uniform(0, 9)];
+        g.KeyDown(key);
+        return std::string("key ") + KeyName(key);
       }
       case Event::kTitle:
         // The title's buttons and picture are there to click only on the title screen.
-        if (!Probe(g).Look().titleButtons.Visible) return "no title";
+        if (!Probe(g).Look().titleButtons.shown) return "no title";
         switch (Uniform(0, 4)) {
           case 0:
             g.Click(TitleButton::kStart);
@@ -143,7 +144,7 @@ class Soak {
             g.Click(TitleButton::kExit);
             return "退出游戏";
           default:
-            Probe(g).TitlePictureKeyDown(kKeyF2);
+            Probe(g).TitlePictureKeyDown(GameKey::kF2);
             return "F2 on the title picture";
         }
       case Event::kPopUp:
@@ -223,8 +224,9 @@ class Soak {
     }
     const int kind = p_.FallingKind();
     for (int ms = 0; ms < 2000 && Probe(g).powerUpFallTimer().Enabled(); ++ms) {
-      const Before before{s.lives, Probe(g).powerUps().Effect(),     Probe(g).bricks().Cleared(),
-                          s.level, Probe(g).paddle().Sprite().Width, p_.rig.sound.played.size()};
+      const Before before{
+          s.lives, Probe(g).powerUps().Effect(),          Probe(g).bricks().Cleared(),
+          s.level, Probe(g).paddle().Sprite().size.width, p_.rig.sound.played.size()};
       p_.CatchPowerUp();
       p_.Wait(1);
       const auto& played = p_.rig.sound.played;
@@ -246,8 +248,8 @@ class Soak {
   std::string Rally(int ms) {
     Game& g = p_.game;
     for (int t = 0; t < ms; t += 10) {
-      if (Probe(g).powerUps().Sprite().Visible && Probe(g).powerUpFallTimer().Enabled() &&
-          Probe(p_.game).ball().Sprite().Top < 4500)
+      if (Probe(g).powerUps().Falling().shown && Probe(g).powerUpFallTimer().Enabled() &&
+          Probe(p_.game).ball().Sprite().place.y < 4500)
         p_.CatchPowerUp();
       else
         p_.Follow();
@@ -272,7 +274,7 @@ class Soak {
     SCOPED_TRACE("catch of kind " + std::to_string(kind) + " with effect " +
                  std::to_string(before.activeEffect) + " and width " +
                  std::to_string(before.width));
-    EXPECT_FALSE(Probe(g).powerUps().Sprite().Visible);
+    EXPECT_FALSE(Probe(g).powerUps().Falling().shown);
     EXPECT_FALSE(Probe(g).powerUpFallTimer().Enabled());
     EXPECT_EQ(Probe(g).powerUps().LastDraw(), kind);
     // Every kind but the extra ball ends the effect in force, except that a
@@ -281,7 +283,7 @@ class Soak {
     switch (kind) {
       case 1:
         EXPECT_EQ(s.lives, before.lives + 1);
-        EXPECT_TRUE(Probe(g).Look().extraBallNotice.Visible);
+        EXPECT_TRUE(Probe(g).Look().extraBallNotice.shown);
         EXPECT_TRUE(Probe(g).extraBallNoticeTimer().Enabled());
         EXPECT_EQ(Probe(g).powerUps().Effect(), before.activeEffect);
         break;
@@ -311,7 +313,7 @@ class Soak {
         }
         break;
       case 6:
-        EXPECT_EQ(Probe(g).ball().Sprite().Top, kFormHeight + 101);
+        EXPECT_EQ(Probe(g).ball().Sprite().place.y, kFormHeight + 101);
         EXPECT_EQ(Probe(g).powerUps().Effect(), afterReset);
         break;
       default:
@@ -349,7 +351,7 @@ class Soak {
         c.hardMode = Uniform(0, 1) == 1;  // the locked options cannot change the mode
         const int16_t colour = g.CurrentSettings().ballColor, mode = g.CurrentSettings().gameMode,
                       effect = Probe(g).powerUps().Effect();
-        const float width = Probe(g).paddle().Sprite().Width;
+        const float width = Probe(g).paddle().Sprite().size.width;
         ApplySettings(g, c);
         ++settingsConfirmed_;
         EXPECT_EQ(g.CurrentSettings().ballColor, c.chosenColor != 0 ? c.chosenColor : colour);
@@ -358,7 +360,7 @@ class Soak {
         EXPECT_EQ(g.CurrentSettings().gameMode,
                   p_.phase() != Phase::kTitle ? mode : (c.hardMode ? 1 : 0));
         EXPECT_EQ(Probe(g).powerUps().Effect(), effect);
-        EXPECT_EQ(Probe(g).paddle().Sprite().Width, width) << "the paddle keeps its width";
+        EXPECT_EQ(Probe(g).paddle().Sprite().size.width, width) << "the paddle keeps its width";
         what = "settings confirmed: colour " + std::to_string(c.chosenColor) + ", style " +
                std::to_string(c.listIndex + 1) + ", sound " + std::to_string(c.soundOn) +
                ", hard " + std::to_string(c.hardMode);
@@ -374,7 +376,7 @@ class Soak {
     // The bricks are on the field exactly while a level is in play.
     const Phase phase = p_.phase();
     const bool levelInPlay = phase != Phase::kTitle && phase != Phase::kEndPrompt &&
-                             phase != Phase::kVictory && !Probe(g).Look().gameOverCaption.Visible;
+                             phase != Phase::kVictory && !Probe(g).Look().gameOverCaption.shown;
     EXPECT_EQ(Probe(g).bricks().OnField(), levelInPlay);
     if (!levelInPlay) {
       EXPECT_EQ(testing::BricksLeft(g), 0) << "bricks left standing off the field";
@@ -389,8 +391,8 @@ class Soak {
 
     if (Probe(g).ballTimer().Enabled()) {
       EXPECT_EQ(phase, Phase::kPlay);
-      EXPECT_TRUE(Probe(g).ball().Sprite().Visible);
-      EXPECT_FALSE(g.AnyFormOpen());
+      EXPECT_TRUE(Probe(g).ball().Sprite().shown);
+      EXPECT_FALSE(g.AnyPopupOpen());
     }
     if (Probe(g).runClockTimer().Enabled()) {
       EXPECT_NE(s.phase.UnderMenu(), Phase::kPause);
@@ -403,8 +405,8 @@ class Soak {
             &Probe(g).ballLostTimer(), &Probe(g).pointerBandTimer(), &Probe(g).runClockTimer(),
             &Probe(g).powerUpFallTimer()})
         EXPECT_FALSE(t->Enabled()) << t->Name() << " on the title screen";
-      EXPECT_TRUE(Probe(g).Look().titleButtons.Visible);
-      EXPECT_FALSE(Probe(g).ball().Sprite().Visible);
+      EXPECT_TRUE(Probe(g).Look().titleButtons.shown);
+      EXPECT_FALSE(Probe(g).ball().Sprite().shown);
     }
     EXPECT_FALSE(g.EscMenuOpen() && g.EndPromptOpen());
     // The settings dialog opens from the title or over the Esc menu, the About box from the title.
@@ -418,7 +420,7 @@ class Soak {
 
     // When control is the player's, the spare balls shown are the lives less the ball in play.
     if (phase == Phase::kPlay || phase == Phase::kPause || phase == Phase::kEscMenu) {
-      EXPECT_EQ(g.Status().Panel(3).Text, "生命: " + std::to_string(s.lives - 1));
+      EXPECT_EQ(g.Status().Panel(3).text, "生命: " + std::to_string(s.lives - 1));
     }
     if (!Probe(g).clock().Text().empty() || phase != Phase::kTitle) {
       EXPECT_TRUE(IsClock(Probe(g).clock().Text())) << Probe(g).clock().Text();
@@ -436,7 +438,7 @@ class Soak {
     soundsSeen_ = played.size();
 
     // One prompt for each run that ends.
-    const auto& shown = p_.rig.forms.shown;
+    const auto& shown = p_.rig.windows.shown;
     int prompts = 0;
     for (size_t i = formsSeen_; i < shown.size(); ++i) prompts += shown[i] == "prompt";
     formsSeen_ = shown.size();
@@ -461,10 +463,10 @@ class Soak {
     EXPECT_TRUE(InRange(g.CurrentSettings().boardStyle, 1, 10)) << g.CurrentSettings().boardStyle;
     EXPECT_TRUE(InRange(g.CurrentSettings().soundEffect, 0, 1)) << g.CurrentSettings().soundEffect;
     EXPECT_TRUE(InRange(g.CurrentSettings().gameMode, 0, 1)) << g.CurrentSettings().gameMode;
-    EXPECT_EQ(Probe(g).ball().Sprite().Picture,
-              g.pictures().balls.at(g.CurrentSettings().ballColor).Picture);
-    EXPECT_EQ(Probe(g).paddle().Sprite().Picture,
-              g.pictures().paddles.at(g.CurrentSettings().boardStyle).Picture);
+    EXPECT_EQ(Probe(g).ball().Sprite().picture,
+              g.pictures().balls.at(g.CurrentSettings().ballColor));
+    EXPECT_EQ(Probe(g).paddle().Sprite().picture,
+              g.pictures().paddles.at(g.CurrentSettings().boardStyle));
     const bool started = p_.phase() != Phase::kTitle;
     if (started && wasStarted_) {
       EXPECT_EQ(g.CurrentSettings().gameMode, modeInRun_) << "mode changed in a run";
@@ -477,7 +479,7 @@ class Soak {
   void CheckPowerUps() {
     const Game& g = p_.game;
     const GameState& s = p_.s;
-    const float width = Probe(g).paddle().Sprite().Width;
+    const float width = Probe(g).paddle().Sprite().size.width;
     const int16_t effect = Probe(g).powerUps().Effect();
     EXPECT_TRUE(effect == 0 || effect == 3 || effect == 4 || effect == 5) << effect;
     EXPECT_EQ(Probe(g).powerUps().Sticky(), effect == 4);
@@ -501,7 +503,7 @@ class Soak {
       if (effect == 3) {
         // Long; or back to normal after a ball loss caught on the long paddle,
         // until the ball below the field is lost.
-        EXPECT_TRUE(width == kLongWidth || Probe(g).ball().Sprite().Top > kFormHeight + 100)
+        EXPECT_TRUE(width == kLongWidth || Probe(g).ball().Sprite().place.y > kFormHeight + 100)
             << width;
       } else {
         EXPECT_EQ(width, kNormalWidth);
@@ -511,13 +513,14 @@ class Soak {
     // powerUpFallTimer runs exactly while a power-up is shown and falling; a frozen game
     // (the pause, the Esc menu) keeps it shown where it stopped.
     if (Probe(g).powerUpFallTimer().Enabled()) {
-      EXPECT_TRUE(Probe(g).powerUps().Sprite().Visible);
+      EXPECT_TRUE(Probe(g).powerUps().Falling().shown);
     }
-    // Before the first run the image is shown with no picture: nothing falls.
-    if (Probe(g).powerUps().Sprite().Visible && !Probe(g).powerUps().Sprite().Picture) {
+    // Before the first drop the power-up counts as shown with no kind: nothing falls.
+    const FallingPowerUp& powerUp = Probe(g).powerUps().Falling();
+    if (powerUp.shown && powerUp.kind == kNoPowerUp) {
       EXPECT_FALSE(wasEverStarted_);
     }
-    if (Probe(g).powerUps().Sprite().Visible && Probe(g).powerUps().Sprite().Picture) {
+    if (powerUp.shown && powerUp.kind != kNoPowerUp) {
       EXPECT_TRUE(Probe(g).powerUpFallTimer().Enabled() || s.phase.UnderMenu() == Phase::kPause ||
                   g.EscMenuOpen());
       const Phase phase = s.phase.UnderMenu();
@@ -528,7 +531,7 @@ class Soak {
       }
     }
     // The "生命+1" notice shows exactly while its timer counts.
-    EXPECT_EQ(Probe(g).Look().extraBallNotice.Visible, Probe(g).extraBallNoticeTimer().Enabled());
+    EXPECT_EQ(Probe(g).Look().extraBallNotice.shown, Probe(g).extraBallNoticeTimer().Enabled());
   }
 
   Player p_;

@@ -18,7 +18,7 @@ struct Field {
   GameState& s = Probe(game).state();
 
   explicit Field(int16_t soundEffect) {
-    game.Load();
+    game.StartUp();
     rig.StartAndWaitOutTheBlink();
     Probe(game).settings().soundEffect = soundEffect;
     rig.sound.played.clear();
@@ -85,8 +85,8 @@ struct Field {
          {6, 5}},
         {"a caught power-up",
          [](Field& t) {
-           Probe(t.game).DropPowerUp(4, Probe(t.game).paddle().Sprite().Left + 400,
-                                     Probe(t.game).paddle().Sprite().Top - 480);
+           Probe(t.game).DropPowerUp(4, Probe(t.game).paddle().Sprite().place.x + 400,
+                                     Probe(t.game).paddle().Sprite().place.y - 480);
            t.rig.scheduler.AdvanceBy(10);
          },
          {7}},
@@ -98,10 +98,10 @@ struct Field {
          {8}},
         {"a pause, the menu and a level passed play nothing",
          [](Field& t) {
-           t.game.KeyDown(kKeyF3);
-           t.game.KeyDown(kKeyEscape);
+           t.game.KeyDown(GameKey::kF3);
+           t.game.KeyDown(GameKey::kEscape);
            t.game.Choose(EscMenuChoice::kCancel);
-           t.game.KeyDown(kKeyF3);
+           t.game.KeyDown(GameKey::kF3);
            Probe(t.game).BeginLevelPassed();
            t.rig.scheduler.AdvanceBy(3000);
          },

@@ -13,7 +13,7 @@ using testing::TestRig;
 struct StartupTest : ::testing::Test {
   TestRig rig;
   Game& game = rig.game;
-  void SetUp() override { game.Load(); }
+  void SetUp() override { game.StartUp(); }
 };
 
 TEST_F(StartupTest, StateStartsAtItsStartValues) {
@@ -28,13 +28,12 @@ TEST_F(StartupTest, StateStartsAtItsStartValues) {
   EXPECT_FALSE(s.paddleLive);
   EXPECT_EQ(s.phase.Now(), Phase::kTitle);
   EXPECT_EQ(Probe(game).clock().Text(), "");
-  EXPECT_FALSE(Probe(game).ball().Sprite().Visible);
-  EXPECT_FALSE(Probe(game).paddle().Sprite().Visible);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Width, 1300);
-  EXPECT_EQ(Probe(game).ball().Sprite().Width, 250);
-  EXPECT_EQ(Probe(game).powerUps().Sprite().Width, 480);
-  EXPECT_TRUE(Probe(game).powerUps().Sprite().Visible);
-  EXPECT_FALSE(Probe(game).powerUps().Sprite().Picture);
+  EXPECT_FALSE(Probe(game).ball().Sprite().shown);
+  EXPECT_FALSE(Probe(game).paddle().Sprite().shown);
+  EXPECT_EQ(Probe(game).paddle().Sprite().size.width, 1300);
+  EXPECT_EQ(Probe(game).ball().Sprite().size.width, 250);
+  EXPECT_TRUE(Probe(game).powerUps().Falling().shown);
+  EXPECT_EQ(Probe(game).powerUps().Falling().kind, kNoPowerUp);
   // No brick stands on the field before the first run.
   EXPECT_FALSE(Probe(game).bricks().OnField());
   EXPECT_EQ(Probe(game).bricks().RowCount(), 0);
@@ -43,10 +42,10 @@ TEST_F(StartupTest, StateStartsAtItsStartValues) {
 
 TEST_F(StartupTest, NoTimerRunsOnTheTitleScreen) {
   EXPECT_FALSE(rig.scheduler.NextDue());
-  EXPECT_TRUE(Probe(game).Look().startButton.Enabled);
-  EXPECT_TRUE(Probe(game).Look().titleFrame.Visible);
-  EXPECT_TRUE(Probe(game).Look().titleButtons.Visible);
-  EXPECT_TRUE(Probe(game).Look().titleCaption.Visible);
+  EXPECT_TRUE(Probe(game).Look().startButton.enabled);
+  EXPECT_TRUE(Probe(game).Look().titleFrame.shown);
+  EXPECT_TRUE(Probe(game).Look().titleButtons.shown);
+  EXPECT_TRUE(Probe(game).Look().titleCaption.shown);
 }
 
 TEST_F(StartupTest, LabelsAndFramesStandAtTheirPlaces) {
@@ -54,7 +53,7 @@ TEST_F(StartupTest, LabelsAndFramesStandAtTheirPlaces) {
   game.Click(TitleButton::kStart);
   struct Case {
     const char* name;
-    const Label& label;
+    const Caption& label;
     float top;
     bool visible;
   } cases[] = {
@@ -67,24 +66,24 @@ TEST_F(StartupTest, LabelsAndFramesStandAtTheirPlaces) {
       {"extraBallNotice", Probe(game).Look().extraBallNotice, 5080, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.label.Top, c.top) << c.name;
-    EXPECT_EQ(c.label.Visible, c.visible) << c.name;
-    EXPECT_FLOAT_EQ(c.label.Left + c.label.Width() / 2, 11100 / 2) << c.name << " is centred";
+    EXPECT_EQ(c.label.place.y, c.top) << c.name;
+    EXPECT_EQ(c.label.shown, c.visible) << c.name;
+    EXPECT_FLOAT_EQ(c.label.place.x + c.label.Width() / 2, 11100 / 2) << c.name << " is centred";
   }
-  const Label& title = Probe(game).Look().titleCaption;
-  EXPECT_EQ(title.Top, 2750);
-  EXPECT_FLOAT_EQ(title.Left + title.Width() / 2, 11100 / 2) << "the title caption is centred";
-  EXPECT_FLOAT_EQ(Probe(game).Look().titleFrame.Left, 4172.5f);
-  EXPECT_EQ(Probe(game).Look().titleFrame.Top, 1260);
-  EXPECT_EQ(Probe(game).Look().titleButtons.Left, 3810);
-  EXPECT_EQ(Probe(game).Look().titleButtons.Top, 3800);
+  const Caption& title = Probe(game).Look().titleCaption;
+  EXPECT_EQ(title.place.y, 2750);
+  EXPECT_FLOAT_EQ(title.place.x + title.Width() / 2, 11100 / 2) << "the title caption is centred";
+  EXPECT_FLOAT_EQ(Probe(game).Look().titleFrame.place.x, 4172.5f);
+  EXPECT_EQ(Probe(game).Look().titleFrame.place.y, 1260);
+  EXPECT_EQ(Probe(game).Look().titleButtons.place.x, 3810);
+  EXPECT_EQ(Probe(game).Look().titleButtons.place.y, 3800);
   EXPECT_EQ(Probe(game).Look().startCaption.GetFont().name, "Arial");
 }
 
 // Counts what is measured, by face.
 class CountingMeasurer final : public TextMeasurer {
  public:
-  TextSize Measure(const Font& font, const std::string& text) const override {
+  Size Measure(const Font& font, const std::string& text) const override {
     ++measured[font.name];
     return design.Measure(font, text);
   }
@@ -98,7 +97,7 @@ TEST(StartupFacesTest, OnlyTheTitleScreensFacesAreMeasuredBeforeTheFirstRun) {
   testing::TempFolder folder;
   CountingMeasurer measurer;
   testing::GameRig rig(folder.Path(), measurer);
-  rig.game.Load();
+  rig.game.StartUp();
   Scene scene;
   rig.game.FillScene(scene);
   EXPECT_EQ(measurer.measured, (std::map<std::string, int>{{"Arial", 1}}))
@@ -113,19 +112,19 @@ TEST(StartupFacesTest, OnlyTheTitleScreensFacesAreMeasuredBeforeTheFirstRun) {
 
 TEST_F(StartupTest, StatusBarHasFiveFlatPanelsWithTheKeyHelp) {
   ASSERT_EQ(game.Status().Count(), 5);
-  EXPECT_EQ(game.Status().Height, 300);
-  EXPECT_EQ(game.Status().Panel(1).Text, "F2 开始  F3 暂停  F4 返回  Esc 选项");
-  EXPECT_EQ(game.Status().Panel(1).Width, 4000);
+  EXPECT_EQ(game.Status().height, 300);
+  EXPECT_EQ(game.Status().Panel(1).text, "F2 开始  F3 暂停  F4 返回  Esc 选项");
+  EXPECT_EQ(game.Status().Panel(1).width, 4000);
   for (int n = 2; n <= 5; ++n) {
-    EXPECT_EQ(game.Status().Panel(n).Width, 1200);
-    EXPECT_EQ(game.Status().Panel(n).Text, "");
+    EXPECT_EQ(game.Status().Panel(n).width, 1200);
+    EXPECT_EQ(game.Status().Panel(n).text, "");
   }
-  for (int n = 1; n <= 5; ++n) EXPECT_FALSE(game.Status().Panel(n).Bevel);
+  for (int n = 1; n <= 5; ++n) EXPECT_FALSE(game.Status().Panel(n).sunken);
 }
 
 TEST_F(StartupTest, WithoutConfigTheFirstBallAndPaddlePicturesShow) {
-  EXPECT_EQ(Probe(game).ball().Sprite().Picture, game.pictures().balls.at(1).Picture);
-  EXPECT_EQ(Probe(game).paddle().Sprite().Picture, game.pictures().paddles.at(1).Picture);
+  EXPECT_EQ(Probe(game).ball().Sprite().picture, game.pictures().balls.at(1));
+  EXPECT_EQ(Probe(game).paddle().Sprite().picture, game.pictures().paddles.at(1));
 }
 
 TEST_F(StartupTest, PictureBanksHoldDistinctObjects) {
@@ -134,19 +133,19 @@ TEST_F(StartupTest, PictureBanksHoldDistinctObjects) {
   EXPECT_EQ(game.pictures().balls.size(), 6u);
   EXPECT_EQ(game.pictures().paddles.size(), 10u);
   EXPECT_EQ(game.pictures().powerUps.size(), 6u);
-  for (const auto& [k, image] : game.pictures().bricks)
+  for (const auto& [k, picture] : game.pictures().bricks)
     for (const auto& [j, other] : game.pictures().bricks)
       if (k != j) {
-        EXPECT_NE(image.Picture, other.Picture);
+        EXPECT_NE(picture, other);
       }
 }
 
-TEST_F(StartupTest, UnloadFreesThePointerAndWritesTheSettings) {
+TEST_F(StartupTest, ShutDownFreesThePointerAndWritesTheSettings) {
   Probe(game).ClipCursorToPaddleBand();
   Probe(game).SetGameCursor(true);
   ASSERT_TRUE(rig.cursor.Held());
   ASSERT_TRUE(rig.cursor.gamePointer);
-  game.Unload();
+  game.ShutDown();
   EXPECT_FALSE(rig.cursor.Held());
   EXPECT_FALSE(rig.cursor.gamePointer);
   EXPECT_TRUE(std::filesystem::exists(rig.folder.Path() / "Config.ini"));

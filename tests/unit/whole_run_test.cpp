@@ -56,8 +56,8 @@ void PlayToTheVictory(uint64_t seed) {
   const std::string clock = Probe(p.game).clock().Text();
   p.Wait(3000);
   EXPECT_EQ(Classify(p.game), RunState::kVictory);
-  EXPECT_TRUE(Probe(p.game).Look().victoryCaption.Visible);
-  EXPECT_EQ(Probe(p.game).Look().victoryCaption.Caption(),
+  EXPECT_TRUE(Probe(p.game).Look().victoryCaption.shown);
+  EXPECT_EQ(Probe(p.game).Look().victoryCaption.Text(),
             "OK!  恭喜获胜!\r\n\r\n您的得分: " + ScoreText(p.s.score));
   EXPECT_GT(p.s.score, 0);
   p.Wait(3000);
@@ -96,7 +96,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
     p.Wait(2000);
     for (int lost = 1; lost <= 6; ++lost) {
       ASSERT_EQ(Classify(p.game), RunState::kBallOnPaddle);
-      EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: " + std::to_string(6 - lost));
+      EXPECT_EQ(p.game.Status().Panel(3).text, "生命: " + std::to_string(6 - lost));
       // A few seconds in play, then the paddle runs from the ball.
       p.Fly(3000);
       p.LoseBall();
@@ -105,7 +105,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_EQ(p.phase(), lost == 6 ? Phase::kGameOver : Phase::kBallLost);
       p.Wait(2000);
     }
-    EXPECT_TRUE(Probe(p.game).Look().gameOverCaption.Visible);
+    EXPECT_TRUE(Probe(p.game).Look().gameOverCaption.shown);
     EXPECT_GT(p.s.score, 0) << "the ball broke bricks on its way";
     p.Wait(4000);
     ASSERT_EQ(Classify(p.game), RunState::kEndPrompt);
@@ -120,27 +120,27 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_EQ(Probe(p.game).clock().Text(), "00:00");
       EXPECT_EQ(Probe(p.game).bricks().Cleared(), 0);
       EXPECT_TRUE(Probe(p.game).bricks().OnField());
-      EXPECT_EQ(p.game.Status().Panel(3).Text, "生命: 5");
-      EXPECT_EQ(p.game.Status().Panel(4).Text, "分数: 0");
-      EXPECT_EQ(p.game.Status().Panel(5).Text, "时间: 00:00");
+      EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 5");
+      EXPECT_EQ(p.game.Status().Panel(4).text, "分数: 0");
+      EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 00:00");
       EXPECT_TRUE(p.rig.cursor.Held());
       p.Wait(2000);
       EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
     } else {
       p.Choose(EndPromptChoice::kReturn);
       EXPECT_EQ(Classify(p.game), RunState::kTitle);
-      EXPECT_TRUE(Probe(p.game).Look().titleFrame.Visible);
-      EXPECT_TRUE(Probe(p.game).Look().titleCaption.Visible);
-      EXPECT_TRUE(Probe(p.game).Look().titleButtons.Visible);
-      EXPECT_TRUE(Probe(p.game).Look().startButton.Enabled);
-      EXPECT_FALSE(Probe(p.game).paddle().Sprite().Visible);
-      EXPECT_FALSE(Probe(p.game).ball().Sprite().Visible);
+      EXPECT_TRUE(Probe(p.game).Look().titleFrame.shown);
+      EXPECT_TRUE(Probe(p.game).Look().titleCaption.shown);
+      EXPECT_TRUE(Probe(p.game).Look().titleButtons.shown);
+      EXPECT_TRUE(Probe(p.game).Look().startButton.enabled);
+      EXPECT_FALSE(Probe(p.game).paddle().Sprite().shown);
+      EXPECT_FALSE(Probe(p.game).ball().Sprite().shown);
       EXPECT_FALSE(Probe(p.game).bricks().OnField());
       EXPECT_FALSE(p.rig.cursor.Held());
       EXPECT_FALSE(p.rig.cursor.gamePointer);
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.score, 0);
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).Text, "");
+      for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).text, "");
       p.Wait(60'000);
       EXPECT_EQ(Classify(p.game), RunState::kTitle) << "nothing stirs on the title screen";
     }

@@ -144,7 +144,7 @@ void FontConfigLoader::Wait() {
   if (thread_.joinable()) thread_.join();
 }
 
-TextSize QtTextMeasurer::Measure(const Font& font, const std::string& text) const {
+Size QtTextMeasurer::Measure(const Font& font, const std::string& text) const {
   const QString all = QString::fromStdString(text);
   QFontMetricsF metrics(QFontFor(font, all));
   const QStringList lines = all.split(QStringLiteral("\r\n"));

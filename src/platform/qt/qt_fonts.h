@@ -58,7 +58,7 @@ class FontConfigLoader {
 // Measures label captions with the real fonts, in twips.
 class QtTextMeasurer final : public TextMeasurer {
  public:
-  TextSize Measure(const Font& font, const std::string& text) const override;
+  Size Measure(const Font& font, const std::string& text) const override;
 };
 
 }  // namespace vorlen
