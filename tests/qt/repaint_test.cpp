@@ -725,7 +725,7 @@ TEST_F(PointerPaintTest, APaintDrawsTheLastUpdateAndARefreshUpdatesFirst) {
   const qreal shown = PaddleMiddleOnScreen();
   ASSERT_NEAR(shown, PaddleMiddleInGame(), 1.0);
   Paddle& paddle = Probe(window_->GetGame()).paddle();
-  paddle.SetPlace(paddle.Sprite().Left + 3000, paddle.Width());  // no update told of it
+  paddle.SetPlace(paddle.Sprite().place.x + 3000, paddle.Width());  // no update told of it
   window_->View()->repaint();
   Settle();
   EXPECT_NEAR(PaddleMiddleOnScreen(), shown, 1.0) << "the paint read the game's scene again";
