@@ -34,6 +34,7 @@ that no longer match any mutant.
 """
 
 import argparse
+import fcntl
 import hashlib
 import os
 import queue
@@ -91,13 +92,19 @@ class GeneratedMutant:
         self.line, self.column, self.old, self.new = line, column, old, new
         # Which of the line's equal changes this is, when the line has more than one.
         self.ordinal = ordinal
+        # Which of the file's lines of the same text this is, when it has more than one.
+        self.alike = 0
         self.equivalent = False
         self.reason = ""
 
     @property
     def mutation(self):
         text = f"{self.old} -> {self.new}"
-        return text if self.ordinal == 0 else f"{text} ({self.ordinal})"
+        if self.ordinal:
+            text += f" ({self.ordinal})"
+        if self.alike:
+            text += f", alike line {self.alike}"
+        return text
 
     @property
     def mutated_line(self):
@@ -245,10 +252,17 @@ def generate_for(file, text):
         seen[key] = seen.get(key, 0) + 1
         mutants.append(GeneratedMutant(file, number + 1, line, offset - line_starts[number], old,
                                        new, seen[key]))
-    # Number a change only when its line has the same change more than once.
+    # Number a change only when its line has the same change more than once, and a
+    # line only when the file has others of the same text.
+    alike = {}
+    for number, line in enumerate(lines):
+        alike.setdefault(line.strip(), []).append(number + 1)
     for m in mutants:
         if seen[(m.line_number - 1, m.old, m.new)] == 1:
             m.ordinal = 0
+        same = alike[m.line.strip()]
+        if len(same) > 1:
+            m.alike = same.index(m.line_number) + 1
     return mutants
 
 
@@ -260,9 +274,15 @@ def generated_files(root):
 
 
 def generate(root=ROOT):
+    # A run going on holds one file mutated: the list is made from its original.
+    originals = {}
+    backup = BUILD / "mutant-backup"
+    if backup.exists() and backup.with_suffix(".path").exists():
+        originals[backup.with_suffix(".path").read_text(encoding="utf-8")] = backup.read_bytes()
     mutants = []
     for file in generated_files(root):
-        mutants += generate_for(file, (root / file).read_text(encoding="utf-8"))
+        text = originals.get(file) or (root / file).read_bytes()
+        mutants += generate_for(file, text.decode("utf-8"))
     for number, m in enumerate(mutants, 1):
         m.number = number
     return mutants
@@ -539,15 +559,13 @@ def main():
     parser.add_argument("--list", action="store_true", help="print the mutants and stop")
     parser.add_argument("--generated", action="store_true",
                         help="the generated set of the rule code instead of tools/mutants.txt")
+    parser.add_argument("--from", dest="start", type=int, default=1, metavar="N",
+                        help="begin at mutant N (to go on with a run that was cut short)")
     parser.add_argument("-j", type=int, default=1, metavar="N",
                         help="mutants at a time, each in a source tree of its own (default 1)")
     args = parser.parse_args()
 
-    # An interrupt ends the run through the finally clauses, which restore the source.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(130))
     BUILD.mkdir(exist_ok=True)
-    Worker(0).restore_leftover()
-
     stale = []
     if args.generated:
         mutants = generate()
@@ -571,6 +589,21 @@ def main():
         for number, key in stale:
             print(f"{EQUIVALENTS.name}:{number}: matches no mutant: {key[0]}: {key[1]}  [{key[2]}]")
         return 1 if stale else 0
+
+    # One run at a time: the source it mutates and its build folders are its own.
+    lock = open(BUILD / "lock", "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        sys.exit("another mutation run is going on in this tree")
+    # An interrupt ends the run through the finally clauses, which restore the source.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(130))
+    Worker(0).restore_leftover()
+    if args.generated:  # the list again, now from the source as restored
+        mutants = [m for m in generate() if any(m.matches(w) for w in args.k) or not args.k]
+        stale = mark_equivalents(mutants)
+    if args.start > 1:
+        mutants = [m for m in mutants if m.number >= args.start]
 
     survivors, killed, tried, equivalent, same_code, broken = [], 0, 0, [], [], []
     to_run = []
