@@ -3,7 +3,8 @@
 
 Applies, one at a time, each single-line fault listed in tools/mutants.txt to
 the model's source, rebuilds the unit tests in build-mutate/ (optimised, no
-sanitizers) and runs them without the long soak. A mutant the tests catch
+sanitizers) and runs them without the long soak (the read-only cases as an
+unprivileged user, as the suite does). A mutant the tests catch
 (a failing test, a crash, a hang, or a build error) is killed; one they pass
 survives. The source is restored after each mutant, also when the run is
 interrupted; a run killed outright restores it at the next start.
@@ -451,11 +452,18 @@ class Worker:
         self.baseline = self.code()
 
     def run_tests(self, timeout, fail_fast=True):
-        cmd = [str(self.build / "tests" / "unit_tests"), f"--gtest_filter={TEST_FILTER}"]
+        unit_tests = str(self.build / "tests" / "unit_tests")
+        cmd = [unit_tests, f"--gtest_filter={TEST_FILTER}"]
         if fail_fast:
             cmd.append("--gtest_fail_fast")
         try:
-            return self.run(cmd, timeout=timeout)
+            result = self.run(cmd, timeout=timeout)
+            # Root writes wherever it likes, so there the read-only cases skip;
+            # the script the suite runs them with runs them as an unprivileged user.
+            if result == 0 and os.geteuid() == 0:
+                result = self.run(["bash", str(self.source / "tests/unit/read_only.sh"), unit_tests],
+                                  timeout=timeout)
+            return result
         except subprocess.TimeoutExpired:
             return "hang"
 
@@ -609,6 +617,8 @@ def main():
     to_run = []
     for m in mutants:
         (equivalent if m.equivalent else to_run).append(m)
+    # A header rebuilds much of the tree: those go last, after the quick ones.
+    to_run.sort(key=lambda m: (m.file.endswith(".h"), m.number))
     for m, result in run_all(to_run, max(1, args.j)):
         print(f"{m.number:3} {result:16} {m.label()}", flush=True)
         if result.startswith("not applied"):
