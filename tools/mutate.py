@@ -608,8 +608,9 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(130))
     Worker(0).restore_leftover()
     if args.generated:  # the list again, now from the source as restored
-        mutants = [m for m in generate() if any(m.matches(w) for w in args.k) or not args.k]
+        mutants = generate()
         stale = mark_equivalents(mutants)
+        mutants = [m for m in mutants if any(m.matches(w) for w in args.k) or not args.k]
     if args.start > 1:
         mutants = [m for m in mutants if m.number >= args.start]
 
