@@ -13,7 +13,7 @@ interrupted; a run killed outright restores it at the next start.
     tools/mutate.py -k ball flow    # only mutants whose file or text holds a word
     tools/mutate.py --list          # the list, numbered
     tools/mutate.py --generated     # the generated set instead (see below)
-    tools/mutate.py --generated -j 2   # two at a time, the second in a copy of the source
+    tools/mutate.py --generated -j 2   # two at a time, in two copies of the source
 
 mutants.txt: one mutant a line, four fields split by tabs: the file, its exact
 original text (found once in that file), the replacement, and what the fault
@@ -495,9 +495,11 @@ class Worker:
 
 
 def run_all(mutants, jobs):
-    """Tries the mutants, jobs at a time; yields (mutant, result) as each ends."""
-    workers = [Worker(i) for i in range(jobs)]
-    print(f"building the unit tests in build-mutate/ ({jobs} source tree(s)) ...", flush=True)
+    """Tries the mutants, jobs at a time, in the working tree or (given jobs) in
+    that many copies of it; yields (mutant, result) as each ends."""
+    workers = [Worker(i) for i in range(1, jobs + 1)] if jobs else [Worker(0)]
+    print(f"building the unit tests in build-mutate/ ({len(workers)} source tree(s)) ...",
+          flush=True)
     for w in workers:
         w.prepare()
     start = time.monotonic()
@@ -526,7 +528,7 @@ def run_all(mutants, jobs):
     threads = [threading.Thread(target=work, args=(w,), daemon=True) for w in workers[1:]]
     for t in threads:
         t.start()
-    # The working tree's worker runs here, in the main thread, so that an interrupt
+    # The first worker runs here, in the main thread, so that an interrupt
     # restores its source through try_mutant's finally clause.
     try:
         helpers, main_has_work = len(threads), True
@@ -569,8 +571,10 @@ def main():
                         help="the generated set of the rule code instead of tools/mutants.txt")
     parser.add_argument("--from", dest="start", type=int, default=1, metavar="N",
                         help="begin at mutant N (to go on with a run that was cut short)")
-    parser.add_argument("-j", type=int, default=1, metavar="N",
-                        help="mutants at a time, each in a source tree of its own (default 1)")
+    parser.add_argument("-j", type=int, default=0, metavar="N",
+                        help="N mutants at a time, each in a copy of the source under "
+                        "build-mutate/, the working tree left alone (without -j: one at a "
+                        "time, in the working tree)")
     args = parser.parse_args()
 
     BUILD.mkdir(exist_ok=True)
@@ -620,7 +624,7 @@ def main():
         (equivalent if m.equivalent else to_run).append(m)
     # A header rebuilds much of the tree: those go last, after the quick ones.
     to_run.sort(key=lambda m: (m.file.endswith(".h"), m.number))
-    for m, result in run_all(to_run, max(1, args.j)):
+    for m, result in run_all(to_run, max(0, args.j)):
         print(f"{m.number:3} {result:16} {m.label()}", flush=True)
         if result.startswith("not applied"):
             broken.append(m)
