@@ -83,6 +83,20 @@ TEST_F(BoundariesTest, ABallCreepingOneTwipATickFindsItsCell) {
   }
 }
 
+// The grid starts at row 1 and column 1: a ball whose top is still above the
+// first row on its way up, or whose left is past the left wall on its way left,
+// reaches no cell, though the cells next to it hold bricks.
+TEST_F(BoundariesTest, NoCellLiesAboveTheFirstRowOrLeftOfTheFirstColumn) {
+  Probe(game).BuildLevel(1);
+  BrickField& field = Probe(game).bricks();
+  Cell cell;
+  EXPECT_FALSE(field.Reach(1000, 500, 100, -100, cell));  // rounds to row 0
+  EXPECT_EQ(cell.row, 0);
+  EXPECT_FALSE(field.Reach(-5, 1000, -100, 100, cell));  // column 0
+  EXPECT_EQ(cell.col, 0);
+  EXPECT_TRUE(field.Reach(0, 600, -100, -100, cell));  // row 1, column 1
+}
+
 // F2 on the title picture starts a run as the Start button does; no other key does.
 TEST_F(BoundariesTest, OnlyF2OnTheTitlePictureStartsARun) {
   const int others[] = {kKeySpace, kKeyF3, kKeyEscape, 'A'};
