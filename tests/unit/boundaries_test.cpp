@@ -24,8 +24,8 @@ struct BoundariesTest : testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // 4850..6150, top 7500
-    Probe(game).ball().SetVisible(true);
-    Probe(game).paddle().SetVisible(true);
+    Probe(game).ball().SetShown(true);
+    Probe(game).paddle().SetShown(true);
   }
   // One tick of the ball from (left, top) with the step (dx, dy), the re-aim
   // drawing 0: returns the step it goes on with.
@@ -99,12 +99,11 @@ TEST_F(BoundariesTest, NoCellLiesAboveTheFirstRowOrLeftOfTheFirstColumn) {
 
 // F2 on the title picture starts a run as the Start button does; no other key does.
 TEST_F(BoundariesTest, OnlyF2OnTheTitlePictureStartsARun) {
-  const int others[] = {kKeySpace, kKeyF3, kKeyEscape, 'A'};
-  for (int key : others) {
+  for (GameKey key : {GameKey::kSpace, GameKey::kF3, GameKey::kEscape, GameKey::kOther}) {
     Probe(game).TitlePictureKeyDown(key);
-    EXPECT_EQ(game.CurrentPhase(), Phase::kTitle) << key;
+    EXPECT_EQ(game.CurrentPhase(), Phase::kTitle) << KeyName(key);
   }
-  Probe(game).TitlePictureKeyDown(kKeyF2);
+  Probe(game).TitlePictureKeyDown(GameKey::kF2);
   EXPECT_EQ(game.CurrentPhase(), Phase::kStartBlink);
 }
 
