@@ -289,18 +289,24 @@ def generate(root=ROOT):
     return mutants
 
 
+def read_fields(path):
+    """The lines of a list file as (line number, its four tab-separated fields),
+    blank lines and # comments left out."""
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        fields = line.split("\t")
+        if len(fields) != 4:
+            sys.exit(f"{path.name}:{number}: needs 4 tab-separated fields, has {len(fields)}")
+        yield number, fields
+
+
 def read_equivalents():
     """The named equivalent mutants: (file, line text, mutation) -> reason."""
     entries = {}
     if not EQUIVALENTS.exists():
         return entries
-    for number, line in enumerate(EQUIVALENTS.read_text(encoding="utf-8").splitlines(), 1):
-        if not line.strip() or line.lstrip().startswith("#"):
-            continue
-        fields = line.split("\t")
-        if len(fields) != 4:
-            sys.exit(f"{EQUIVALENTS.name}:{number}: needs 4 tab-separated fields, has {len(fields)}")
-        file, text, mutation, reason = fields
+    for number, (file, text, mutation, reason) in read_fields(EQUIVALENTS):
         entries[(file, text.strip(), mutation.strip())] = (number, reason)
     return entries
 
@@ -327,13 +333,7 @@ def unescape(text):
 
 def read_list():
     mutants = []
-    for number, line in enumerate(LIST.read_text(encoding="utf-8").splitlines(), 1):
-        if not line.strip() or line.lstrip().startswith("#"):
-            continue
-        fields = line.split("\t")
-        if len(fields) != 4:
-            sys.exit(f"{LIST.name}:{number}: needs 4 tab-separated fields, has {len(fields)}")
-        file, original, replacement, what = fields
+    for _, (file, original, replacement, what) in read_fields(LIST):
         mutants.append(Mutant(len(mutants) + 1, file, unescape(original), unescape(replacement), what))
     return mutants
 
