@@ -367,10 +367,9 @@ void GameWindow::CloseMainWindow() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 void GameWindow::Refresh() {
-  // Shown at once, in the middle of the handler: the field is brought up to
-  // date first, since a paint draws what the last update recorded.
-  SyncControls();
-  view_->UpdateChanged(scene_, static_cast<double>(scheduler_.Now()));
+  // Shown at once, in the middle of the handler: brought up to date first,
+  // since a paint draws what the last update recorded.
+  Sync();
   view_->repaint();
 }
 
