@@ -28,6 +28,8 @@ from array import array
 RATE = 44100
 EARLY = 0.05  # the sound's time is taken just before it goes to the mixer
 LATE = 0.5  # generous: a busy machine may be slow to mix and pass it on
+HELD_BACK = 3.0  # the longest a sound before those looked at is looked for
+GAPS = 1  # seconds of silence a starved sink may put inside one sound, at most
 PIECE = 64  # samples in each piece looked for (1.5 ms)
 PIECES = 12  # pieces over the sound's first 100 ms
 CUT_AT_ONCE = 0.03  # a sound followed this soon by the next may never sound
@@ -99,6 +101,42 @@ def find_onset(raw, w, lo, hi):
     return best
 
 
+def held_back(raw, w, heard, onset):
+    """How many samples later than its file the first `heard` samples of sound
+    w, started at `onset`, end in the recording: the gaps of silence a starved
+    sink played inside it (0 when none). Found from pieces along the whole of
+    it, each looked for at most GAPS seconds after its place."""
+    latest = 0
+    for offset in range(0, heard - PIECE, RATE // 100):
+        piece = w[offset : offset + PIECE]
+        if max(abs(x) for x in piece) < 200:
+            continue
+        at = raw.find(piece.tobytes(), (onset + offset) * 2, (onset + offset + GAPS * RATE + PIECE) * 2)
+        while at >= 0 and at % 2:
+            at = raw.find(piece.tobytes(), at + 1, (onset + offset + GAPS * RATE + PIECE) * 2)
+        if at >= 0:
+            latest = max(latest, at // 2 - onset - offset)
+    return latest
+
+
+def loud_stretches(rec, a, b, t0):
+    """Where samples a..b of the recording are not silent: each stretch of
+    non-zero samples (gaps under 10 ms joined) as wall-clock start, length and
+    peak, for a failure's message."""
+    out, start, last, peak = [], None, None, 0
+    for i in range(a, b):
+        if rec[i] != 0:
+            if start is None or i - last > RATE // 100:
+                if start is not None:
+                    out.append((start, last, peak))
+                start, peak = i, 0
+            last, peak = i, max(peak, abs(rec[i]))
+    if start is not None:
+        out.append((start, last, peak))
+    return ", ".join("%.3f +%.0f ms (peak %d)" % (t0 + s / RATE, (e - s) * 1000 / RATE, p)
+                     for s, e, p in out[:5])
+
+
 def main():
     rec_path, trace_path, sounds = sys.argv[1:4]
     start = float(sys.argv[4]) if len(sys.argv) > 4 else 0.0
@@ -151,13 +189,30 @@ def main():
         print(line)
         if first_onset is None:
             first_onset = onset
-        last_end = max(last_end, onset + heard)
+        last_end = max(last_end, onset + heard + held_back(raw, w, heard, onset))
 
     # The silence around the sounds: before the first, after the last, where
     # the game played nothing else (a sound played outside the times looked at
-    # may still sound when they start, or come before they end).
+    # may still sound when they start, or come before they end). Each sound
+    # ends where the recording has its end: a sink starved for a moment on a
+    # busy machine plays gaps of silence inside a sound, which then ends later
+    # than its file. A sound played before the first one looked at is looked
+    # for too: just after the sound server (re)started, a loaded machine may
+    # hold back the stream's first sound for longer than LATE.
     others = [(t, n) for t, n in played(trace_path, 0, float("inf")) if (t, n) not in events]
-    before = [t + len(waves[n]) / RATE + LATE for t, n in others if t < events[0][0]]
+    before = []
+    for t, n in others:
+        if t >= events[0][0]:
+            continue
+        w = waves[n]
+        end = t + len(w) / RATE + LATE
+        lo = max(0, int((t - t0 - EARLY) * RATE))
+        hi = min(len(rec), int((t - t0 + HELD_BACK) * RATE))
+        onset = find_onset(raw, w, lo, hi) if hi > lo else None
+        if onset is not None:
+            end = max(end, t0 + (onset + len(w) + held_back(raw, w, len(w), onset)) / RATE
+                      + SILENT_MARGIN)
+        before.append(end)
     after = [t - EARLY for t, n in others if t > events[-1][0]]
     margin = int(SILENT_MARGIN * RATE)
     quiet_from = max([0] + [int((t - t0) * RATE) for t in before])
@@ -169,7 +224,7 @@ def main():
         quiet = dbfs(rec[a:b])
         line = "silence %s: %.2f s at %6.1f dBFS" % (what, (b - a) / RATE, quiet)
         if quiet > SILENCE_DBFS:
-            line += "  NOT SILENT"
+            line += "  NOT SILENT: " + loud_stretches(rec, a, b, t0)
             ok = False
         print(line)
     return 0 if ok else 1

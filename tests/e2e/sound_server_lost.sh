@@ -24,10 +24,12 @@ pixel() {
 }
 paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
 
-# The player, playing on throughout on its own: clicks on the field every
-# quarter of a second, which launches the ball whenever it rests on the paddle
-# (the game takes no click while the ball is in flight or lost), also while
-# the test starts the server or its recording.
+# The player, playing on its own: clicks on the field every quarter of a
+# second, which launches the ball whenever it rests on the paddle (the game
+# takes no click while the ball is in flight or lost). It never follows the
+# ball, so a ball lasts a few seconds: the player rests while the server is
+# down for good and while it starts again, or a slow start on a busy machine
+# would see the run's last ball lost before the server is back.
 PLAYER_PID=""
 start_player() {
   while :; do
@@ -70,6 +72,7 @@ until since "$killed_t" | grep -q ' lost$' && since "$killed_t" | grep -q ' 8 [0
     fail "the game did not notice the server gone or lose the ball within 30 s: $(since "$killed_t")"
   play_for 100
 done
+stop_player
 lost_t=$(since "$killed_t" | awk '$3 == "lost" { print $2; exit }')
 unheard=$(since "$lost_t" | awk '$3 == "played"' | head -n3)
 [ -z "$unheard" ] || fail "sounds played with the server gone: $unheard"
@@ -84,15 +87,16 @@ done
 echo "server killed: noticed after $(ms "$killed_t" "$lost_t") ms;" \
   "$silent sounds silent; tries to open again $(wc -w <<<"$gaps") apart by: $gaps ms"
 
-# 2. The server started again as the ball is lost: the player launches the
-# next ball as soon as it is back on the paddle (2 s later). A try at opening
-# the device again is due 0.5 s after the last one at the latest: the first
-# sound asked for from then on brings the sound back (give or take the time
-# the opening takes), and every sound after it is heard.
+# 2. The server started again, and its output recorded, while the ball rests
+# on the paddle; then the player plays on. A try at opening the device again
+# is due 0.5 s after the last one at the latest: the first sound asked for
+# from then on brings the sound back (give or take the time the opening
+# takes), and every sound after it is heard.
 restart_t=$(now_s)
 start_sound_server
 up_t=$(now_s)
 record_sink "$WORK/after.raw"
+start_player
 deadline=$(($(now_ms) + 20000))
 until since "$restart_t" | grep -q ' back$'; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "the sound did not come back within 20 s: $(since "$restart_t")"

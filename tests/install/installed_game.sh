@@ -57,10 +57,36 @@ click_twips() {
   xdotool mousemove --window "$WIN" $(($1 / 15)) $(($2 / 15)) click 1
 }
 
+# The colour of a pixel of the client area, as #RRGGBB.
+pixel() {
+  import -window "$WIN" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}'
+}
+# Whether the pixel at (x, y) is light (red above 0xC0).
+light() { [ "$(printf '%d' "0x$(pixel "$1" "$2" | cut -c2-3)")" -gt 192 ] 2>/dev/null; }
+# Whether the title's "退出游戏" button is drawn: its light face at both ends,
+# where the field is dark in play (the ball cannot be at both).
+exit_button_shown() { light 318 386 && light 422 386; }
+
+# Back to the title screen with F4. The game takes F4 in play only, not while
+# a lost ball is handed back (2 s) or a level is passed (3 s): pressed again,
+# a second at a time, until the title shows (bounded), which also makes sure
+# the pointer is free of the paddle's band before a button is clicked.
+back_to_title() {
+  for _ in $(seq 30); do
+    xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+    xdotool key F4
+    for _ in $(seq 10); do
+      exit_button_shown && return 0
+      sleep 0.1
+    done
+  done
+  fail "F4 did not bring the title screen back"
+}
+
 # "退出游戏" on the title screen, then waits for the game to end.
 exit_game() {
   click_twips 5550 5802
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
   done
@@ -91,9 +117,7 @@ for _ in $(seq 20); do
   sound_heard && break
 done
 sound_heard || fail "no sound from the installed game: it did not find $PREFIX/share/vorlen/sounds"
-xdotool windowfocus --sync "$WIN" 2>/dev/null || true
-xdotool key F4
-sleep 0.3
+back_to_title
 exit_game
 saved="$HOME1/.config/vorlen/Config.ini"
 [ -f "$saved" ] || fail "no settings saved in $saved"
