@@ -84,6 +84,14 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   random_ = options.random ? std::move(options.random) : std::make_unique<ClockRandom>();
   sound_ = options.sound ? std::move(options.sound)
                          : std::make_unique<SdlSound>(DataFolderFor(programFolder));
+  if (auto* sdl = dynamic_cast<SdlSound*>(sound_.get())) {
+    // The sound device rests when nothing has played for a while; the timer
+    // that tells it so runs on this thread, which plays every sound.
+    auto* rest = new QTimer(this);
+    rest->setSingleShot(true);
+    connect(rest, &QTimer::timeout, this, [sdl] { sdl->Rest(); });
+    sdl->SetRestTimer([rest](int64_t ms) { rest->start(static_cast<int>(ms)); });
+  }
   game_ = std::make_unique<Game>(Services{scheduler_, *random_, measurer_, *pointer_, *sound_,
                                           *this, std::move(programFolder)});
   Game& g = *game_;

@@ -3,7 +3,8 @@
 # a null sink, the game on SDL's own choice of driver (as for a player), and
 # the sink's monitor recorded while the ball is launched, hits a wall and a
 # brick and is lost. Each of those sounds is found in the recording, sample for
-# sample, at the moment the game played it, with silence between them.
+# sample, at the moment the game played it, with silence between them; the
+# first of them wakes the device, which has rested on the idle title screen.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sound_server.sh"
 
@@ -26,6 +27,13 @@ pixel() {
 }
 # Whether the paddle (rows 500..514 of the client area) covers column x.
 paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
+
+# Nothing sounds on the title screen: once the device has rested, the game
+# holds no playback stream in the server (which can then let its output rest).
+wait_until 'grep -q "^sound [0-9.]* resting$" "$WORK/stderr.log"' 20 ||
+  fail "the sound device did not rest on the idle title"
+[ "$(pactl list short sink-inputs | wc -l)" = 0 ] ||
+  fail "a playback stream is open on the idle title: $(pactl list short sink-inputs)"
 
 # "开始游戏"; after the start blink the paddle follows the pointer.
 click_until "$WIN" 370 282 '[ "$(pixel 40 60)" != "#323232" ]' "no bricks after 开始游戏"
@@ -68,7 +76,10 @@ wait_until 'recorded_past $(awk -v t="$lost_at" "BEGIN { printf \"%.6f\", t + 2 
   fail "the recording did not go on after the ball was lost"
 stop_recording
 
-grep '^sound' "$WORK/stderr.log" | grep -v ' played ' && fail "the game reported sounds it could not play"
+# Every sound was played: at once, or once the device it woke was open (the
+# launch after the rest); a sound that waited too long for it is let go.
+grep '^sound' "$WORK/stderr.log" | grep -Ev ' (played|waiting|too-late) [0-9]|(resting|woken)$' &&
+  fail "the game reported sounds it could not play"
 python3 "$(dirname "$0")/sound_check.py" "$WORK/sink.raw" "$WORK/stderr.log" "$WORK/sounds" ||
   fail "the sounds are not all in the recording at their moments"
 echo PASS

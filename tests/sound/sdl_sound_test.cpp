@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -361,6 +362,129 @@ TEST_F(SdlSoundLostTest, OtherDeviceEventsLeaveTheDeviceOpen) {
   PlayAndSettle(sound, kSoundB);
   ASSERT_TRUE(SdlSound::AudioOpen());
   EXPECT_TRUE(Mix_Playing(0));
+}
+
+// The device resting while nothing plays, on a clock the test moves by hand;
+// the test plays the window's timer, calling Rest() when it would fire.
+class SdlSoundRestTest : public SdlSoundLostTest {
+ protected:
+  // The player with its rest timer, which records each delay asked for.
+  std::unique_ptr<SdlSound> OpenPlayer() {
+    auto sound = std::make_unique<SdlSound>(dir_, SdlSound::kMixerLibrary, clock());
+    sound->SetRestTimer([this](int64_t ms) { asked_.push_back(ms); });
+    sound->Open();
+    return sound;
+  }
+  // Moves the clock on and lets the timer fire; waits for what it started.
+  void RestAfter(SdlSound& sound, int64_t ms) {
+    now_ += ms;
+    sound.Rest();
+    sound.WaitForDevice();
+  }
+  std::vector<int64_t> asked_;
+};
+
+TEST_F(SdlSoundRestTest, RestsOnceNothingPlaysAndTheNextSoundOpensItAndIsHeardWhole) {
+  ::testing::internal::CaptureStderr();
+  {
+    const auto sound = OpenPlayer();
+    ASSERT_TRUE(SdlSound::AudioOpen());
+    ASSERT_EQ(asked_, std::vector<int64_t>{SdlSound::kRestAfterMs}) << "no rest asked for at start";
+    // Early: the timer is asked for again, for the time that is left.
+    RestAfter(*sound, SdlSound::kRestAfterMs - 300);
+    EXPECT_TRUE(SdlSound::AudioOpen());
+    EXPECT_EQ(asked_.back(), 300);
+    RestAfter(*sound, 300);
+    EXPECT_FALSE(SdlSound::AudioOpen()) << "the device did not rest";
+    EXPECT_TRUE(sound->Resting());
+    EXPECT_FALSE(sound->Loaded(kSoundB));
+    // The next sound opens it, and is heard from its start.
+    PlayAndSettle(*sound, kSoundB);
+    ASSERT_TRUE(SdlSound::AudioOpen());
+    WaitUntilSilent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Rests again after the same wait from that sound on.
+    RestAfter(*sound, SdlSound::kRestAfterMs);
+    EXPECT_FALSE(SdlSound::AudioOpen());
+  }
+  // The disk driver starts its file afresh on each opening: B whole in the last one.
+  const std::vector<int16_t> out = Samples(output());
+  EXPECT_EQ(static_cast<size_t>(std::count(out.begin(), out.end(), kLevelB)), kLengthB);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GameLines(err), 0) << "resting is not news to the player: " << err;
+}
+
+// Each sound asked for puts the rest off; a sound still playing when the
+// wait is over is never cut off.
+TEST_F(SdlSoundRestTest, NeitherRestsSoonAfterASoundNorCutsOneOff) {
+  const auto sound = OpenPlayer();
+  now_ += SdlSound::kRestAfterMs - 1;
+  sound->Play(kSoundB);
+  RestAfter(*sound, 1);
+  EXPECT_TRUE(SdlSound::AudioOpen())
+      << "rested " << SdlSound::kRestAfterMs - 1 << " ms after a sound was asked for";
+  // A plays for a whole second: the wait ends while it plays.
+  sound->Play(kSoundA);
+  RestAfter(*sound, SdlSound::kRestAfterMs);
+  EXPECT_TRUE(SdlSound::AudioOpen()) << "the device rested under a playing sound";
+  EXPECT_TRUE(Mix_Playing(0));
+  EXPECT_LT(asked_.back(), SdlSound::kRestAfterMs) << "not looked at again soon";
+  WaitUntilSilent();
+  RestAfter(*sound, asked_.back());
+  EXPECT_FALSE(SdlSound::AudioOpen());
+}
+
+// Nothing plays on a resting device, so nothing is there to stop: neither a
+// stop nor a sound without a file opens it.
+TEST_F(SdlSoundRestTest, OnlyASoundThereIsWakesIt) {
+  const auto sound = OpenPlayer();
+  RestAfter(*sound, SdlSound::kRestAfterMs);
+  ASSERT_TRUE(sound->Resting());
+  sound->Stop();
+  PlayAndSettle(*sound, 0);
+  PlayAndSettle(*sound, 4);  // no file
+  PlayAndSettle(*sound, kSoundCount + 1);
+  EXPECT_TRUE(sound->Resting());
+  EXPECT_FALSE(SdlSound::AudioOpen());
+  PlayAndSettle(*sound, kDamagedSound);  // a file, if one that cannot play
+  EXPECT_TRUE(SdlSound::AudioOpen());
+}
+
+// A sound asked for just as the device goes to rest is still heard.
+TEST_F(SdlSoundRestTest, ASoundAskedForAsItRestsIsHeard) {
+  {
+    const auto sound = OpenPlayer();
+    now_ += SdlSound::kRestAfterMs;
+    sound->Rest();
+    PlayAndSettle(*sound, kSoundB);
+    ASSERT_TRUE(SdlSound::AudioOpen());
+    WaitUntilSilent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::vector<int16_t> out = Samples(output());
+  EXPECT_EQ(static_cast<size_t>(std::count(out.begin(), out.end(), kLevelB)), kLengthB);
+}
+
+// A device that cannot be opened when a sound wakes it is lost, as one gone
+// in play: one line, and tried again at most once an interval.
+TEST_F(SdlSoundRestTest, ADeviceThatCannotOpenAfterItsRestIsLost) {
+  ::testing::internal::CaptureStderr();
+  const auto sound = OpenPlayer();
+  RestAfter(*sound, SdlSound::kRestAfterMs);
+  ASSERT_TRUE(sound->Resting());
+  setenv("SDL_DISKAUDIOFILE", dir_.c_str(), 1);
+  PlayAndSettle(*sound, kSoundA);
+  EXPECT_FALSE(SdlSound::AudioOpen());
+  EXPECT_FALSE(sound->Resting());
+  setenv("SDL_DISKAUDIOFILE", output().c_str(), 1);
+  now_ += SdlSound::kReopenIntervalMs - 1;
+  PlayAndSettle(*sound, kSoundA);
+  EXPECT_FALSE(SdlSound::AudioOpen()) << "tried again sooner than the interval";
+  now_ += 1;
+  PlayAndSettle(*sound, kSoundB);
+  EXPECT_TRUE(SdlSound::AudioOpen());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GameLines(err), 2) << "one line for the loss, one for the return: " << err;
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct Mixer {
   decltype(&Mix_FreeChunk) freeChunk;
   decltype(&Mix_PlayChannelTimed) playChannelTimed;
   decltype(&Mix_HaltChannel) haltChannel;
+  decltype(&Mix_Playing) playing;
   decltype(&Mix_QuerySpec) querySpec;
 };
 
@@ -76,7 +77,8 @@ bool LoadMixer(const char* library, Mixer& m, std::string& failure) {
       Find(handle, "Mix_AllocateChannels", m.allocateChannels) &&
       Find(handle, "Mix_LoadWAV_RW", m.loadWavRw) && Find(handle, "Mix_FreeChunk", m.freeChunk) &&
       Find(handle, "Mix_PlayChannelTimed", m.playChannelTimed) &&
-      Find(handle, "Mix_HaltChannel", m.haltChannel) && Find(handle, "Mix_QuerySpec", m.querySpec);
+      Find(handle, "Mix_HaltChannel", m.haltChannel) && Find(handle, "Mix_Playing", m.playing) &&
+      Find(handle, "Mix_QuerySpec", m.querySpec);
   if (!found) failure = std::string(library) + " lacks a function the game needs";
   // The library stays loaded: SDL's threads may outlive this player.
   return found;
@@ -140,9 +142,17 @@ timespec WallClock() {
   return now;
 }
 
+int64_t Nanoseconds(timespec t) {
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+timespec FromNanoseconds(int64_t ns) {
+  return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
 // "sound <wall-clock seconds> <what> [<n> <µs>]" on stderr, for the end-to-end
 // tests that line the sounds up with a recording of the sound server's
-// output. A sound's time is taken just before it is handed to the mixer, a
+// output. A sound's time is taken just before it is handed to the mixer, or,
+// for one that waited for the device to open, when the game asked for it; a
 // failed try's when it began; the last number is how long the game's thread
 // spent in Play.
 void Trace(const char* what, int n = 0, timespec at = WallClock(), int64_t took = -1) {
@@ -195,6 +205,8 @@ void SdlSound::Open() {
   }
   if (open) {
     device_.store(Device::kOpen);
+    restDueMs_ = clock_() + kRestAfterMs;
+    ArmRest(kRestAfterMs);
     return;
   }
   std::fprintf(stderr, "vorlen: no sound: %s\n", failure.c_str());
@@ -251,7 +263,7 @@ void SdlSound::InBackground(std::function<void()> work) {
   worker_ = std::thread(std::move(work));
 }
 
-void SdlSound::WatchDevice(int n) {
+bool SdlSound::WatchDevice(int n) {
   const Device device = device_.load(std::memory_order_acquire);
   if (device == Device::kOpen) {
     // SDL says when it lost an open device (the sound server went away): this
@@ -262,59 +274,149 @@ void SdlSound::WatchDevice(int n) {
            0) {
       lost = lost || (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0);
     }
-    if (!lost) return;
+    if (!lost) return false;
     std::fprintf(stderr,
                  "vorlen: the sound device went away; it is opened again when a sound plays\n");
     if (trace_) Trace("lost");
-    lastTryMs_ = clock_();
+    lastTryMs_.store(clock_());
+    closingLost_.store(true);
     device_.store(Device::kBusy);
     // Closing waits for SDL's audio thread to end: off the game's thread.
     InBackground([this] {
       CloseDevice();
+      waiting_.store(0);
+      closingLost_.store(false);
       device_.store(Device::kLost, std::memory_order_release);
     });
-    return;
+    return false;
   }
   if (device == Device::kBusy) {
-    // Heard if the device the player's thread is opening is there at once.
-    waiting_.store(n);
-    waitingSince_.store(clock_());
+    // Heard if the device the player's thread is opening is there at once
+    // (or opens again at once after a rest); a lost one is only closed.
+    Wait(n);
+    // Come to rest just now, before the player's thread saw the sound.
+    if (device_.load() != Device::kResting) return !closingLost_.load();
+    return HasFile(n) && StartOpening(n, false);
+  }
+  // Only a sound there is wakes it: nothing plays on a resting device, so
+  // there is nothing to stop either.
+  if (device == Device::kResting) return HasFile(n) && StartOpening(n, false);
+  if (device != Device::kLost || clock_() - lastTryMs_.load() < kReopenIntervalMs) return false;
+  return StartOpening(n, true);
+}
+
+bool SdlSound::HasFile(int n) const {
+  return n >= 1 && n <= kSoundCount && !files_[n - 1].empty();
+}
+
+void SdlSound::Wait(int n) {
+  waiting_.store(n);
+  waitingSince_.store(clock_());
+  waitingWallNs_.store(Nanoseconds(WallClock()));
+}
+
+bool SdlSound::StartOpening(int n, bool afterLoss) {
+  lastTryMs_.store(clock_());
+  Wait(n);
+  // The player's thread may take a device that came to rest with a sound
+  // waiting: then it opens it and plays that sound itself.
+  Device expected = afterLoss ? Device::kLost : Device::kResting;
+  if (!device_.compare_exchange_strong(expected, Device::kBusy)) return true;
+  InBackground([this, afterLoss] { OpenAgain(afterLoss); });
+  return true;
+}
+
+void SdlSound::OpenAgain(bool afterLoss) {
+  const timespec tried = WallClock();
+  // What SDL said of its devices while this one was closed is old news.
+  SDL_Event event;
+  while (mixer.peepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED) >
+         0) {
+  }
+  std::string failure;
+  if (!OpenDevice(failure)) {
+    waiting_.store(0);
+    lastTryMs_.store(clock_());
+    if (afterLoss) {
+      if (trace_) Trace("still-lost", 0, tried);
+    } else {
+      // The device rested and cannot open now: lost, as if it had gone in play.
+      std::fprintf(stderr,
+                   "vorlen: the sound device went away; it is opened again when a sound plays\n");
+      if (trace_) Trace("lost", 0, tried);
+    }
+    device_.store(Device::kLost, std::memory_order_release);
     return;
   }
-  if (device != Device::kLost) return;
-  const int64_t now = clock_();
-  if (now - lastTryMs_ < kReopenIntervalMs) return;
-  lastTryMs_ = now;
-  waiting_.store(n);
-  waitingSince_.store(now);
-  device_.store(Device::kBusy);
-  InBackground([this, tried = WallClock()] {
-    std::string failure;
-    if (!OpenDevice(failure)) {
-      if (trace_) Trace("still-lost", 0, tried);
-      device_.store(Device::kLost, std::memory_order_release);
-      return;
-    }
+  if (afterLoss) {
     std::fprintf(stderr, "vorlen: the sound device is back\n");
     if (trace_) Trace("back");
-    const int waiting = waiting_.exchange(0);
-    if (waiting >= 1 && waiting <= kSoundCount && chunks_[waiting - 1] &&
-        clock_() - waitingSince_.load() <= kWaitingSoundMs) {
-      const timespec at = WallClock();
-      mixer.playChannelTimed(kChannel, chunks_[waiting - 1], 0, -1);
-      if (trace_) Trace("played", waiting, at, 0);
-    }
-    device_.store(Device::kOpen, std::memory_order_release);
+  } else if (trace_) {
+    Trace("woken");
+  }
+  const int waiting = waiting_.exchange(0);
+  if (waiting >= 1 && waiting <= kSoundCount && chunks_[waiting - 1] &&
+      clock_() - waitingSince_.load() <= kWaitingSoundMs) {
+    mixer.playChannelTimed(kChannel, chunks_[waiting - 1], 0, -1);
+    if (trace_) Trace("played", waiting, FromNanoseconds(waitingWallNs_.load()), 0);
+  } else if (waiting != 0 && trace_) {
+    Trace("too-late", waiting);
+  }
+  device_.store(Device::kOpen, std::memory_order_release);
+}
+
+void SdlSound::ArmRest(int64_t ms) {
+  if (!restTimer_ || restArmed_) return;
+  restArmed_ = true;
+  restTimer_(ms);
+}
+
+void SdlSound::Rest() {
+  restArmed_ = false;
+  const Device device = device_.load(std::memory_order_acquire);
+  // Opening again (the sound that opens it asked for the rest anew), or
+  // closed already: nothing to do now.
+  if (device == Device::kBusy) ArmRest(kRestAfterMs);
+  if (device != Device::kOpen) return;
+  const int64_t now = clock_();
+  if (now < restDueMs_) {
+    ArmRest(restDueMs_ - now);
+    return;
+  }
+  // A sound longer than the rest's wait: looked at again a little later.
+  if (mixer.playing(kChannel) != 0) {
+    ArmRest(kWaitingSoundMs);
+    return;
+  }
+  device_.store(Device::kBusy);
+  InBackground([this] {
+    CloseDevice();
+    if (trace_) Trace("resting");
+    device_.store(Device::kResting);
+    // A sound asked for while it closed opens it again at once: here, or on
+    // the game's thread if that saw it resting first.
+    Device expected = Device::kResting;
+    if (waiting_.load() != 0 && device_.compare_exchange_strong(expected, Device::kBusy))
+      OpenAgain(false);
   });
+}
+
+bool SdlSound::Resting() const {
+  return device_.load(std::memory_order_acquire) == Device::kResting;
 }
 
 void SdlSound::Play(int n) {
   const auto entered = std::chrono::steady_clock::now();
   Open();
-  WatchDevice(n);
-  const char* outcome = "silent";
+  // A sound handed to the player's thread plays there once the device is open.
+  const bool handedOver = WatchDevice(n);
+  const char* outcome = handedOver ? "waiting" : "silent";
   timespec at = WallClock();
-  if (device_.load(std::memory_order_acquire) == Device::kOpen) {
+  if (device_.load(std::memory_order_acquire) != Device::kNone) {
+    restDueMs_ = clock_() + kRestAfterMs;
+    ArmRest(kRestAfterMs);
+  }
+  if (!handedOver && device_.load(std::memory_order_acquire) == Device::kOpen) {
     if (!Loaded(n)) {
       // Like a call without a file name: stop whatever plays and play nothing.
       mixer.haltChannel(kChannel);
@@ -333,6 +435,7 @@ void SdlSound::Play(int n) {
 
 void SdlSound::Stop() {
   Open();
+  // A sound waiting for the device to open is let go too.
   WatchDevice(0);
   if (device_.load(std::memory_order_acquire) == Device::kOpen) mixer.haltChannel(kChannel);
 }
