@@ -53,7 +53,7 @@ record_sink() {
   RECORDING="$1"
   RECORDER_LOG="$1.log"
   : >"$RECORDER_LOG"
-  python3 "$(dirname "$0")/record_sink.py" vorlen.monitor "$1" >"$RECORDER_LOG" 2>&1 &
+  python3 "$(dirname "${BASH_SOURCE[0]}")/record_sink.py" vorlen.monitor "$1" >"$RECORDER_LOG" 2>&1 &
   RECORDER_PID=$!
   wait_until 'grep -q "^recording" "$RECORDER_LOG" || ! kill -0 "$RECORDER_PID" 2>/dev/null' 30 ||
     fail "the recording did not start within 30 s: $(cat "$RECORDER_LOG")"
