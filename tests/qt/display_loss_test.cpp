@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,11 +63,6 @@ TEST(DisplayLoss, TheWatchTakesTheLossAndPassesEverythingElseOn) {
     qWarning("QXcbConnection: XCB error: 3 (BadWindow)");
     qDebug("The Wayland connection broke. Did the Wayland compositor die?");
     EXPECT_TRUE(lost.empty());
-    // Only the window thread, where the game's state is, ends the game.
-    std::thread([] {
-      qWarning("The Wayland connection broke. Did the Wayland compositor die?");
-    }).join();
-    EXPECT_TRUE(lost.empty());
     qWarning("The X11 connection broke (error 1). Did the X11 server die?");
   }
   qWarning("after the watch");
@@ -75,13 +73,41 @@ TEST(DisplayLoss, TheWatchTakesTheLossAndPassesEverythingElseOn) {
   EXPECT_EQ(lost, std::vector<LostDisplay>{LostDisplay::kX11});
   const std::vector<std::string> others = {
       "QXcbConnection: XCB error: 3 (BadWindow)",
-      "The Wayland connection broke. Did the Wayland compositor die?",
       "The Wayland connection broke. Did the Wayland compositor die?"};
   EXPECT_EQ(passedOnBeforeTheEnd, others);
   std::vector<std::string> all = others;
   all.push_back("The X11 connection broke (error 1). Did the X11 server die?");
   all.push_back("after the watch");
   EXPECT_EQ(gPassedOn, all);
+}
+
+// A report on another of Qt's threads: the game ends on the window thread,
+// and the reporting thread waits for that before the message goes on.
+TEST(DisplayLoss, AReportFromAnotherThreadEndsTheGameOnTheWindowThread) {
+  gPassedOn.clear();
+  const QtMessageHandler before = qInstallMessageHandler(Record);
+  std::atomic<bool> ended{false}, passedOnBeforeTheEnd{false};
+  std::thread::id endedOn;
+  {
+    const DisplayLossWatch watch([&](LostDisplay) {
+      endedOn = std::this_thread::get_id();
+      ended = true;
+    });
+    std::thread reader([&] {
+      qWarning("The Wayland connection broke. Did the Wayland compositor die?");
+      passedOnBeforeTheEnd = !ended;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && clock.elapsed() < 10'000) QCoreApplication::processEvents();
+    reader.join();
+  }
+  qInstallMessageHandler(before);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(endedOn, std::this_thread::get_id());
+  EXPECT_FALSE(passedOnBeforeTheEnd);
+  EXPECT_EQ(gPassedOn, std::vector<std::string>{
+                           "The Wayland connection broke. Did the Wayland compositor die?"});
 }
 
 }  // namespace

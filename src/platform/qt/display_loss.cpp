@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace vorlen {
@@ -24,16 +27,39 @@ constexpr struct {
 
 QtMessageHandler gPrevious = nullptr;
 std::function<void(LostDisplay)> gOnLost;
+// How often the game's end has run to its return (only a test's returns).
+std::mutex gEndsLock;
+std::condition_variable gEndReturned;
+int gEndsReturned = 0;
+// How long another thread's report waits for the window thread to end the
+// game: a window thread held up for longer lets Qt end it as it would have.
+constexpr auto kHandOverWait = std::chrono::seconds(5);
+
+void EndOnWindowThread(LostDisplay lost) {
+  gOnLost(lost);
+  const std::lock_guard<std::mutex> ends(gEndsLock);
+  ++gEndsReturned;
+  gEndReturned.notify_all();
+}
 
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  // Qt 6.4 reports the loss on the window thread, where the game's state
-  // lives (so seen with the X server and the Wayland compositor killed); a
-  // report from another thread goes on as Qt's own.
-  const QCoreApplication* app = QCoreApplication::instance();
+  QCoreApplication* app = QCoreApplication::instance();
   const LostDisplay lost = LostDisplayIn(type, message);
-  if (lost != LostDisplay::kNone && gOnLost && app != nullptr &&
-      QThread::currentThread() == app->thread())
-    gOnLost(lost);
+  if (lost != LostDisplay::kNone && gOnLost && app != nullptr) {
+    if (QThread::currentThread() == app->thread()) {
+      EndOnWindowThread(lost);
+    } else {
+      // Another of Qt's threads noticed first (the Wayland platform's
+      // reading thread may). The game's state lives on the window thread:
+      // the end is handed to it, and this thread waits there, as returning
+      // to Qt would end the program from here at once.
+      std::unique_lock<std::mutex> ends(gEndsLock);
+      const int before = gEndsReturned;
+      QMetaObject::invokeMethod(
+          app, [lost] { EndOnWindowThread(lost); }, Qt::QueuedConnection);
+      gEndReturned.wait_for(ends, kHandOverWait, [before] { return gEndsReturned != before; });
+    }
+  }
   if (gPrevious != nullptr) gPrevious(type, context, message);
 }
 

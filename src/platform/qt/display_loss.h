@@ -18,11 +18,14 @@ enum class LostDisplay { kNone, kX11, kWayland };
 // Which display's loss a message of Qt's reports, if any.
 LostDisplay LostDisplayIn(QtMsgType type, const QString& message);
 
-// While it exists, a message that reports a lost display on the window
-// thread calls `onLost`, in place of that message; every other message goes on
-// to the handler there was before. `onLost` is meant to end the program.
-// Should it return, the message goes on as well, and Qt ends the program as it
-// would have. Only one may exist at a time.
+// While it exists, a message that reports a lost display calls `onLost`, in
+// place of that message, on the window thread (where the game's state lives):
+// at once when it came there, else handed over to it while the thread that
+// got the report waits, for 5 s at most, so that Qt does not end the program
+// from there meanwhile. Every other message goes on to the handler there was
+// before. `onLost` is meant to end the program. Should it return, the message
+// goes on as well, and Qt ends the program as it would have. Only one may
+// exist at a time.
 class DisplayLossWatch {
  public:
   explicit DisplayLossWatch(std::function<void(LostDisplay)> onLost);
