@@ -19,7 +19,7 @@ test_packages=(
   appstream desktop-file-utils man-db clang-format
   debhelper dpkg-dev fakeroot lintian
   pulseaudio pulseaudio-utils python3
-  sway xwayland libwayland-dev libwayland-bin grim jq
+  sway xwayland libwayland-dev libwayland-bin grim jq wtype
 )
 
 case "${1:-}" in

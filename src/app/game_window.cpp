@@ -282,12 +282,17 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
   Dispatch([&] { game_->KeyDown(key); });
 }
 
-void GameWindow::closeEvent(QCloseEvent* e) {
+bool GameWindow::ShutDown() {
   if (!shutDown_) {
     shutDown_ = true;
     driver_->CatchUp();
-    game_->ShutDown();
+    savedAtShutDown_ = game_->ShutDown();
   }
+  return savedAtShutDown_;
+}
+
+void GameWindow::closeEvent(QCloseEvent* e) {
+  ShutDown();
   e->accept();
   // Pop-ups still open go with the main window.
   QCoreApplication::quit();

@@ -52,6 +52,11 @@ class GameWindow : public QWidget, private WindowService {
   // Draws the frame due at `ms` (on Timers()' clock): the gliding sprites where
   // they stand then. A test on the virtual clock calls it itself.
   void Frame(double ms);
+  // Ends the game as closing the window does (the pointer let go, the
+  // settings saved), once: the close calls it, and so does the end of a
+  // display gone from under the window, which has no window to close. True
+  // when the settings were saved.
+  bool ShutDown();
 
  signals:
   // The window's surface has been painted for the first time.
@@ -109,6 +114,7 @@ class GameWindow : public QWidget, private WindowService {
   QPointer<QWidget> escMenu_;
   bool virtualClock_ = false;
   bool shutDown_ = false;
+  bool savedAtShutDown_ = false;
   bool firstPaintReported_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/game_window.h"
+#include "platform/qt/display_loss.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/quit_signals.h"
 #include "ui/playfield_view.h"
@@ -44,8 +45,10 @@ const char kUsage[] =
     "Settings are kept in $XDG_CONFIG_HOME/vorlen/Config.ini (~/.config/vorlen)\n"
     "when installed, in Config.ini beside the program when run from its build folder.\n";
 
-// The status for a display that cannot be opened (the manual page lists it).
+// The status for a display that cannot be opened, and for one that went away
+// under the game (the manual page lists them).
 constexpr int kNoDisplayStatus = 3;
+constexpr int kDisplayLostStatus = 4;
 
 // Options with one or two leading dashes that take a value, as the next
 // argument or after "=": the game's own "display", then Qt's (QGuiApplication,
@@ -297,6 +300,21 @@ int main(int argc, char* argv[]) {
   // The title screen's ground is drawn on another core while the window is put up.
   window.View()->DrawGroundAhead(window.devicePixelRatioF());
   if (trace) Report("window");
+  // The display gone (the X server or the Wayland compositor ended): Qt would
+  // end the program at once; the game ends as by its close box instead, says
+  // so in one line and leaves with a status of its own. The window cannot be
+  // closed any more, and what Qt would do on its way out needs the display:
+  // the program ends there, its settings written and synced.
+  const vorlen::DisplayLossWatch displayLoss([&window](vorlen::LostDisplay lost) {
+    const bool saved = window.ShutDown();
+    const bool x11 = lost == vorlen::LostDisplay::kX11;
+    std::string name = Environment(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
+    if (name.empty() && !x11) name = "wayland-0";  // the one Qt opens then
+    std::fprintf(stderr, "vorlen: the %s display '%s' went away; the game ends%s\n",
+                 x11 ? "X" : "Wayland", name.c_str(), saved ? ", its settings saved" : "");
+    std::fflush(nullptr);
+    _exit(kDisplayLostStatus);
+  });
   // Ended from outside (a logout, kill, Ctrl+C): closed as by its close box.
   vorlen::QuitSignals quitSignals;
   QObject::connect(&quitSignals, &vorlen::QuitSignals::quitRequested, &window, &QWidget::close);

@@ -154,10 +154,10 @@ void Game::ChangeSettings(const Settings& settings) {
   ShowSettingsPictures();
 }
 
-void Game::ShutDown() {
+bool Game::ShutDown() {
   SetGameCursor(false);
   ReleaseCursor();
-  store_.Save(settings_);
+  return store_.Save(settings_);
 }
 
 }  // namespace vorlen

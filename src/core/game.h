@@ -75,7 +75,7 @@ class Game {
 
   // ---- Start-up and shutdown ----
   void StartUp();   // the settings are read and the title screen set up
-  void ShutDown();  // the settings are saved
+  bool ShutDown();  // the settings are saved; false when they could not be
 
   // ---- The player's input ----
   void MouseMove(float x, float y);  // client twips

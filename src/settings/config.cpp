@@ -1,6 +1,7 @@
 #include "settings/config.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "platform/numeric.h"
 
@@ -137,6 +139,25 @@ void ReadConfig(const fs::path& path, Settings& s) {
   }
 }
 
+bool ReadExistingConfig(const fs::path& path, Settings& settings) {
+  std::string bytes;
+  if (ReadSmallRegularFile(path, bytes) != FileRead::kRead) return false;
+  Settings onFile;  // as a game just started has them: all 0
+  ParseConfig(bytes, onFile);
+  settings = onFile;
+  return true;
+}
+
+Settings KeepOthersChanges(const Settings& known, const Settings& mine, const Settings& onFile) {
+  const auto pick = [](int16_t known, int16_t mine, int16_t onFile) {
+    return mine != known ? mine : onFile;
+  };
+  return {pick(known.ballColor, mine.ballColor, onFile.ballColor),
+          pick(known.boardStyle, mine.boardStyle, onFile.boardStyle),
+          pick(known.soundEffect, mine.soundEffect, onFile.soundEffect),
+          pick(known.gameMode, mine.gameMode, onFile.gameMode)};
+}
+
 std::string ConfigText(const Settings& s) {
   return "[Config]\r\nballColor=" + std::to_string(s.ballColor) +
          "\r\nboardStyle=" + std::to_string(s.boardStyle) +
@@ -208,6 +229,27 @@ bool WriteConfig(const fs::path& path, const Settings& s, std::error_code* why) 
   }
   RemoveStaleTemps(path.parent_path());
   return true;
+}
+
+SettingsFolderLock::SettingsFolderLock(const fs::path& folder, std::chrono::milliseconds wait) {
+  fd_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  // A save holds the lock for the few milliseconds of one small write; the
+  // wait is polled so that it has an end.
+  const auto giveUp = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      held_ = true;
+      return;
+    }
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+SettingsFolderLock::~SettingsFolderLock() {
+  if (fd_ >= 0) close(fd_);  // lets the lock go
 }
 
 }  // namespace vorlen

@@ -2,6 +2,7 @@
 // settings/config_location.h chooses.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,20 @@ bool FileExists(const std::filesystem::path& path);
 // as an empty one.
 void ReadConfig(const std::filesystem::path& path, Settings& settings);
 
+// Reads the settings that an existing Config.ini holds, as ReadConfig reads
+// them into settings of a game just started. False, with `settings` left
+// alone, when there is no regular file of that name that can be read whole: a
+// missing file, a folder, a named pipe or a device, a file that cannot be
+// opened or is longer than a few KiB.
+bool ReadExistingConfig(const std::filesystem::path& path, Settings& settings);
+
+// The settings a game saves when another game may have saved since it read
+// the file: each setting it changed since `known` (what the file held when
+// it read it or last saved it) as it has it now (`mine`), every other as the
+// file holds it now (`onFile`). A setting changed and changed back counts as
+// unchanged.
+Settings KeepOthersChanges(const Settings& known, const Settings& mine, const Settings& onFile);
+
 // The settings read from the bytes of an existing Config.ini, brought into
 // range: what ReadConfig does once it has the file's text. Any bytes at all
 // are accepted.
@@ -48,5 +63,26 @@ std::string ConfigText(const Settings& settings);
 // When the save fails and `why` is given, it is set to the reason.
 bool WriteConfig(const std::filesystem::path& path, const Settings& settings,
                  std::error_code* why = nullptr);
+
+// An exclusive lock on the folder that holds Config.ini (flock on the folder
+// itself, so no file is left beside the settings), held by one game's save at
+// a time so that two games saving at once do not read the file before the
+// other has written it. The lock is waited for at most `wait`; a lock that
+// cannot be taken in that time (another game stopped in the middle of its
+// save) or at all (a file system without flock) is not held, and the save
+// goes on without it. It is let go when the object goes, or when the
+// process ends however it ends.
+class SettingsFolderLock {
+ public:
+  SettingsFolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait);
+  ~SettingsFolderLock();
+  SettingsFolderLock(const SettingsFolderLock&) = delete;
+  SettingsFolderLock& operator=(const SettingsFolderLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
 
 }  // namespace vorlen

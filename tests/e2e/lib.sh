@@ -151,7 +151,7 @@ start_game() {
   # This game's window only (one of a game that has just gone may linger a
   # moment), and the one mapped (Qt keeps a hidden window of the same name).
   WIN=""
-  wait_until 'WIN=$(xdotool search --onlyvisible --pid "$GAME_PID" --name "^Vorlen\$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
+  wait_until 'WIN=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^Vorlen\$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
     fail "the game reported its window shown, but no window named Vorlen is visible"
   # Under a window manager the new window is given the focus; wait for it, so
   # that the first input does not race the activation.
@@ -184,7 +184,7 @@ game_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]; }
 # The game's visible pop-up window other than the game window itself (the Esc
 # menu or the end prompt, which carry the game's name too), or nothing.
 popup_window() {
-  xdotool search --onlyvisible --pid "$GAME_PID" --name '^Vorlen$' 2>/dev/null |
+  xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Vorlen$' 2>/dev/null |
     grep -vx "$WIN" | head -n1 || true
 }
 
@@ -234,3 +234,68 @@ wait_exit() {
   wait "$GAME_PID" || EXIT_STATUS=$?
   GAME_PID=""
 }
+
+# Whether the pointer is held: a move to a corner of the screen does not get there.
+pointer_held() {
+  eval "$(xdotool mousemove 7 9 getmouselocation --shell)"
+  [ "$X,$Y" != "7,9" ]
+}
+
+# Fingerprints of the band where the ball rests (Down, Up) and of the paddle's
+# (Right, Left) in the game window.
+band_of() {
+  case "$1" in
+    Down | Up) import -window "$WIN" -crop 740x16+0+484 -depth 8 rgb:- 2>/dev/null ;;
+    Right | Left) import -window "$WIN" -crop 740x14+0+501 -depth 8 rgb:- 2>/dev/null ;;
+  esac | md5sum | cut -c1-32
+}
+
+# Red pixels (the GAME START caption) in the caption's band.
+red_pixels() {
+  import -window "$WIN" -crop 740x60+0+300 -depth 8 txt:- 2>/dev/null | grep -c '#FF0000' || true
+}
+
+# The start blink is over once GAME START stays away longer than a blink's half second.
+wait_blink_over() {
+  local deadline=$(($(now_ms) + 15000))
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    if [ "$(red_pixels)" -eq 0 ]; then
+      sleep 0.7
+      [ "$(red_pixels)" -eq 0 ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "$1: the start blink did not end"
+}
+
+# Presses a key that changes the look of the ball or the paddle, and waits
+# until the game has drawn the change: what comes later finds it handled.
+# The keyboard focus is left alone (forcing it may move the pointer, and with
+# it the paddle, which would pass for a change).
+press_and_see() {
+  local before
+  before=$(band_of "$1")
+  press_no_focus "$1"
+  wait_until '[ "$(band_of "$1")" != "$before" ]' || fail "$2: $1 changed nothing on the field"
+}
+
+# into_play <what>: "开始游戏" on the title screen, the start blink waited
+# out, the game window in front and its paddle at rest: the arrow keys act
+# now, and a change of the field is theirs.
+into_play() {
+  # A click while the new window is still settling may be lost.
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$WIN" 370 282 click 1
+    wait_until pointer_held && break
+  done
+  pointer_held || fail "$1: the pointer is not held in play"
+  wait_blink_over "$1" # the arrow keys act only after it
+  game_has_focus || bring_to_front "$WIN"
+  # The paddle comes to the middle as the blink ends: wait until it stands still.
+  local band=""
+  wait_until '[ "$band" = "$(band_of Down)$(band_of Right)" ] || { band="$(band_of Down)$(band_of Right)"; sleep 0.3; false; }' ||
+    fail "$1: the paddle does not come to rest"
+}
+
+# The settings of Config.ini in the game's folder, on one line.
+config_line() { tr '\r\n' '  ' <"$WORK/Config.ini" 2>/dev/null || echo "(no Config.ini)"; }

@@ -25,7 +25,7 @@ TEST(ConfigLocationReadOnly, ASaveWithNowhereToGoSaysWhereAndWhy) {
   chmod(programFolder.c_str(), 0555);
   testing::ScopedEnv home("HOME", std::nullopt);
   testing::ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
-  const SettingsStore store(programFolder);
+  SettingsStore store(programFolder);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(store.Save({2, 3, 1, 0}));
   const std::string said = ::testing::internal::GetCapturedStderr();

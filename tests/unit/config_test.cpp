@@ -222,7 +222,7 @@ TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {
 TEST(Config, AFailedSaveSaysWhereAndWhy) {
   testing::TempFolder dir;
   fs::create_directory(dir.Path() / "Config.ini");
-  const SettingsStore store(dir.Path());
+  SettingsStore store(dir.Path());
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(store.Save({2, 3, 1, 0}));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),

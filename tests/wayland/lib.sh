@@ -1,0 +1,302 @@
+# The set-up of the tests of the game on a Wayland session: the sway
+# compositor run headless (with Xwayland) as an unprivileged user, a pointer
+# device of the test's own on it, and helpers to start the game there, find
+# and click its windows and read what it shows.
+#
+# Usage in a test script:  source "$(dirname "$0")/lib.sh"   with the game and
+# virtual_pointer as the script's first two arguments; then start_sway.
+set -euo pipefail
+
+GAME_SRC=$1
+POINTER_SRC=$2
+START_TIMEOUT=60
+WAIT_TIMEOUT=15
+SCREEN_W=1280
+SCREEN_H=1024
+
+# Stops the test with a message, the windows sway shows and the end of its
+# log; with E2E_SHOTS set (a folder), a picture of the screen is kept there.
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${SWAY_SOCKET:-}" ]; then
+    echo "windows: $(sway_msg -t get_tree -r 2>/dev/null | jq -c '[recurse(.nodes[]?, .floating_nodes[]?)
+      | select(.pid) | {name, pid, shell, focused, rect: "\(.rect.x),\(.rect.y) \(.rect.width)x\(.rect.height)"}]')" >&2
+    if [ -n "${E2E_SHOTS:-}" ]; then
+      mkdir -p "$E2E_SHOTS"
+      "${session[@]}" grim - >"$E2E_SHOTS/wayland-$(basename "$0" .sh)-$$.png" 2>/dev/null &&
+        echo "screen: $E2E_SHOTS/wayland-$(basename "$0" .sh)-$$.png" >&2
+    fi
+  fi
+  if [ -n "${WORK:-}" ] && [ -s "$WORK/sway.log" ]; then
+    echo "sway's log:" >&2
+    tail -n 20 "$WORK/sway.log" >&2
+  fi
+  exit 1
+}
+
+for tool in sway swaymsg Xwayland xdotool xwininfo xev grim convert jq; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh test installs it)"
+done
+
+WORK=$(mktemp -d /tmp/vorlen-wayland-XXXXXX)
+SWAY_PID=""
+GAME_PID=""
+BACKDROP_PID=""
+OTHER_PID=""
+POINTER_PID=""
+
+# sway refuses to run as root: as root, the compositor and every program on
+# it run as the user nobody, in folders of that user's own.
+as_player=(env)
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null || fail "setpriv is missing; cannot drop root"
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups env)
+  chown 65534:65534 "$WORK"
+  # Xwayland's socket goes into the system's X socket folder; made by the
+  # compositor it would belong to nobody, and other X servers could not use it.
+  [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
+fi
+[ "$("${as_player[@]}" id -u)" -ne 0 ] || fail "still root after dropping privileges"
+# The player's session: nothing of the caller's display, platform or session
+# (test.sh names an Xvfb display and the xcb platform for the other tests).
+as_player+=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u SWAYSOCK
+  -u XDG_CONFIG_HOME "XDG_RUNTIME_DIR=$WORK/runtime" "HOME=$WORK/home")
+"${as_player[@]}" mkdir -m 700 "$WORK/runtime" "$WORK/home"
+"${as_player[@]}" cp "$GAME_SRC" "$POINTER_SRC" "$WORK/"
+[ -d "$(dirname "$GAME_SRC")/sounds" ] && "${as_player[@]}" cp -r "$(dirname "$GAME_SRC")/sounds" "$WORK/"
+
+# Ends a process this script started: TERM, and KILL when it is still there after 5 s.
+stop_process() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+cleanup() {
+  stop_process "$GAME_PID"
+  stop_process "$POINTER_PID"
+  stop_process "$OTHER_PID"
+  stop_process "$BACKDROP_PID"
+  stop_process "$SWAY_PID"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+now_ms() { date +%s%3N; }
+# wait_until <command> [seconds]: runs the command (through eval) until it
+# succeeds, at most the given time; returns 1 if it never did.
+wait_until() {
+  local deadline=$(($(now_ms) + ${2:-$WAIT_TIMEOUT} * 1000))
+  while :; do
+    eval "$1" && return 0
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# start_sway: the compositor, with a configuration of the test's own: one
+# screen, Xwayland started the first time an X program connects (sway's
+# default), and a seat section: sway 1.7 lets programs hold the pointer only
+# on a seat that its configuration names. The keyboard focus stays where it
+# is put (the pointer crossing a backdrop must not take it from the game), and
+# tiled windows (a backdrop) have no title bar. The names of the Wayland and X
+# displays are written down once they are known. Then the pointer device, fed
+# one command a line (see virtual_pointer.c). Called again after the
+# compositor has gone, a new one comes up in its place, with a new device.
+start_sway() {
+  rm -f "$WORK/runtime/names"
+  cat >"$WORK/sway.conf" <<EOF
+output HEADLESS-1 resolution ${SCREEN_W}x$SCREEN_H position 0 0
+xwayland enable
+seat seat0 pointer_constraint enable
+focus_follows_mouse no
+default_border none
+exec echo "\$WAYLAND_DISPLAY \$DISPLAY" >$WORK/runtime/names.tmp && mv $WORK/runtime/names.tmp $WORK/runtime/names
+EOF
+  chmod 644 "$WORK/sway.conf"
+  "${as_player[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
+  SWAY_PID=$!
+  wait_until '[ -s "$WORK/runtime/names" ] || ! kill -0 "$SWAY_PID" 2>/dev/null' 60 ||
+    fail "sway did not start within 60 s"
+  kill -0 "$SWAY_PID" 2>/dev/null || fail "sway ended at start"
+  read -r WAYLAND_NAME X_DISPLAY <"$WORK/runtime/names" || true
+  SWAY_SOCKET=$(ls "$WORK"/runtime/sway-ipc.*."$SWAY_PID".sock | head -n1)
+  [ -n "$X_DISPLAY" ] && [ -n "$WAYLAND_NAME" ] || fail "sway names no X display or no Wayland display"
+  echo "sway: Wayland display $WAYLAND_NAME, Xwayland display $X_DISPLAY"
+
+  session=("${as_player[@]}" "WAYLAND_DISPLAY=$WAYLAND_NAME" "SWAYSOCK=$SWAY_SOCKET")
+
+  # The device of a compositor gone has gone with it.
+  if [ -n "$POINTER_PID" ]; then
+    exec {to_pointer}>&- {from_pointer}<&-
+    stop_process "$POINTER_PID"
+  fi
+  coproc POINTER { exec "${session[@]}" "$WORK/virtual_pointer" "$SCREEN_W" "$SCREEN_H"; }
+  POINTER_PID=$POINTER_PID
+  exec {to_pointer}>&"${POINTER[1]}" {from_pointer}<&"${POINTER[0]}"
+  IFS= read -r -t 30 answer <&"$from_pointer" || answer=""
+  [ "$answer" = ready ] || fail "the virtual pointer did not start: '$answer'"
+}
+
+on_x() { "${session[@]}" "DISPLAY=$X_DISPLAY" "$@"; }
+sway_msg() { "${session[@]}" swaymsg "$@"; }
+# The node of sway's tree that shows a window of the given process.
+sway_window() {
+  sway_msg -t get_tree -r | jq -c --argjson pid "$1" \
+    '[recurse(.nodes[]?, .floating_nodes[]?) | select(.pid == $pid and .visible)][0] // empty'
+}
+pointer() {
+  echo "$*" >&"$to_pointer"
+  IFS= read -r -t 30 answer <&"$from_pointer" || answer=""
+  [ "$answer" = ok ] || fail "the virtual pointer did not take '$*': '$answer'"
+}
+
+# Where Xwayland has the pointer: sets X, Y and WINDOW (the top-level window under it).
+read_pointer() {
+  local SCREEN
+  eval "$(on_x xdotool getmouselocation --shell)"
+}
+# What the compositor shows in the 40 x 40 pixels of the screen from (x, y),
+# its pointer included (drawn into the screen by sway's headless output).
+screen_area() { "${session[@]}" grim -g "$1,$2 40x40" - || fail "grim could not take the screen"; }
+# Whether the game's pointer (an orange arrow) is drawn in that area.
+game_pointer_in() {
+  [ "$(screen_area "$1" "$2" | convert png:- -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 >= 200 && $4 >= 80 && $4 <= 230 && $5 <= 120 { n++ } END { print n + 0 }')" -gt 10 ]
+}
+# send_and_see <x> <y> <check>: sends the pointer to (x, y) from the middle
+# of the screen (over the game window), until Xwayland sees it where the check
+# (through eval) says: the pointer may be let go or held a moment after what
+# the test did. Coming from elsewhere each time matters: a move to where the
+# pointer already is, or against the edge it is held at, moves nothing, and
+# Xwayland's pointer may have been moved by the game (it puts the pointer in
+# the middle of the band as a ball comes back) without the compositor's.
+send_and_see() {
+  wait_until "pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move $1 $2; read_pointer; $3"
+}
+# free <what>: a pointer sent to a corner of the screen gets there (over the backdrop).
+free() {
+  local x y
+  for corner in "5 5" "1200 1000"; do
+    read -r x y <<<"$corner"
+    send_and_see "$x" "$y" '[ "$X $Y" = "$x $y" ]' ||
+      fail "$1: the pointer sent to ($x, $y) is at ($X, $Y) over window $WINDOW"
+  done
+  # The player sees it there too: the screen's corner changes as it comes.
+  screen_area 0 0 >"$WORK/corner.png"
+  send_and_see 5 5 '[ "$X $Y" = "5 5" ]' && screen_area 0 0 >"$WORK/pointer.png" &&
+    [ "$(compare -metric AE "$WORK/corner.png" "$WORK/pointer.png" null: 2>&1)" != 0 ] ||
+    fail "$1: the compositor does not draw its pointer at the screen's top-left corner"
+}
+# held <what>: a pointer sent to either corner of the screen stays in the band
+# at its nearer end, and so does one moved far to the left and up.
+held() {
+  send_and_see 0 0 '[ "$X $Y" = "$BAND_LEFT $BAND_ROW" ]' ||
+    fail "$1: the pointer sent to the top-left corner is at ($X, $Y), not at the band's left end ($BAND_LEFT, $BAND_ROW)"
+  # The pointer the player sees stays in the game window, at its top-left corner.
+  game_pointer_in $((WIN_X - 5)) $((WIN_Y - 5)) ||
+    fail "$1: the compositor's pointer is not held at the game window's corner"
+  send_and_see $((SCREEN_W - 2)) $((SCREEN_H - 2)) '[ "$X $Y" = "$BAND_RIGHT $BAND_ROW" ]' ||
+    fail "$1: the pointer sent to the bottom-right corner is at ($X, $Y), not at the band's right end ($BAND_RIGHT, $BAND_ROW)"
+  wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer by -3000 -500; read_pointer;
+              [ "$X $Y" = "$BAND_LEFT $BAND_ROW" ]' ||
+    fail "$1: the pointer moved far to the left and up is at ($X, $Y), not at ($BAND_LEFT, $BAND_ROW)"
+}
+
+# start_game [<environment>...]: starts the game as a player would on this
+# session and waits until its window has painted the title screen; sets
+# GAME_PID, and WIN and its client area's place WIN_X, WIN_Y where it is an X window.
+start_game() {
+  : >"$WORK/stdout.log"
+  "${session[@]}" "$@" VORLEN_REPORT_SHOWN=1 "$WORK/vorlen" >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
+  GAME_PID=$!
+  wait_until 'grep -q "^shown" "$WORK/stdout.log" || ! kill -0 "$GAME_PID" 2>/dev/null' "$START_TIMEOUT" ||
+    fail "the game did not show its window within $START_TIMEOUT s; stderr: $(cat "$WORK/stderr.log")"
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended at start; stderr: $(cat "$WORK/stderr.log")"
+  wait_until '[ -n "$(sway_window "$GAME_PID")" ]' || fail "sway shows no window of the game"
+  SHELL_KIND=$(sway_window "$GAME_PID" | jq -r .shell)
+}
+start_x_game() {
+  start_game "DISPLAY=$X_DISPLAY" "$@"
+  [ "$SHELL_KIND" = xwayland ] || fail "with DISPLAY set the game did not run through Xwayland ($SHELL_KIND)"
+  WIN=""
+  wait_until 'WIN=$(on_x xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^Vorlen$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
+    fail "no window named Vorlen on Xwayland"
+  wait_until '[ "$(on_x xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]' ||
+    fail "the new game window did not get the keyboard focus"
+  local info
+  info=$(on_x xwininfo -id "$WIN")
+  WIN_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  WIN_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+}
+# wait_exit <what> [<status>]: waits for the game to exit and checks that it
+# exited with that status (0, a normal exit, by default).
+wait_exit() {
+  wait_until '! kill -0 "$GAME_PID" 2>/dev/null' || fail "$1: the game did not exit"
+  local status=0
+  wait "$GAME_PID" || status=$?
+  GAME_PID=""
+  [ "$status" = "${2:-0}" ] || fail "$1: the game ended with status $status; stderr: $(cat "$WORK/stderr.log")"
+}
+
+# A click of the left button, as a mouse makes it: the press and the release
+# reach the compositor apart.
+click() {
+  pointer press
+  sleep 0.05
+  pointer release
+}
+# click_in <window> <x> <y>: clicks at a point of an X window's client area
+# (in pixels), through the compositor. The pointer comes from a few pixels
+# away, as a hand brings it, and is seen there by Xwayland before the press
+# (to a pixel: sway may place a window half a pixel off the X one).
+click_in() {
+  local info x y
+  info=$(on_x xwininfo -id "$1") || fail "window $1 is gone"
+  x=$(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") + $2))
+  y=$(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") + $3))
+  pointer move $((x - 3)) $((y - 3))
+  pointer move $x $y
+  wait_until 'read_pointer; [ $((X - x)) -ge -1 ] && [ $((X - x)) -le 1 ] && [ $((Y - y)) -ge -1 ] && [ $((Y - y)) -le 1 ]' ||
+    fail "the pointer sent to ($x, $y) is at ($X, $Y)"
+  click
+}
+# Clicks at a point of the game's client area.
+click_at() {
+  if [ -n "$WIN" ]; then
+    click_in "$WIN" "$1" "$2"
+  else # a Wayland window: no X to read the pointer from
+    pointer move $((WIN_X + $1 - 3)) $((WIN_Y + $2 - 3))
+    pointer move $((WIN_X + $1)) $((WIN_Y + $2))
+    click
+  fi
+}
+# The game's pop-up windows (Esc menu, settings dialog, About box) now showing.
+popups() {
+  on_x xdotool search --all --onlyvisible --pid "$GAME_PID" --name '.' 2>/dev/null | grep -vx "$WIN" || true
+}
+popup_count() { popups | wc -l; }
+# Counts the pixels of a rectangle of the game window other than the field's ground.
+non_ground_pixels() {
+  on_x import -window "$WIN" -crop "$1x$2+$3+$4" -depth 8 -format %c histogram:info:- 2>/dev/null |
+    awk '$0 !~ /#323232/ { n += $1 } END { print n + 0 }'
+}
+# Whether the ball rides on the paddle (it fills part of the rows just above it).
+ball_on_paddle() { [ "$(non_ground_pixels 740 17 0 483)" -gt 20 ]; }
+# The colour of a pixel of the game's client area, and whether the paddle
+# (rows 500..514) covers column x.
+pixel() {
+  on_x import -window "$WIN" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}'
+}
+paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
+# Whether bricks are on the field (row 1, column 1).
+bricks_shown() { [ "$(non_ground_pixels 20 10 30 55)" -gt 100 ]; }
+
+# Title buttons, their centres in the client area: 开始游戏 and 关于游戏.
+START=(370 282)
+ABOUT=(370 352)
