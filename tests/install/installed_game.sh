@@ -48,7 +48,14 @@ start_game() {
     sleep 0.05
   done
   grep -q '^shown' "$WORK/stdout.log" || fail "the installed game showed no window"
-  WIN=$(xdotool search --pid "$GAME_PID" --name '^Vorlen$' | head -n1)
+  # The mapped window of this game (--all: of its process and so named; Qt
+  # keeps a hidden window of the same name).
+  WIN=""
+  for _ in $(seq 100); do
+    WIN=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Vorlen$' 2>/dev/null | head -n1)
+    [ -n "$WIN" ] && break
+    sleep 0.05
+  done
   [ -n "$WIN" ] || fail "no window of the installed game"
 }
 
