@@ -60,7 +60,7 @@ FileRead ReadSmallRegularFile(const fs::path& path, std::string& bytes) {
   bytes.clear();
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    struct stat st;
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? FileRead::kDamaged
                                                                : FileRead::kMissing;
   }

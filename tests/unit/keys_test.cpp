@@ -344,6 +344,8 @@ TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
          p.game.KeyDown(GameKey::kEscape);
          p.game.Choose(EscMenuChoice::kSettings);
        }},
+      {"the Esc menu", [](Player& p) { p.Reach(RunState::kEscMenu); }},
+      {"the end-of-run prompt", [](Player& p) { p.Reach(RunState::kEndPrompt); }},
   };
   struct Click {
     const char* name;
