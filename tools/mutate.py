@@ -769,6 +769,9 @@ class Worker:
     def configure_and_build(self):
         if not (self.build / "build.ninja").exists():
             launcher = ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"] if shutil.which("ccache") else []
+            # Each mutant relinks the unit tests; lld does that in a fraction of ld's time.
+            if shutil.which("ld.lld"):
+                launcher.append("-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld")
             code = self.run(["cmake", "-S", ".", "-B", str(self.build), "-G", "Ninja",
                              "-DCMAKE_BUILD_TYPE=None", "-DCMAKE_CXX_FLAGS=-O1",
                              "-DVORLEN_TESTS=ON", "-DVORLEN_SANITIZE=OFF"] + launcher,
