@@ -19,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolder;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::WriteFile;
 
 Settings OnFile(const fs::path& path) {
   Settings s;
