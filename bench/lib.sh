@@ -88,7 +88,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 settled_window() {
   WIN=""
   for _ in $(seq 200); do
-    WIN=$(xdotool search --onlyvisible --pid "$RUN_PID" --name "$1" 2>/dev/null | head -n1 || true)
+    WIN=$(xdotool search --all --onlyvisible --pid "$RUN_PID" --name "$1" 2>/dev/null | head -n1 || true)
     [ -n "$WIN" ] && break
     sleep 0.05
   done

@@ -99,7 +99,7 @@ start_game() {
   VORLEN_REPORT_SHOWN=1 VORLEN_TRACE_SOUND=1 "$dir/vorlen" >"$dir/out" 2>>"$dir/err" &
   RUN_PID=$!
   wait_until 'grep -q "^shown" "$dir/out"' 30 || fail "$1: no window"
-  WIN=$(xdotool search --onlyvisible --pid "$RUN_PID" --name '^Vorlen$' | head -n1)
+  WIN=$(xdotool search --all --onlyvisible --pid "$RUN_PID" --name '^Vorlen$' | head -n1)
 }
 stop_game() {
   stop_process "$RUN_PID"

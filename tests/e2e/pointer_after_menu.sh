@@ -49,7 +49,7 @@ menu_then() {
 run_in() {
   start_game
   # Under a window manager the game has a 1x1 helper window of the same name: the shown one.
-  WIN=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^Vorlen$' | head -n1)
+  WIN=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Vorlen$' | head -n1)
   # F2 with the pointer over the window and the keyboard left where it is: on
   # a bare server the keyboard follows the pointer, and that window is in front.
   xdotool mousemove --window "$WIN" 370 100

@@ -23,7 +23,7 @@ ends_with() {
       fail "$what: the Esc menu did not open"
     # "设置", the third button (its top-left at 315, 1470 twips in the menu).
     xdotool mousemove --window "$menu" $(((315 + 952) / 15)) $(((1470 + 270) / 15)) click 1
-    wait_until '[ -n "$(xdotool search --onlyvisible --pid "$GAME_PID" --name "^游戏设置$" 2>/dev/null)" ]' ||
+    wait_until '[ -n "$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^游戏设置$" 2>/dev/null)" ]' ||
       fail "$what: the settings dialog did not open"
   fi
   kill "-$1" "$GAME_PID"

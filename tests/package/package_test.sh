@@ -178,7 +178,7 @@ start_installed() {
     fail "the installed game did not report its window shown; stderr: $(game_stderr)"
   kill -0 "$GAME_PID" 2>/dev/null || fail "the installed game ended at start; stderr: $(game_stderr)"
   WIN=""
-  wait_until 'WIN=$(xdotool search --onlyvisible --pid "$GAME_PID" --name "^Vorlen\$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
+  wait_until 'WIN=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^Vorlen\$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
     fail "no window of the installed game"
 }
 
