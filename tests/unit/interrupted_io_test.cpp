@@ -1,14 +1,18 @@
 // A read or write of the settings file cut short by a signal (EINTR) is made
 // again; a call that fails otherwise fails the whole read or save, and a save
-// reports the first failure's reason. A local file is never interrupted so and
-// seldom fails, so the test makes the next calls fail that way: this program's
-// own read(), write(), fsync() and close() stand in front of the C library's
-// and pass every other call on.
+// reports the first failure's reason. The same holds for taking the lock on the
+// settings folder. A local file is never interrupted so and seldom fails, so
+// the test makes the next calls fail that way: this program's own read(),
+// write(), fsync(), close() and flock() stand in front of the C library's and
+// pass every other call on.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <vector>
 
 #include "fakes.h"
 #include "settings/config.h"
@@ -21,6 +25,10 @@ int readsBeforeAnError = -1;  // the reads let through before one fails with EIO
 int nextWriteError = 0;
 int nextFsyncError = 0;
 int nextCloseError = 0;
+int nextFlockError = 0;
+// When each flock() was asked for, while a test keeps count.
+bool timingFlocks = false;
+std::vector<std::chrono::steady_clock::time_point> flockTimes;
 
 // Fails with `error` once, when it is set.
 bool Fail(int& error) {
@@ -67,6 +75,12 @@ extern "C" int close(int fd) {
     return -1;
   }
   return static_cast<int>(syscall(SYS_close, fd));
+}
+
+extern "C" int flock(int fd, int operation) {
+  if (timingFlocks) flockTimes.push_back(std::chrono::steady_clock::now());
+  if (Fail(nextFlockError)) return -1;
+  return static_cast<int>(syscall(SYS_flock, fd, operation));
 }
 
 namespace vorlen {
@@ -133,6 +147,46 @@ TEST(InterruptedIo, AFailedSaveReportsItsFirstReason) {
                             std::filesystem::directory_iterator()),
               1);
   }
+}
+
+// An interrupted flock() is asked again and the lock is held; any other
+// failure (a file system without locks) gives up at once, not after the wait,
+// and the save goes on without the lock.
+TEST(InterruptedIo, TheFolderLockIsAskedAgainOnlyWhenInterrupted) {
+  struct Case {
+    int error;
+    bool held;
+    size_t asked;
+  };
+  for (const Case c : {Case{EINTR, true, 2}, Case{ENOLCK, false, 1}}) {
+    SCOPED_TRACE(c.error);
+    testing::TempFolder dir;
+    flockTimes.clear();
+    timingFlocks = true;
+    nextFlockError = c.error;
+    const SettingsFolderLock lock(dir.Path(), std::chrono::seconds(10));
+    timingFlocks = false;
+    EXPECT_EQ(lock.Held(), c.held);
+    EXPECT_EQ(flockTimes.size(), c.asked);
+  }
+}
+
+// While another holds the lock, the wait asks again every few milliseconds,
+// leaving the processor to the game that saves.
+TEST(InterruptedIo, TheWaitForTheFolderLockDoesNotSpin) {
+  testing::TempFolder dir;
+  const SettingsFolderLock holder(dir.Path(), std::chrono::milliseconds(0));
+  ASSERT_TRUE(holder.Held());
+  flockTimes.clear();
+  timingFlocks = true;
+  const SettingsFolderLock waiter(dir.Path(), std::chrono::milliseconds(30));
+  timingFlocks = false;
+  EXPECT_FALSE(waiter.Held());
+  ASSERT_GE(flockTimes.size(), 2u);
+  auto shortest = std::chrono::steady_clock::duration::max();
+  for (size_t i = 1; i < flockTimes.size(); ++i)
+    shortest = std::min(shortest, flockTimes[i] - flockTimes[i - 1]);
+  EXPECT_GE(shortest, std::chrono::milliseconds(1)) << flockTimes.size() << " attempts";
 }
 
 }  // namespace

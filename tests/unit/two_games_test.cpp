@@ -3,6 +3,7 @@
 // saves, one save at a time.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -174,6 +175,28 @@ TEST(SettingsFolderLock, OneHolderAtATimeAndABoundedWait) {
   EXPECT_TRUE(fs::is_empty(folder.Path()));
   // A folder that is not there: no lock, and no wait.
   EXPECT_FALSE(SettingsFolderLock(folder.Path() / "none", std::chrono::hours(1)).Held());
+}
+
+// With standard input closed, the folder opens on descriptor 0: the lock is
+// still taken, and still let go with its holder.
+TEST(SettingsFolderLock, HeldAndLetGoOnDescriptorZero) {
+  TempFolder folder;
+  const int input = dup(STDIN_FILENO);
+  ASSERT_GE(input, 0);
+  close(STDIN_FILENO);
+  bool held = false, heldAgain = false;
+  {
+    const SettingsFolderLock lock(folder.Path(), std::chrono::milliseconds(0));
+    held = lock.Held();
+  }
+  {
+    const SettingsFolderLock again(folder.Path(), std::chrono::milliseconds(0));
+    heldAgain = again.Held();
+  }
+  dup2(input, STDIN_FILENO);
+  close(input);
+  EXPECT_TRUE(held) << "the lock taken on descriptor 0";
+  EXPECT_TRUE(heldAgain) << "the lock on descriptor 0 let go with its holder";
 }
 
 // Two whole games from one folder, changing the look in play with the arrow
