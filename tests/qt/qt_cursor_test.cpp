@@ -101,6 +101,7 @@ class RecordingGrab final : public PointerGrab {
   }
   void LetGo(QWidget*) override {}
   void Forget(QWidget*) override {}
+  std::optional<QPoint> MoveTo(QWidget&, QPoint) override { return std::nullopt; }
   std::optional<bool> FocusWithoutWindowManager(QWidget&) const override { return focus; }
   PixelRect held;
   int holds = 0;
