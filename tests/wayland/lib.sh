@@ -16,6 +16,12 @@ SCREEN_H=1024
 # The output's scale (SCALE=2 in the environment: a HiDPI screen); the
 # screen keeps its logical size of SCREEN_W x SCREEN_H either way.
 SCALE=${SCALE:-1}
+# The game window's client area in logical pixels, and where the game's
+# pointer is drawn at the band's ends (columns and row of the client area:
+# the arrow's first full orange pixel lies 2 right of and 3 below its tip),
+# at every scale.
+CLIENT_SIZE="740 600"
+BAND_PLACE="12 731 553"
 
 # Stops the test with a message, the windows sway shows and the end of its
 # log; with E2E_SHOTS set (a folder), a picture of the screen is kept there.
@@ -353,8 +359,10 @@ wl_click_in() {
 # What the compositor shows of the game's client area: wl_crop <w> <h> <x> <y>.
 wl_crop() { "${session[@]}" grim -s 1 -g "$((WIN_X + $3)),$((WIN_Y + $4)) $1x$2" - 2>/dev/null; }
 wl_pixel() { wl_crop 1 1 "$1" "$2" | convert png:- -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}'; }
+# (Pixels within a few levels of the ground count as ground: the screen read
+# at scale 1 from scale 2 blends the ground's picture a little.)
 wl_non_ground_pixels() {
-  wl_crop "$@" | convert png:- -depth 8 -format %c histogram:info:- 2>/dev/null |
+  wl_crop "$@" | convert png:- -fuzz 4% -fill '#323232' -opaque '#323232' -depth 8 -format %c histogram:info:- 2>/dev/null |
     awk '$0 !~ /#323232/ { n += $1 } END { print n + 0 }'
 }
 wl_bricks_shown() { [ "$(wl_non_ground_pixels 20 10 30 55)" -gt 100 ]; }
@@ -415,4 +423,20 @@ learn_band() {
   [ "$ty" -ge $((BAND_ROW - 2)) ] && [ "$ty" -le $((BAND_ROW + 2)) ] ||
     fail "the band's right end ($tx, $ty) is off its row $BAND_ROW"
   echo "band: columns $((BAND_LEFT - WIN_X))..$((BAND_RIGHT - WIN_X)) of row $((BAND_ROW - WIN_Y)) of the client area"
+}
+
+# thin_dark_share: of the runs of dark pixels along the rows of the status
+# bar's text, as the screen has them in its device pixels, the per cent that
+# are one pixel wide. A picture drawn at scale 1 and enlarged by the
+# compositor has none; drawn at the screen's own scale, thin strokes are one
+# device pixel wide.
+thin_dark_share() {
+  "${session[@]}" grim -g "$WIN_X,$((WIN_Y + WIN_H - 20)) ${WIN_W}x18" - 2>/dev/null |
+    convert png:- -colorspace gray -depth 8 txt:- |
+    awk -F'[(),:]' 'NR > 1 {
+        x = $1; y = $2; dark = ($4 + 0 < 100)
+        if (y != row) { if (run > 0) { runs++; thin += (run == 1) } run = 0; row = y }
+        if (dark) { run++ } else if (run > 0) { runs++; thin += (run == 1); run = 0 }
+      }
+      END { if (run > 0) { runs++; thin += (run == 1) } printf "%d %d\n", runs ? 100 * thin / runs : 0, runs }'
 }
