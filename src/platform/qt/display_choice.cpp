@@ -105,6 +105,14 @@ const char* PlatformArgument(int argc, char** argv) {
   return platform;
 }
 
+std::string PlatformFor(const SessionOffers& offers) {
+  const bool wayland = offers.waylandSession && offers.compositorAnswers && offers.waylandPlugin;
+  if (wayland && (offers.compositorHoldsPointer || !offers.x11)) return "wayland";
+  if (offers.x11) return "xcb";
+  if (offers.waylandSession) return "wayland";
+  return "";
+}
+
 DisplayChoice ChooseDisplay(int argc, char** argv) {
   DisplayChoice choice;
   const char* argument = PlatformArgument(argc, argv);
@@ -112,21 +120,18 @@ DisplayChoice ChooseDisplay(int argc, char** argv) {
   Compositor compositor;
   bool asked = false;
   if (choice.platform.empty()) {
-    const bool x11 = !Environment("DISPLAY").empty();
-    if (OnWaylandSession()) {
+    SessionOffers offers;
+    offers.x11 = !Environment("DISPLAY").empty();
+    offers.waylandSession = OnWaylandSession();
+    if (offers.waylandSession) {
       compositor = AskCompositor();
       asked = true;
+      offers.compositorAnswers = compositor.answers;
+      offers.compositorHoldsPointer = compositor.holdsPointer;
+      offers.waylandPlugin = compositor.answers && WaylandPluginInstalled();
     }
-    // Wayland itself where the compositor holds the pointer and Qt can
-    // draw there; else Xwayland, which holds it in the band too.
-    const bool wayland = compositor.answers && WaylandPluginInstalled();
-    if (wayland && (compositor.holdsPointer || !x11)) {
-      choice.platform = "wayland";
-    } else if (x11) {
-      choice.platform = "xcb";
-    } else if (OnWaylandSession()) {
-      choice.platform = "wayland";  // checked below, and said why it cannot be opened
-    } else {
+    choice.platform = PlatformFor(offers);
+    if (choice.platform.empty()) {
       std::fputs(
           "vorlen: cannot open a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
           "or use --display NAME\n",

@@ -23,6 +23,22 @@ struct DisplayChoice {
   bool compositorHoldsPointer = false;
 };
 
+// What the session offers, as far as the choice of the platform goes.
+struct SessionOffers {
+  bool x11 = false;                     // DISPLAY is set
+  bool waylandSession = false;          // WAYLAND_DISPLAY (or WAYLAND_SOCKET) is set
+  bool compositorAnswers = false;       // a compositor answers there
+  bool compositorHoldsPointer = false;  // and offers zwp_pointer_constraints_v1
+  bool waylandPlugin = false;           // Qt's Wayland platform is installed
+};
+
+// The platform the game chooses where none is given: "wayland", "xcb", or
+// empty when there is no display at all. Wayland itself where the
+// compositor holds the pointer; else Xwayland; else Wayland without the
+// band; a Wayland session that cannot be opened is still "wayland", so that
+// the player is told why.
+std::string PlatformFor(const SessionOffers& offers);
+
 // Chooses the platform, sets QT_QPA_PLATFORM to it when none was given, and
 // checks that the first one named can be opened.
 DisplayChoice ChooseDisplay(int argc, char** argv);

@@ -14,6 +14,7 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPointer>
@@ -71,6 +72,9 @@ class WaylandPointerGrab final : public PointerGrab {
   // Asks for the confinement of `surface` to `band` (surface coordinates).
   void Confine(wl_surface* surface, const QRect& band);
   void DropConfinement();
+  // Asks the compositor to put the pointer at `target` (surface coordinates):
+  // a lock with that hint, let go at once.
+  void PutPointer(wl_surface* surface, wl_pointer* pointer, QPoint target);
   // Runs the events the compositor sent to the game's own objects (none of
   // them is listened to; they are only taken off the queue).
   void Drain();
@@ -152,6 +156,17 @@ void WaylandPointerGrab::DropConfinement() {
   surface_ = nullptr;
 }
 
+void WaylandPointerGrab::PutPointer(wl_surface* surface, wl_pointer* pointer, QPoint target) {
+  zwp_locked_pointer_v1* lock = zwp_pointer_constraints_v1_lock_pointer(
+      constraints_, surface, pointer, nullptr, ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
+  // The hint is the pointer's place at the centre of a pixel, as X11's.
+  zwp_locked_pointer_v1_set_cursor_position_hint(lock, wl_fixed_from_double(target.x() + 0.5),
+                                                 wl_fixed_from_double(target.y() + 0.5));
+  // The hint is the surface's state: it takes effect with the surface's next commit.
+  wl_surface_commit(surface);
+  zwp_locked_pointer_v1_destroy(lock);
+}
+
 bool WaylandPointerGrab::Hold(QWidget& window, const PixelRect& rect) {
   if (!Bind()) return false;
   Drain();
@@ -166,6 +181,15 @@ bool WaylandPointerGrab::Hold(QWidget& window, const PixelRect& rect) {
   // Renewed every second: the same band on the same surface is left as it is.
   if (confined_ != nullptr && surface_ == surface && band_ == band) return true;
   DropConfinement();
+  // As an X server does, the pointer is first brought to the band's nearest
+  // point: compositors that hold it only once it is inside the band (mutter,
+  // KWin) would otherwise leave it free until the player crosses the band.
+  if (auto* pointer = static_cast<wl_pointer*>(NativeResource("wl_pointer"))) {
+    const QPoint at = SurfacePoint(window, QCursor::pos());
+    PutPointer(surface, pointer,
+               QPoint(std::clamp(at.x(), band.left(), band.right()),
+                      std::clamp(at.y(), band.top(), band.bottom())));
+  }
   Confine(surface, band);
   wl_display_flush(display_);
   return confined_ != nullptr;
@@ -197,13 +221,7 @@ std::optional<QPoint> WaylandPointerGrab::MoveTo(QWidget& window, QPoint global)
     target.setY(std::clamp(target.y(), band.top(), band.bottom()));
   }
   DropConfinement();
-  zwp_locked_pointer_v1* lock = zwp_pointer_constraints_v1_lock_pointer(
-      constraints_, surface, pointer, nullptr, ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
-  zwp_locked_pointer_v1_set_cursor_position_hint(lock, wl_fixed_from_int(target.x()),
-                                                 wl_fixed_from_int(target.y()));
-  // The hint is the surface's state: it takes effect with the surface's next commit.
-  wl_surface_commit(surface);
-  zwp_locked_pointer_v1_destroy(lock);
+  PutPointer(surface, pointer, target);
   if (held) Confine(surface, band);
   wl_display_flush(display_);
   return global - SurfacePoint(window, global) + target;
