@@ -367,7 +367,7 @@ wl_non_ground_pixels() {
 }
 wl_bricks_shown() { [ "$(wl_non_ground_pixels 20 10 30 55)" -gt 100 ]; }
 wl_paddle_at() { [ "$(wl_pixel "$1" 507)" != "#323232" ]; }
-wl_ball_on_paddle() { [ "$(wl_non_ground_pixels 740 17 0 483)" -gt 20 ]; }
+wl_ball_on_paddle() { [ "$(wl_non_ground_pixels "$WIN_W" 17 0 483)" -gt 20 ]; }
 
 # arrow_tip <x> <y> <w> <h>: where in that area of the screen the compositor
 # draws the game's pointer (an orange arrow): its topmost orange pixel, the
@@ -390,18 +390,26 @@ tip_at() {
   read -r tx ty <<<"$TIP"
   [ $((tx - $1)) -ge -2 ] && [ $((tx - $1)) -le 2 ] && [ $((ty - $2)) -ge -2 ] && [ $((ty - $2)) -le 2 ]
 }
+# Where the pointer is sent to hold it at the band's ends: the corners of the
+# screen (weston.sh, whose compositor is a window, takes those of that
+# window) from its middle, and whether a long relative move stays with the
+# compositor holding the pointer.
+FAR_LEFT=0 FAR_TOP=0 FAR_RIGHT=$((SCREEN_W - 1)) FAR_BOTTOM=$((SCREEN_H - 1))
+MIDDLE_X=$((SCREEN_W / 2)) MIDDLE_Y=$((SCREEN_H / 2))
+RELATIVE_MOVES=1
 # wl_held <what>: a pointer sent to each corner of the screen is drawn at the
 # band's nearer end, and so is one moved far to the left and up.
 wl_held() {
   local corner x y want
-  for corner in "0 0 $BAND_LEFT" "$((SCREEN_W - 1)) $((SCREEN_H - 1)) $BAND_RIGHT" \
-    "$((SCREEN_W - 1)) 0 $BAND_RIGHT" "0 $((SCREEN_H - 1)) $BAND_LEFT"; do
+  for corner in "$FAR_LEFT $FAR_TOP $BAND_LEFT" "$FAR_RIGHT $FAR_BOTTOM $BAND_RIGHT" \
+    "$FAR_RIGHT $FAR_TOP $BAND_RIGHT" "$FAR_LEFT $FAR_BOTTOM $BAND_LEFT"; do
     read -r x y want <<<"$corner"
     TIP=""
-    wait_until "pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move $x $y; tip_at $want $BAND_ROW" ||
+    wait_until "pointer move $MIDDLE_X $MIDDLE_Y; pointer move $x $y; tip_at $want $BAND_ROW" ||
       fail "$1: the pointer sent to ($x, $y) is drawn at (${TIP:-nowhere near the band}), not at the band's end ($want, $BAND_ROW)"
   done
-  wait_until "pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer by -3000 -500; tip_at $BAND_LEFT $BAND_ROW" ||
+  [ "$RELATIVE_MOVES" = 1 ] || return 0
+  wait_until "pointer move $MIDDLE_X $MIDDLE_Y; pointer by -3000 -500; tip_at $BAND_LEFT $BAND_ROW" ||
     fail "$1: the pointer moved far to the left and up is drawn at (${TIP:-nowhere near the band}), not at ($BAND_LEFT, $BAND_ROW)"
 }
 # learn_band: after a run's start, where the band lies: its left end from a
@@ -411,11 +419,11 @@ wl_held() {
 learn_band() {
   local tx ty
   TIP=""
-  wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move 0 0;
+  wait_until 'pointer move $MIDDLE_X $MIDDLE_Y; pointer move $FAR_LEFT $FAR_TOP;
               TIP=$(arrow_tip $((WIN_X - 30)) $((WIN_Y + 515)) $((WIN_W + 60)) 70); [ -n "$TIP" ]' ||
     fail "after 开始游戏 the pointer sent to the top-left corner is not drawn below the paddle"
   read -r BAND_LEFT BAND_ROW <<<"$TIP"
-  wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1));
+  wait_until 'pointer move $MIDDLE_X $MIDDLE_Y; pointer move $FAR_RIGHT $FAR_BOTTOM;
               TIP=$(arrow_tip $((WIN_X - 30)) $((BAND_ROW - 1)) $((WIN_W + 60)) 30); [ -n "$TIP" ] &&
               read -r tx ty <<<"$TIP" && [ "$tx" -gt $((BAND_LEFT + 600)) ]' ||
     fail "the pointer sent to the bottom-right corner is drawn at (${TIP:-nowhere near the band row $BAND_ROW})"
