@@ -348,10 +348,21 @@ wl_popups() {
      | .[] | "\(.id) \(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"'
 }
 wl_popup_count() { wl_popups | wc -l; }
-# wl_click_in <popup line> <x> <y>: clicks at a point of a pop-up's client area.
+# The place of a window's client area (by its node id) and its size: "x y w h".
+wl_node_place() {
+  sway_msg -t get_tree -r | jq -r --argjson id "$1" \
+    '[recurse(.nodes[]?, .floating_nodes[]?) | select(.id == $id)][0] // empty
+     | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"'
+}
+# wl_click_in <popup line> <x> <y>: clicks at a point of a pop-up's client
+# area, once it stands still: sway places a new window, and Qt may size it,
+# a moment after it first shows.
 wl_click_in() {
-  local id x0 y0
-  read -r id x0 y0 <<<"$1"
+  local id x0 y0 before="" now=""
+  read -r id _ <<<"$1"
+  wait_until 'before=$now; now=$(wl_node_place "$id"); [ -n "$now" ] && [ "$now" = "$before" ]' ||
+    fail "pop-up $id did not stand still: ${now:-gone}"
+  read -r x0 y0 _ <<<"$now"
   pointer move $((x0 + $2 - 3)) $((y0 + $3 - 3))
   pointer move $((x0 + $2)) $((y0 + $3))
   click

@@ -76,7 +76,7 @@ free "under the Esc menu"
 menu_button() { wl_click_in "$MENU" $((($1 + 952) / 15)) $((($2 + 270) / 15)); }
 menu_button 315 1470 # 设置
 SETTINGS=""
-wait_until 'SETTINGS=$(wl_popups | grep -vx "$MENU" | head -n1); [ -n "$SETTINGS" ]' ||
+wait_until 'SETTINGS=$(wl_popups | awk -v menu="${MENU%% *}" "\$1 != menu" | head -n1); [ -n "$SETTINGS" ]' ||
   fail "the settings dialog did not open over the Esc menu"
 free "under the settings dialog over the Esc menu"
 wl_click_in "$SETTINGS" 211 235 # 取消
