@@ -9,7 +9,7 @@ run_packages=(
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev
   libsdl2-mixer-dev libfontconfig-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-liberation fonts-dejavu-core fonts-wqy-microhei
-  qt6-wayland
+  qt6-wayland qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
 )
 
 test_packages=(
@@ -19,7 +19,7 @@ test_packages=(
   appstream desktop-file-utils man-db clang-format
   debhelper dpkg-dev fakeroot lintian
   pulseaudio pulseaudio-utils python3
-  sway xwayland libwayland-dev libwayland-bin grim jq wtype
+  sway xwayland grim jq wtype weston
 )
 
 case "${1:-}" in

@@ -165,7 +165,9 @@ void GameWindow::MouseAt(QPointF pos) {
 }
 
 void GameWindow::PointerMoved() {
-  MouseAt(view_->mapFromGlobal(QCursor::pos()));
+  // On Wayland the pointer's place is known only from the moves Qt is told
+  // of: where the game put it comes from the cursor service.
+  MouseAt(view_->mapFromGlobal(cursor_->TakePlaced().value_or(QCursor::pos())));
 }
 
 template <typename F>

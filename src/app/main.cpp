@@ -1,12 +1,7 @@
 // Vorlen: a brick-breaking game.
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QLibraryInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +10,7 @@
 #include <string_view>
 
 #include "app/game_window.h"
+#include "platform/qt/display_choice.h"
 #include "platform/qt/display_loss.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/quit_signals.h"
@@ -31,6 +27,14 @@ const char kUsage[] =
     "  --version      show the version and exit\n"
     "  --display NAME the X display to open (instead of $DISPLAY)\n"
     "  Qt's own options work too, e.g. -platform xcb, -style fusion.\n"
+    "\n"
+    "Sessions (see the manual page, SESSIONS):\n"
+    "  On a Wayland session (GNOME, KDE Plasma, sway) the game runs on Wayland\n"
+    "  itself when the compositor can hold the pointer in the paddle's band and\n"
+    "  Qt's Wayland platform (qt6-wayland) is installed: the compositor holds the\n"
+    "  pointer, and the window is drawn at the screen's own scale. On GNOME Qt\n"
+    "  draws the window's frame, as the compositor draws none. Otherwise the game\n"
+    "  runs through Xwayland where DISPLAY is set (QT_QPA_PLATFORM=xcb chooses it).\n"
     "\n"
     "Keys in play:\n"
     "  mouse          move the paddle\n"
@@ -119,117 +123,9 @@ const char* TakeOption(int& argc, char** argv, std::string_view name) {
   return value;
 }
 
-// The platform Qt is told to use on the command line (-platform NAME), or null.
-const char* PlatformArgument(int argc, char** argv) {
-  const char* platform = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "-platform" || arg == "--platform") {
-      if (i + 1 < argc) platform = argv[++i];
-    } else if (arg.starts_with("-platform=") || arg.starts_with("--platform=")) {
-      platform = argv[i] + arg.find('=') + 1;
-    }
-  }
-  return platform;
-}
-
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-// Whether a Wayland compositor answers on WAYLAND_DISPLAY (a name in
-// XDG_RUNTIME_DIR, or a path), the way Qt's Wayland platform looks for it.
-bool WaylandAnswers() {
-  if (!Environment("WAYLAND_SOCKET").empty()) return true;  // handed over already connected
-  std::string path = Environment("WAYLAND_DISPLAY");
-  if (path.empty()) path = "wayland-0";
-  if (path[0] != '/') {
-    const std::string runtime = Environment("XDG_RUNTIME_DIR");
-    if (runtime.empty()) return false;
-    path = runtime + "/" + path;
-  }
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const bool connected =
-      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return connected;
-}
-
-// Whether Qt's Wayland platform plugin is installed (Debian's qt6-wayland).
-bool WaylandPluginInstalled() {
-  QStringList folders =
-      QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-  folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
-  for (const QString& folder : folders) {
-    if (!QDir(folder + QStringLiteral("/platforms"))
-             .entryList({QStringLiteral("libqwayland*")}, QDir::Files)
-             .isEmpty())
-      return true;
-  }
-  return false;
-}
-
-// Chooses the window system before Qt starts, and makes sure it can be
-// opened: Qt, finding none, aborts the program with a message about
-// reinstalling it. The X display is preferred where there is one, as only
-// there the pointer can be held in the paddle's band (on a Wayland session
-// the game then runs through Xwayland). Returns false, having said why on
-// standard error, when there is no display to open.
-bool ChooseDisplay(int argc, char** argv) {
-  const char* argument = PlatformArgument(argc, argv);
-  std::string platform = argument != nullptr ? argument : Environment("QT_QPA_PLATFORM");
-  if (platform.empty()) {
-    if (!Environment("DISPLAY").empty()) {
-      platform = "xcb";
-    } else if (!Environment("WAYLAND_DISPLAY").empty() || !Environment("WAYLAND_SOCKET").empty()) {
-      platform = "wayland";
-    } else {
-      std::fputs(
-          "vorlen: cannot open a display: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
-          "or use --display NAME\n",
-          stderr);
-      return false;
-    }
-    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
-  }
-  // Of a list ("wayland;xcb") Qt tries the first one first; only that is checked.
-  const std::string first = platform.substr(0, platform.find(';'));
-  if (first == "xcb") {
-    const std::string name = Environment("DISPLAY");
-    xcb_connection_t* connection = xcb_connect(name.empty() ? nullptr : name.c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (!opened) {
-      std::fprintf(stderr,
-                   "vorlen: cannot open the X display '%s': name a running one with DISPLAY "
-                   "or --display NAME\n",
-                   name.c_str());
-      return false;
-    }
-  } else if (first.starts_with("wayland")) {
-    const std::string name = Environment("WAYLAND_DISPLAY");
-    if (!WaylandAnswers()) {
-      std::fprintf(stderr,
-                   "vorlen: cannot open the Wayland display '%s': name a running one with "
-                   "WAYLAND_DISPLAY, or an X display with DISPLAY or --display NAME\n",
-                   name.c_str());
-      return false;
-    }
-    if (!WaylandPluginInstalled()) {
-      std::fprintf(stderr,
-                   "vorlen: cannot open the Wayland display '%s': Qt's Wayland platform is not "
-                   "installed (Debian: qt6-wayland); set DISPLAY to play through Xwayland\n",
-                   name.c_str());
-      return false;
-    }
-  }
-  return true;
 }
 
 // "<what> <wall-clock seconds>" on stdout, for the start-up benchmark.
@@ -266,9 +162,10 @@ int main(int argc, char* argv[]) {
   // --display NAME names the X display: the game opens it as it would $DISPLAY.
   if (const char* display = TakeOption(argc, argv, "display")) {
     qputenv("DISPLAY", display);
-    if (PlatformArgument(argc, argv) == nullptr) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (vorlen::PlatformArgument(argc, argv) == nullptr) qputenv("QT_QPA_PLATFORM", "xcb");
   }
-  if (!ChooseDisplay(argc, argv)) return kNoDisplayStatus;
+  const vorlen::DisplayChoice display = vorlen::ChooseDisplay(argc, argv);
+  if (!display.opened) return kNoDisplayStatus;
 
   // The field's frames are small (the ball and the paddle move): sent over the
   // X connection they cost less than through shared memory, where Qt waits
@@ -284,14 +181,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "vorlen: unknown argument '%s' (see vorlen --help)\n", argv[1]);
     return 2;
   }
-  // Only X11 lets a program hold the pointer; a Wayland compositor keeps it
-  // from the game, which is otherwise the same.
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    std::fputs(
-        "vorlen: the pointer cannot be held in the paddle's band on this Wayland session; "
-        "with DISPLAY set the game runs through Xwayland, where it can\n",
-        stderr);
-  }
+  vorlen::SayWhereThePointerIsHeld(display);
   QApplication::setApplicationName(QStringLiteral("Vorlen"));
   // Lets the desktop match the window to its desktop entry (and so to the icon).
   QGuiApplication::setDesktopFileName(QStringLiteral(VORLEN_APP_ID));

@@ -101,7 +101,14 @@ class RecordingGrab final : public PointerGrab {
   }
   void LetGo(QWidget*) override {}
   void Forget(QWidget*) override {}
+  std::optional<QPoint> MoveTo(QWidget&, QPoint global) override {
+    moved = global;
+    return placed;
+  }
   std::optional<bool> FocusWithoutWindowManager(QWidget&) const override { return focus; }
+  std::optional<QPoint> moved;
+  // Where the pointer lands, when the window system cannot say (Wayland).
+  std::optional<QPoint> placed;
   PixelRect held;
   int holds = 0;
   std::optional<bool> focus;  // nullopt: a window manager is running
@@ -270,6 +277,31 @@ TEST_F(QtCursorTest, ServiceOutlivingItsWindowStaysSafe) {
   EXPECT_FALSE(cursor_->GameWindowInFront());
   cursor_->UseGamePointer(false);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Where the window system cannot tell the program where its pointer is
+// (Wayland), the place the game put it at is handed to the field once, so
+// that the paddle follows the game's own move; elsewhere the field reads the
+// pointer itself.
+TEST(QtCursorPlace, ThePlaceAGrabPutThePointerAtIsHandedOverOnce) {
+  struct Case {
+    const char* name;
+    std::optional<QPoint> placed;
+  };
+  const Case cases[] = {{"X11: read back from the X server", std::nullopt},
+                        {"Wayland: the band's nearest point", QPoint(380, 551)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    auto grab = std::make_unique<RecordingGrab>();
+    RecordingGrab* recorder = grab.get();
+    recorder->placed = c.placed;
+    QtCursor cursor(&window, MarkedPointer, std::move(grab));
+    cursor.SetPosition(370, 300);
+    EXPECT_EQ(recorder->moved, QPoint(370, 300));
+    EXPECT_EQ(cursor.TakePlaced(), c.placed);
+    EXPECT_EQ(cursor.TakePlaced(), std::nullopt);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,15 @@ START_TIMEOUT=60
 WAIT_TIMEOUT=15
 SCREEN_W=1280
 SCREEN_H=1024
+# The output's scale (SCALE=2 in the environment: a HiDPI screen); the
+# screen keeps its logical size of SCREEN_W x SCREEN_H either way.
+SCALE=${SCALE:-1}
+# The game window's client area in logical pixels, and where the game's
+# pointer is drawn at the band's ends (columns and row of the client area:
+# the arrow's first full orange pixel lies 2 right of and 3 below its tip),
+# at every scale.
+CLIENT_SIZE="740 600"
+BAND_PLACE="12 731 553"
 
 # Stops the test with a message, the windows sway shows and the end of its
 # log; with E2E_SHOTS set (a folder), a picture of the screen is kept there.
@@ -44,6 +53,7 @@ GAME_PID=""
 BACKDROP_PID=""
 OTHER_PID=""
 POINTER_PID=""
+KEYBOARD_PID=""
 
 # sway refuses to run as root: as root, the compositor and every program on
 # it run as the user nobody, in folders of that user's own.
@@ -79,6 +89,7 @@ stop_process() {
 cleanup() {
   stop_process "$GAME_PID"
   stop_process "$POINTER_PID"
+  stop_process "$KEYBOARD_PID"
   stop_process "$OTHER_PID"
   stop_process "$BACKDROP_PID"
   stop_process "$SWAY_PID"
@@ -110,7 +121,7 @@ wait_until() {
 start_sway() {
   rm -f "$WORK/runtime/names"
   cat >"$WORK/sway.conf" <<EOF
-output HEADLESS-1 resolution ${SCREEN_W}x$SCREEN_H position 0 0
+output HEADLESS-1 resolution $((SCREEN_W * SCALE))x$((SCREEN_H * SCALE)) position 0 0 scale $SCALE
 xwayland enable
 seat seat0 pointer_constraint enable
 focus_follows_mouse no
@@ -163,7 +174,7 @@ read_pointer() {
 }
 # What the compositor shows in the 40 x 40 pixels of the screen from (x, y),
 # its pointer included (drawn into the screen by sway's headless output).
-screen_area() { "${session[@]}" grim -g "$1,$2 40x40" - || fail "grim could not take the screen"; }
+screen_area() { "${session[@]}" grim -c -s 1 -g "$1,$2 40x40" - || fail "grim could not take the screen"; }
 # Whether the game's pointer (an orange arrow) is drawn in that area.
 game_pointer_in() {
   [ "$(screen_area "$1" "$2" | convert png:- -depth 8 txt:- |
@@ -198,9 +209,6 @@ free() {
 held() {
   send_and_see 0 0 '[ "$X $Y" = "$BAND_LEFT $BAND_ROW" ]' ||
     fail "$1: the pointer sent to the top-left corner is at ($X, $Y), not at the band's left end ($BAND_LEFT, $BAND_ROW)"
-  # The pointer the player sees stays in the game window, at its top-left corner.
-  game_pointer_in $((WIN_X - 5)) $((WIN_Y - 5)) ||
-    fail "$1: the compositor's pointer is not held at the game window's corner"
   send_and_see $((SCREEN_W - 2)) $((SCREEN_H - 2)) '[ "$X $Y" = "$BAND_RIGHT $BAND_ROW" ]' ||
     fail "$1: the pointer sent to the bottom-right corner is at ($X, $Y), not at the band's right end ($BAND_RIGHT, $BAND_ROW)"
   wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer by -3000 -500; read_pointer;
@@ -222,7 +230,7 @@ start_game() {
   SHELL_KIND=$(sway_window "$GAME_PID" | jq -r .shell)
 }
 start_x_game() {
-  start_game "DISPLAY=$X_DISPLAY" "$@"
+  start_game "DISPLAY=$X_DISPLAY" QT_QPA_PLATFORM=xcb "$@"
   [ "$SHELL_KIND" = xwayland ] || fail "with DISPLAY set the game did not run through Xwayland ($SHELL_KIND)"
   WIN=""
   wait_until 'WIN=$(on_x xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^Vorlen$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
@@ -300,3 +308,154 @@ bricks_shown() { [ "$(non_ground_pixels 20 10 30 55)" -gt 100 ]; }
 # Title buttons, their centres in the client area: 开始游戏 and 关于游戏.
 START=(370 282)
 ABOUT=(370 352)
+
+# --- The game on Wayland itself ---------------------------------------------
+# Its windows are read from sway's tree, what it shows and where the
+# compositor draws the pointer from the screen (grim -c draws the pointer;
+# -s 1 reads the screen in logical pixels at any scale). Keys are pressed
+# through a virtual keyboard of the compositor's (wtype).
+
+# A keyboard on the seat from the start (wtype, waiting an hour before it
+# presses nothing), so that the game takes its keyboard as it starts: with
+# none, the seat would gain its first keyboard with the first key pressed,
+# and that key would race the game taking the keyboard.
+keyboard_on_seat() {
+  "${session[@]}" wtype -s 3600000 &
+  KEYBOARD_PID=$!
+}
+key() { "${session[@]}" wtype -k "$1"; }
+
+# start_wl_game [<environment>...]: starts the game as a Wayland desktop
+# does (both WAYLAND_DISPLAY and DISPLAY set) and checks that it runs on
+# Wayland itself; sets WIN_CON (its node in sway's tree) and WIN_X, WIN_Y
+# (its client area's place on the screen).
+start_wl_game() {
+  WIN=""
+  start_game "DISPLAY=$X_DISPLAY" "$@"
+  [ "$SHELL_KIND" = xdg_shell ] ||
+    fail "on a Wayland session the game did not run on Wayland itself ($SHELL_KIND)"
+  WIN_CON=$(sway_window "$GAME_PID" | jq -r .id)
+  wait_until '[ "$(sway_msg -t get_tree -r | jq -r "[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].id")" = "$WIN_CON" ]' ||
+    fail "the new game window did not get the keyboard focus"
+  read -r WIN_X WIN_Y WIN_W WIN_H <<<"$(sway_window "$GAME_PID" |
+    jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"')"
+}
+# The game's other windows on Wayland (its pop-ups), one a line: "id x y"
+# with the place of its client area.
+wl_popups() {
+  sway_msg -t get_tree -r | jq -r --argjson pid "$GAME_PID" --argjson id "$WIN_CON" \
+    '[recurse(.nodes[]?, .floating_nodes[]?) | select(.pid == $pid and .visible and .id != $id)]
+     | .[] | "\(.id) \(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"'
+}
+wl_popup_count() { wl_popups | wc -l; }
+# The place of a window's client area (by its node id) and its size: "x y w h".
+wl_node_place() {
+  sway_msg -t get_tree -r | jq -r --argjson id "$1" \
+    '[recurse(.nodes[]?, .floating_nodes[]?) | select(.id == $id)][0] // empty
+     | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"'
+}
+# wl_click_in <popup line> <x> <y>: clicks at a point of a pop-up's client
+# area, once it stands still: sway places a new window, and Qt may size it,
+# a moment after it first shows.
+wl_click_in() {
+  local id x0 y0 before="" now=""
+  read -r id _ <<<"$1"
+  wait_until 'before=$now; now=$(wl_node_place "$id"); [ -n "$now" ] && [ "$now" = "$before" ]' ||
+    fail "pop-up $id did not stand still: ${now:-gone}"
+  read -r x0 y0 _ <<<"$now"
+  pointer move $((x0 + $2 - 3)) $((y0 + $3 - 3))
+  pointer move $((x0 + $2)) $((y0 + $3))
+  click
+}
+# What the compositor shows of the game's client area: wl_crop <w> <h> <x> <y>.
+wl_crop() { "${session[@]}" grim -s 1 -g "$((WIN_X + $3)),$((WIN_Y + $4)) $1x$2" - 2>/dev/null; }
+wl_pixel() { wl_crop 1 1 "$1" "$2" | convert png:- -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}'; }
+# (Pixels within a few levels of the ground count as ground: the screen read
+# at scale 1 from scale 2 blends the ground's picture a little.)
+wl_non_ground_pixels() {
+  wl_crop "$@" | convert png:- -fuzz 4% -fill '#323232' -opaque '#323232' -depth 8 -format %c histogram:info:- 2>/dev/null |
+    awk '$0 !~ /#323232/ { n += $1 } END { print n + 0 }'
+}
+wl_bricks_shown() { [ "$(wl_non_ground_pixels 20 10 30 55)" -gt 100 ]; }
+wl_paddle_at() { [ "$(wl_pixel "$1" 507)" != "#323232" ]; }
+wl_ball_on_paddle() { [ "$(wl_non_ground_pixels "$WIN_W" 17 0 483)" -gt 20 ]; }
+
+# arrow_tip <x> <y> <w> <h>: where in that area of the screen the compositor
+# draws the game's pointer (an orange arrow): its topmost orange pixel, the
+# leftmost of them, as "x y" on the screen; nothing when it is not there.
+arrow_tip() {
+  "${session[@]}" grim -c -s 1 -g "$1,$2 $3x$4" - 2>/dev/null | convert png:- -depth 8 txt:- |
+    awk -F'[(),:]' -v ox="$1" -v oy="$2" '
+      NR > 1 && $4 >= 200 && $5 >= 80 && $5 <= 230 && $6 <= 120 {
+        n++
+        if (!found || $2 < y || ($2 == y && $1 < x)) { x = $1; y = $2; found = 1 }
+      }
+      END { if (n > 10) print ox + x, oy + y }'
+}
+# tip_at <x> <y>: the arrow is drawn within 2 pixels of (x, y) (the band's
+# row and the strip below it are searched; the paddle lies above); sets TIP.
+tip_at() {
+  TIP=$(arrow_tip $((WIN_X - 30)) $((BAND_ROW - 1)) $((WIN_W + 60)) 30)
+  [ -n "$TIP" ] || return 1
+  local tx ty
+  read -r tx ty <<<"$TIP"
+  [ $((tx - $1)) -ge -2 ] && [ $((tx - $1)) -le 2 ] && [ $((ty - $2)) -ge -2 ] && [ $((ty - $2)) -le 2 ]
+}
+# Where the pointer is sent to hold it at the band's ends: the corners of the
+# screen (weston.sh, whose compositor is a window, takes those of that
+# window) from its middle, and whether a long relative move stays with the
+# compositor holding the pointer.
+FAR_LEFT=0 FAR_TOP=0 FAR_RIGHT=$((SCREEN_W - 1)) FAR_BOTTOM=$((SCREEN_H - 1))
+MIDDLE_X=$((SCREEN_W / 2)) MIDDLE_Y=$((SCREEN_H / 2))
+RELATIVE_MOVES=1
+# wl_held <what>: a pointer sent to each corner of the screen is drawn at the
+# band's nearer end, and so is one moved far to the left and up.
+wl_held() {
+  local corner x y want
+  for corner in "$FAR_LEFT $FAR_TOP $BAND_LEFT" "$FAR_RIGHT $FAR_BOTTOM $BAND_RIGHT" \
+    "$FAR_RIGHT $FAR_TOP $BAND_RIGHT" "$FAR_LEFT $FAR_BOTTOM $BAND_LEFT"; do
+    read -r x y want <<<"$corner"
+    TIP=""
+    wait_until "pointer move $MIDDLE_X $MIDDLE_Y; pointer move $x $y; tip_at $want $BAND_ROW" ||
+      fail "$1: the pointer sent to ($x, $y) is drawn at (${TIP:-nowhere near the band}), not at the band's end ($want, $BAND_ROW)"
+  done
+  [ "$RELATIVE_MOVES" = 1 ] || return 0
+  wait_until "pointer move $MIDDLE_X $MIDDLE_Y; pointer by -3000 -500; tip_at $BAND_LEFT $BAND_ROW" ||
+    fail "$1: the pointer moved far to the left and up is drawn at (${TIP:-nowhere near the band}), not at ($BAND_LEFT, $BAND_ROW)"
+}
+# learn_band: after a run's start, where the band lies: its left end from a
+# move to the top-left corner, its right end from one to the bottom-right;
+# sets BAND_LEFT, BAND_RIGHT and BAND_ROW. The band lies below the paddle
+# (rows 500..514 of the client area), above the status bar.
+learn_band() {
+  local tx ty
+  TIP=""
+  wait_until 'pointer move $MIDDLE_X $MIDDLE_Y; pointer move $FAR_LEFT $FAR_TOP;
+              TIP=$(arrow_tip $((WIN_X - 30)) $((WIN_Y + 515)) $((WIN_W + 60)) 70); [ -n "$TIP" ]' ||
+    fail "after 开始游戏 the pointer sent to the top-left corner is not drawn below the paddle"
+  read -r BAND_LEFT BAND_ROW <<<"$TIP"
+  wait_until 'pointer move $MIDDLE_X $MIDDLE_Y; pointer move $FAR_RIGHT $FAR_BOTTOM;
+              TIP=$(arrow_tip $((WIN_X - 30)) $((BAND_ROW - 1)) $((WIN_W + 60)) 30); [ -n "$TIP" ] &&
+              read -r tx ty <<<"$TIP" && [ "$tx" -gt $((BAND_LEFT + 600)) ]' ||
+    fail "the pointer sent to the bottom-right corner is drawn at (${TIP:-nowhere near the band row $BAND_ROW})"
+  BAND_RIGHT=$tx
+  [ "$ty" -ge $((BAND_ROW - 2)) ] && [ "$ty" -le $((BAND_ROW + 2)) ] ||
+    fail "the band's right end ($tx, $ty) is off its row $BAND_ROW"
+  echo "band: columns $((BAND_LEFT - WIN_X))..$((BAND_RIGHT - WIN_X)) of row $((BAND_ROW - WIN_Y)) of the client area"
+}
+
+# thin_dark_share: of the runs of dark pixels along the rows of the status
+# bar's text, as the screen has them in its device pixels, the per cent that
+# are one pixel wide. A picture drawn at scale 1 and enlarged by the
+# compositor has none; drawn at the screen's own scale, thin strokes are one
+# device pixel wide.
+thin_dark_share() {
+  "${session[@]}" grim -g "$WIN_X,$((WIN_Y + WIN_H - 20)) ${WIN_W}x18" - 2>/dev/null |
+    convert png:- -colorspace gray -depth 8 txt:- |
+    awk -F'[(),:]' 'NR > 1 {
+        x = $1; y = $2; dark = ($4 + 0 < 100)
+        if (y != row) { if (run > 0) { runs++; thin += (run == 1) } run = 0; row = y }
+        if (dark) { run++ } else if (run > 0) { runs++; thin += (run == 1); run = 0 }
+      }
+      END { if (run > 0) { runs++; thin += (run == 1) } printf "%d %d\n", runs ? 100 * thin / runs : 0, runs }'
+}

@@ -1,98 +1,90 @@
 #!/usr/bin/env bash
-# The game on a Wayland session, as a player meets it there: the sway
-# compositor (run headless, with Xwayland) as an unprivileged user, the game
-# started with WAYLAND_DISPLAY and DISPLAY set, so that it runs through
-# Xwayland, and the pointer moved and clicked by a pointer device of the
-# compositor's own (virtual_pointer), so that every move reaches the game
-# through the compositor and the pointer's place is the compositor's. Keys
-# (Esc, F4) are pressed into Xwayland with xdotool: the compositor has no
-# keyboard here.
+# The game on a Wayland session as a desktop starts it (WAYLAND_DISPLAY and
+# DISPLAY both set): the sway compositor run headless, with Xwayland, as an
+# unprivileged user; the game chooses Wayland itself, since sway can hold
+# the pointer (zwp_pointer_constraints_v1). The pointer is moved and clicked
+# by a pointer device of the compositor's own (virtual_pointer), keys are
+# pressed by a virtual keyboard (wtype), and where the compositor draws its
+# pointer is read from the screen (grim -c): the arrow the player sees.
 #
-# Seen through Xwayland: the pointer is held in the paddle's band in play (a
-# move to a corner of the screen leaves it at the band's nearer end, and a
-# click there launches the ball); free under each pop-up window (the About
-# box, the Esc menu, the settings dialog over it, the end-of-run prompt);
-# free while another program's new window has the focus and held again when
-# the game has it back; free after F4, after the window is closed and after
-# SIGTERM. Then, with no DISPLAY (no Xwayland), the game runs on Wayland
-# itself: it starts and plays, and says once on standard error that the
-# pointer cannot be held there, and nothing more.
+# Checked: in play a pointer sent to each corner of the screen is drawn at
+# the band's nearer end, not at the window's corner, and a click launches
+# the ball; a ball handed back brings the pointer to the band's middle;
+# free under each pop-up window (the About box, the Esc menu, the settings
+# dialog over it, the end-of-run prompt); free while another program's new
+# window has the focus and held again when the game has it back; free after
+# F4, after the window is closed and after SIGTERM; held again after each.
+# Nothing is said on standard error but the sound's line.
 #
-# Where the pointer is, is read from Xwayland (xdotool), and what the player
-# sees from the compositor's screen (grim). A window of another program (xev,
-# tiled under the game's floating window) covers the screen, so that a free
-# pointer sent to a corner of the screen is seen exactly there, as on a plain
-# X server. When the game holds the pointer, Xwayland holds it in the band,
-# while the compositor holds its pointer in the whole game window (Xwayland
-# asks it for no smaller area): a move to the screen's top-left corner
-# leaves the paddle at the band's left end, and the game's pointer picture at
-# the window's top-left corner.
+# A window of another program (xev, through Xwayland, tiled under the game's
+# floating window) covers the screen, so that a free pointer sent to a corner
+# of the screen is seen exactly there by Xwayland, and drawn there.
 #
-# Usage: session.sh <game> <virtual_pointer>
+# Usage: session.sh <game> <virtual_pointer>   (SCALE=2: see scale.sh)
 source "$(dirname "$0")/lib.sh"
 
 start_sway
-
-# Another program's window under the game: xev, tiled, covering the screen.
 on_x xev -name vorlen-backdrop >/dev/null 2>&1 &
 BACKDROP_PID=$!
 BACKDROP=""
 wait_until 'BACKDROP=$(on_x xdotool search --onlyvisible --name "^vorlen-backdrop$" 2>/dev/null | head -n1); [ -n "$BACKDROP" ]' 60 ||
   fail "the backdrop window did not show"
+keyboard_on_seat
+# said_only_sound <what>: the game said nothing on standard error but the sound's line.
+said_only_sound() {
+  local others
+  others=$(grep -v '^vorlen: no sound' "$WORK/stderr.log" || true)
+  [ -z "$others" ] || fail "$1: the game said on standard error: $others"
+}
 
-# --- Through Xwayland -------------------------------------------------------
-start_x_game
-echo "game window $WIN at ($WIN_X, $WIN_Y), run through Xwayland"
+start_wl_game
+echo "game window at ($WIN_X, $WIN_Y), ${WIN_W}x$WIN_H, on Wayland itself"
 free "on the title screen"
 
 # The About box over the title screen; closed with its 关闭.
 click_at "${ABOUT[@]}"
 ABOUT_BOX=""
-wait_until 'ABOUT_BOX=$(popups | head -n1); [ -n "$ABOUT_BOX" ]' || fail "the About box did not open"
+wait_until 'ABOUT_BOX=$(wl_popups | head -n1); [ -n "$ABOUT_BOX" ]' || fail "the About box did not open"
 free "under the About box"
-click_in "$ABOUT_BOX" 189 144
-wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the About box did not close on 关闭"
+wl_click_in "$ABOUT_BOX" 189 144
+wait_until '[ "$(wl_popup_count)" -eq 0 ]' || fail "the About box did not close on 关闭"
 
-# 开始游戏: a run starts and the pointer is held; where the band lies is
-# learned from the first move to the top-left corner.
+# 开始游戏: a run starts and the pointer is held in the band, below the
+# paddle and inside the window.
 click_at "${START[@]}"
-wait_until bricks_shown || fail "no bricks after 开始游戏"
-send_and_see 0 0 '[ "$WINDOW" = "$WIN" ] && [ "$Y" -gt $((WIN_Y + 500)) ] && [ "$X" -lt $((WIN_X + 40)) ]' ||
-  fail "after 开始游戏 the pointer sent to the top-left corner is at ($X, $Y) over window $WINDOW"
-BAND_LEFT=$X
-BAND_ROW=$Y
-send_and_see $((SCREEN_W - 1)) $((SCREEN_H - 1)) '[ "$Y" = "$BAND_ROW" ] && [ "$X" -gt $((WIN_X + 700)) ]' ||
-  fail "the pointer sent to the bottom-right corner is at ($X, $Y), off the band's row $BAND_ROW"
-BAND_RIGHT=$X
-[ "$BAND_ROW" -lt $((WIN_Y + 600)) ] && [ "$BAND_RIGHT" -lt $((WIN_X + 740)) ] ||
-  fail "the band ($BAND_LEFT..$BAND_RIGHT, row $BAND_ROW) is not inside the window at ($WIN_X, $WIN_Y)"
-echo "band: columns $BAND_LEFT..$BAND_RIGHT of row $BAND_ROW"
-held "in play"
+wait_until wl_bricks_shown || fail "no bricks after 开始游戏"
+learn_band
+[ $((BAND_LEFT - WIN_X)) -ge 0 ] && [ $((BAND_LEFT - WIN_X)) -lt 40 ] &&
+  [ $((BAND_RIGHT - WIN_X)) -gt 700 ] && [ $((BAND_RIGHT - WIN_X)) -lt "$WIN_W" ] &&
+  [ $((BAND_ROW - WIN_Y)) -gt 514 ] && [ $((BAND_ROW - WIN_Y)) -lt "$WIN_H" ] ||
+  fail "the band ($BAND_LEFT..$BAND_RIGHT, row $BAND_ROW) is not below the paddle in the window at ($WIN_X, $WIN_Y)"
+BAND=("$((BAND_LEFT - WIN_X))" "$((BAND_RIGHT - WIN_X))" "$((BAND_ROW - WIN_Y))")
+wl_held "in play"
 
 # The start blink is over once the paddle (rows 500..514, centred until then)
-# follows the pointer to the band's left end; Esc opens no menu before.
-wait_until 'send_and_see 0 0 true; paddle_at 30 && ! paddle_at 370' ||
+# follows the pointer to the band's left end.
+wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move 0 0; wl_paddle_at 30 && ! wl_paddle_at 370' ||
   fail "the paddle does not follow the pointer to the band's left end after the start blink"
 
 # The Esc menu: free under it, and under the settings dialog opened from it;
 # 取消 there, 取消 on the menu, and the pointer is held again.
-on_x xdotool key Escape
+key Escape
 MENU=""
-wait_until 'MENU=$(popups | head -n1); [ -n "$MENU" ]' || fail "the Esc menu did not open"
+wait_until 'MENU=$(wl_popups | head -n1); [ -n "$MENU" ]' || fail "the Esc menu did not open"
 free "under the Esc menu"
 # Clicks the menu button whose top-left corner in the menu is given in twips.
-menu_button() { click_in "$MENU" $((($1 + 952) / 15)) $((($2 + 270) / 15)); }
+menu_button() { wl_click_in "$MENU" $((($1 + 952) / 15)) $((($2 + 270) / 15)); }
 menu_button 315 1470 # 设置
 SETTINGS=""
-wait_until 'SETTINGS=$(popups | grep -vx "$MENU" | head -n1); [ -n "$SETTINGS" ]' ||
+wait_until 'SETTINGS=$(wl_popups | awk -v menu="${MENU%% *}" "\$1 != menu" | head -n1); [ -n "$SETTINGS" ]' ||
   fail "the settings dialog did not open over the Esc menu"
 free "under the settings dialog over the Esc menu"
-click_in "$SETTINGS" 211 235 # 取消
-wait_until '[ "$(popup_count)" -eq 1 ]' || fail "the settings dialog did not close on 取消"
+wl_click_in "$SETTINGS" 211 235 # 取消
+wait_until '[ "$(wl_popup_count)" -eq 1 ]' || fail "the settings dialog did not close on 取消"
 free "under the Esc menu after the settings dialog"
 menu_button 315 2100 # 取消
-wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the Esc menu did not close on 取消"
-held "after the Esc menu's 取消"
+wait_until '[ "$(wl_popup_count)" -eq 0 ]' || fail "the Esc menu did not close on 取消"
+wl_held "after the Esc menu's 取消"
 
 # Another program's window comes up and takes the focus: free; the game has
 # the focus back: held again; and again with the other program gone.
@@ -101,44 +93,50 @@ OTHER_PID=$!
 wait_until '[ "$(sway_msg -t get_tree -r | jq -r "[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].name")" = vorlen-other ]' ||
   fail "the other program's window did not take the focus"
 free "with another window in front"
-sway_msg '[title="^Vorlen$"] focus' >/dev/null
-held "with the game in front again"
+sway_msg "[con_id=$WIN_CON] focus" >/dev/null
+wl_held "with the game in front again"
 stop_process "$OTHER_PID"
 OTHER_PID=""
-held "with the other program gone"
+wl_held "with the other program gone"
 
 # F4: back to the title screen, free.
-on_x xdotool key F4
-wait_until '! bricks_shown' || fail "bricks still on the field after F4"
+key F4
+wait_until '! wl_bricks_shown' || fail "bricks still on the field after F4"
 free "after F4"
 
-# A second run, played to its end; then the window closed (sway's kill asks
-# the window to close) in play: the game ends, free.
+# A second run: after the start blink, a click with the pointer at the
+# band's right end (sent to the screen's top-right corner) launches the ball.
 click_at "${START[@]}"
-wait_until bricks_shown || fail "no bricks after 开始游戏 the second time"
-held "in the second run"
-# After the start blink, a click with the pointer at the band's right end
-# (sent to the screen's top-right corner) launches the ball.
-wait_until 'send_and_see 0 0 true; paddle_at 30 && ! paddle_at 370' ||
+wait_until wl_bricks_shown || fail "no bricks after 开始游戏 the second time"
+wl_held "in the second run"
+wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move 0 0; wl_paddle_at 30 && ! wl_paddle_at 370' ||
   fail "the paddle does not follow the pointer after the start blink of the second run"
-send_and_see $((SCREEN_W - 1)) 0 '[ "$X $Y" = "$BAND_RIGHT $BAND_ROW" ]' ||
-  fail "the pointer sent to the top-right corner is at ($X, $Y), not at the band's right end"
-ball_on_paddle || fail "the ball is not on the paddle before the launch"
+wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move $((SCREEN_W - 1)) 0; tip_at $BAND_RIGHT $BAND_ROW' ||
+  fail "the pointer sent to the top-right corner is drawn at (${TIP:-nowhere near the band}), not at the band's right end"
+wl_ball_on_paddle || fail "the ball is not on the paddle before the launch"
 click
-wait_until '! ball_on_paddle' || fail "a click with the pointer at the band's end did not launch the ball"
-held "with the ball in flight"
+wait_until '! wl_ball_on_paddle' || fail "a click with the pointer at the band's end did not launch the ball"
+wl_held "with the ball in flight"
 
 # The run lost: each ball is launched from the band's left end and the paddle
-# waits at its right end, until the six are gone; the end-of-run prompt then
-# comes up, the pointer is free under it, and 继续 starts a new run, held.
+# waits at its right end, until the six are gone. Each ball handed back
+# brings the pointer (and the paddle) to the band's middle, the game's own
+# move. The end-of-run prompt then comes up, the pointer is free under it,
+# and 继续 starts a new run, held.
+BAND_MIDDLE=$((WIN_X + 370))
 end_of_run() {
   local deadline=$(($(now_ms) + 400000))
   PROMPT=""
+  CENTRED=0
   while :; do
-    PROMPT=$(popups | head -n1)
+    PROMPT=$(wl_popups | head -n1)
     [ -z "$PROMPT" ] || return 0
     [ "$(now_ms)" -lt "$deadline" ] || fail "the run did not end within 400 s with the paddle out of the way"
-    if ball_on_paddle; then
+    if wl_ball_on_paddle; then
+      # Handed back: the pointer is drawn at the band's middle, over the paddle.
+      if tip_at "$BAND_MIDDLE" "$BAND_ROW" && wl_paddle_at 370 && ! wl_paddle_at 700; then
+        CENTRED=$((CENTRED + 1))
+      fi
       pointer move 1 1
       pointer move 0 0
       click
@@ -150,62 +148,28 @@ end_of_run() {
 }
 started=$(now_ms)
 end_of_run
-echo "the run was lost in $((($(now_ms) - started) / 1000)) s"
+echo "the run was lost in $((($(now_ms) - started) / 1000)) s; the pointer was seen brought to the band's middle $CENTRED times"
+[ "$CENTRED" -gt 0 ] || fail "no ball handed back brought the pointer to the band's middle ($BAND_MIDDLE, $BAND_ROW)"
 free "under the end-of-run prompt"
-click_in "$PROMPT" 63 39 # 继续
-wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the end-of-run prompt did not close on 继续"
-wait_until bricks_shown || fail "no bricks after 继续"
-held "in the run started from the end-of-run prompt"
+wl_click_in "$PROMPT" 63 39 # 继续
+wait_until '[ "$(wl_popup_count)" -eq 0 ]' || fail "the end-of-run prompt did not close on 继续"
+wait_until wl_bricks_shown || fail "no bricks after 继续"
+wl_held "in the run started from the end-of-run prompt"
 
-sway_msg '[title="^Vorlen$"] kill' >/dev/null
+sway_msg "[con_id=$WIN_CON] kill" >/dev/null
 wait_exit "closing the window"
+said_only_sound "closing the window"
 free "after the window was closed"
 
 # SIGTERM in play: the game ends, free.
-start_x_game
+start_wl_game
+BAND_LEFT=$((WIN_X + BAND[0])) BAND_RIGHT=$((WIN_X + BAND[1])) BAND_ROW=$((WIN_Y + BAND[2]))
 click_at "${START[@]}"
-wait_until bricks_shown || fail "no bricks after 开始游戏 in the third run"
-held "in the third run"
+wait_until wl_bricks_shown || fail "no bricks after 开始游戏 in the third run"
+wl_held "in the third run"
 kill -TERM "$GAME_PID"
 wait_exit "SIGTERM"
 free "after SIGTERM"
 
-# --- On Wayland itself ------------------------------------------------------
-# No DISPLAY: the game opens the Wayland display.
-WIN=""
-start_game
-[ "$SHELL_KIND" = xdg_shell ] || fail "with no DISPLAY the game's window is not a Wayland one ($SHELL_KIND)"
-rect=$(sway_window "$GAME_PID" | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"')
-read -r WIN_X WIN_Y <<<"$rect"
-echo "game window on Wayland at ($WIN_X, $WIN_Y)"
-# The colour of a pixel of the game's client area, from the compositor's screen.
-screen_pixel() {
-  "${session[@]}" grim -g "$((WIN_X + $1)),$((WIN_Y + $2)) 1x1" - 2>/dev/null |
-    convert png:- -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}'
-}
-[ "$(screen_pixel 40 60)" = "#323232" ] || fail "no title screen on Wayland: $(screen_pixel 40 60)"
-click_at "${START[@]}"
-wait_until '[ "$(screen_pixel 40 60)" != "#323232" ]' || fail "no bricks after 开始游戏 on Wayland"
-# After the start blink the paddle (rows 500..514) follows the pointer.
-wl_paddle_at() { [ "$(screen_pixel "$1" 507)" != "#323232" ]; }
-wait_until 'pointer move $((WIN_X + 130)) $((WIN_Y + 540)); pointer move $((WIN_X + 100)) $((WIN_Y + 540));
-            wl_paddle_at 100 && ! wl_paddle_at 640' ||
-  fail "the paddle does not follow the pointer to the left on Wayland"
-wait_until 'pointer move $((WIN_X + 610)) $((WIN_Y + 540)); pointer move $((WIN_X + 640)) $((WIN_Y + 540));
-            wl_paddle_at 640 && ! wl_paddle_at 100' ||
-  fail "the paddle does not follow the pointer to the right on Wayland"
-# A click launches the ball: it leaves the rows just above the paddle.
-wl_ball_on_paddle() {
-  [ "$("${session[@]}" grim -g "$WIN_X,$((WIN_Y + 483)) 740x17" - | convert png:- -depth 8 -format %c histogram:info:- |
-    awk '$0 !~ /#323232/ { n += $1 } END { print n + 0 }')" -gt 20 ]
-}
-wl_ball_on_paddle || fail "the ball is not on the paddle on Wayland"
-click
-wait_until '! wl_ball_on_paddle' || fail "a click did not launch the ball on Wayland"
-kill -TERM "$GAME_PID"
-wait_exit "SIGTERM on Wayland"
-said=$(grep -c 'pointer cannot be held' "$WORK/stderr.log" || true)
-[ "$said" = 1 ] || fail "on Wayland the game said $said times that the pointer cannot be held: $(cat "$WORK/stderr.log")"
-others=$(grep -v -e 'pointer cannot be held' -e '^vorlen: no sound' "$WORK/stderr.log" || true)
-[ -z "$others" ] || fail "on Wayland the game said more on standard error: $others"
+said_only_sound "SIGTERM"
 echo PASS

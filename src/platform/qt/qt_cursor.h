@@ -1,9 +1,8 @@
 // The mouse pointer on the desktop: the game's pointer picture, the pointer's
-// position, and the band the pointer is held in during play. On X11 the band
-// is a real pointer grab confined to an input-only child window of the game
-// window, so neither relative nor absolute pointer devices can leave it. On
-// other platforms (Wayland, offscreen) holding the pointer does nothing, and
-// on Wayland the pointer is not moved either.
+// position, and the band the pointer is held in during play. What holds it
+// is the window system's own PointerGrab (pointer_grab.h): an X11 pointer
+// grab, or the Wayland compositor's pointer constraints; on other platforms
+// (offscreen) nothing is held.
 //
 // The band is held only while the game window is in front. A band the game
 // asks for while the window is behind is remembered and put in place the
@@ -20,33 +19,17 @@
 #include <memory>
 #include <optional>
 
+#include "platform/qt/pointer_grab.h"
 #include "platform/services.h"
 
 namespace vorlen {
-
-// What actually holds the pointer for a window.
-class PointerGrab {
- public:
-  virtual ~PointerGrab() = default;
-  // Holds the pointer in `rect` (logical screen pixels, right and bottom
-  // exclusive) over `window`; true when it is held.
-  virtual bool Hold(QWidget& window, const PixelRect& rect) = 0;
-  virtual void LetGo(QWidget* window) = 0;
-  // The native window of `window` was replaced or is going away.
-  virtual void Forget(QWidget* window) = 0;
-  // Where the display has no window manager, whether `window` has the
-  // keyboard focus; nullopt where there is a window manager (or no X11).
-  virtual std::optional<bool> FocusWithoutWindowManager(QWidget& window) const = 0;
-};
-
-// The X11 grab: an input-only band window and a pointer grab confined to it.
-std::unique_ptr<PointerGrab> NewX11PointerGrab();
 
 class QtCursor final : public QObject, public CursorService {
   Q_OBJECT
  public:
   // `window` is the game's top-level window; `gamePointer` draws the game
-  // pointer for a device pixel ratio; `grab` holds the pointer (X11's when null).
+  // pointer for a device pixel ratio; `grab` holds the pointer (the
+  // platform's own when null).
   QtCursor(QWidget* window, std::function<QCursor(qreal)> gamePointer,
            std::unique_ptr<PointerGrab> grab = nullptr);
   ~QtCursor() override;
@@ -62,6 +45,10 @@ class QtCursor final : public QObject, public CursorService {
   // display has no window manager, the game window with the keyboard focus is in front.
   bool GameWindowInFront() const override;
   void UseGamePointer(bool game) override;
+
+  // Where the last SetPosition put the pointer, once, when the window system
+  // cannot tell the program where its pointer is (Wayland); nullopt otherwise.
+  std::optional<QPoint> TakePlaced();
 
   // True while the pointer is held.
   bool Holding() const { return holding_; }
@@ -86,6 +73,7 @@ class QtCursor final : public QObject, public CursorService {
   qreal overrideRatio_ = 0;
   std::optional<PixelRect> wanted_;
   bool holding_ = false;
+  std::optional<QPoint> placed_;
 };
 
 }  // namespace vorlen

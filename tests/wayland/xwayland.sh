@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The game on a Wayland session run through Xwayland, the way it plays where
+# the compositor cannot hold the pointer itself or Qt's Wayland platform is
+# missing (forced here with QT_QPA_PLATFORM=xcb): the sway compositor (run
+# headless, with Xwayland) as an unprivileged user, and the pointer moved
+# and clicked by a pointer device of the compositor's own (virtual_pointer),
+# so that every move reaches the game through the compositor and the
+# pointer's place is the compositor's. Keys (Esc, F4) are pressed into
+# Xwayland with xdotool.
+#
+# Seen through Xwayland: the pointer is held in the paddle's band in play (a
+# move to a corner of the screen leaves it at the band's nearer end, and a
+# click there launches the ball); free under each pop-up window (the About
+# box, the Esc menu, the settings dialog over it, the end-of-run prompt);
+# free while another program's new window has the focus and held again when
+# the game has it back; free after F4, after the window is closed and after
+# SIGTERM.
+#
+# Where the pointer is, is read from Xwayland (xdotool), and what the player
+# sees from the compositor's screen (grim). A window of another program (xev,
+# tiled under the game's floating window) covers the screen, so that a free
+# pointer sent to a corner of the screen is seen exactly there, as on a plain
+# X server. (Xwayland holds its own pointer in the band but asks the
+# compositor to hold the compositor's only inside the whole window, so the
+# arrow the player sees is not checked here: session.sh checks it on Wayland
+# itself.)
+#
+# Usage: xwayland.sh <game> <virtual_pointer>
+source "$(dirname "$0")/lib.sh"
+
+start_sway
+
+# Another program's window under the game: xev, tiled, covering the screen.
+on_x xev -name vorlen-backdrop >/dev/null 2>&1 &
+BACKDROP_PID=$!
+BACKDROP=""
+wait_until 'BACKDROP=$(on_x xdotool search --onlyvisible --name "^vorlen-backdrop$" 2>/dev/null | head -n1); [ -n "$BACKDROP" ]' 60 ||
+  fail "the backdrop window did not show"
+
+# --- Through Xwayland -------------------------------------------------------
+start_x_game
+echo "game window $WIN at ($WIN_X, $WIN_Y), run through Xwayland"
+free "on the title screen"
+
+# The About box over the title screen; closed with its 关闭.
+click_at "${ABOUT[@]}"
+ABOUT_BOX=""
+wait_until 'ABOUT_BOX=$(popups | head -n1); [ -n "$ABOUT_BOX" ]' || fail "the About box did not open"
+free "under the About box"
+click_in "$ABOUT_BOX" 189 144
+wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the About box did not close on 关闭"
+
+# 开始游戏: a run starts and the pointer is held; where the band lies is
+# learned from the first move to the top-left corner.
+click_at "${START[@]}"
+wait_until bricks_shown || fail "no bricks after 开始游戏"
+send_and_see 0 0 '[ "$WINDOW" = "$WIN" ] && [ "$Y" -gt $((WIN_Y + 500)) ] && [ "$X" -lt $((WIN_X + 40)) ]' ||
+  fail "after 开始游戏 the pointer sent to the top-left corner is at ($X, $Y) over window $WINDOW"
+BAND_LEFT=$X
+BAND_ROW=$Y
+send_and_see $((SCREEN_W - 1)) $((SCREEN_H - 1)) '[ "$Y" = "$BAND_ROW" ] && [ "$X" -gt $((WIN_X + 700)) ]' ||
+  fail "the pointer sent to the bottom-right corner is at ($X, $Y), off the band's row $BAND_ROW"
+BAND_RIGHT=$X
+[ "$BAND_ROW" -lt $((WIN_Y + 600)) ] && [ "$BAND_RIGHT" -lt $((WIN_X + 740)) ] ||
+  fail "the band ($BAND_LEFT..$BAND_RIGHT, row $BAND_ROW) is not inside the window at ($WIN_X, $WIN_Y)"
+echo "band: columns $BAND_LEFT..$BAND_RIGHT of row $BAND_ROW"
+held "in play"
+
+# The start blink is over once the paddle (rows 500..514, centred until then)
+# follows the pointer to the band's left end; Esc opens no menu before.
+wait_until 'send_and_see 0 0 true; paddle_at 30 && ! paddle_at 370' ||
+  fail "the paddle does not follow the pointer to the band's left end after the start blink"
+
+# The Esc menu: free under it, and under the settings dialog opened from it;
+# 取消 there, 取消 on the menu, and the pointer is held again.
+on_x xdotool key Escape
+MENU=""
+wait_until 'MENU=$(popups | head -n1); [ -n "$MENU" ]' || fail "the Esc menu did not open"
+free "under the Esc menu"
+# Clicks the menu button whose top-left corner in the menu is given in twips.
+menu_button() { click_in "$MENU" $((($1 + 952) / 15)) $((($2 + 270) / 15)); }
+menu_button 315 1470 # 设置
+SETTINGS=""
+wait_until 'SETTINGS=$(popups | grep -vx "$MENU" | head -n1); [ -n "$SETTINGS" ]' ||
+  fail "the settings dialog did not open over the Esc menu"
+free "under the settings dialog over the Esc menu"
+click_in "$SETTINGS" 211 235 # 取消
+wait_until '[ "$(popup_count)" -eq 1 ]' || fail "the settings dialog did not close on 取消"
+free "under the Esc menu after the settings dialog"
+menu_button 315 2100 # 取消
+wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the Esc menu did not close on 取消"
+held "after the Esc menu's 取消"
+
+# Another program's window comes up and takes the focus: free; the game has
+# the focus back: held again; and again with the other program gone.
+on_x xev -name vorlen-other >/dev/null 2>&1 &
+OTHER_PID=$!
+wait_until '[ "$(sway_msg -t get_tree -r | jq -r "[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].name")" = vorlen-other ]' ||
+  fail "the other program's window did not take the focus"
+free "with another window in front"
+sway_msg '[title="^Vorlen$"] focus' >/dev/null
+held "with the game in front again"
+stop_process "$OTHER_PID"
+OTHER_PID=""
+held "with the other program gone"
+
+# F4: back to the title screen, free.
+on_x xdotool key F4
+wait_until '! bricks_shown' || fail "bricks still on the field after F4"
+free "after F4"
+
+# A second run, played to its end; then the window closed (sway's kill asks
+# the window to close) in play: the game ends, free.
+click_at "${START[@]}"
+wait_until bricks_shown || fail "no bricks after 开始游戏 the second time"
+held "in the second run"
+# After the start blink, a click with the pointer at the band's right end
+# (sent to the screen's top-right corner) launches the ball.
+wait_until 'send_and_see 0 0 true; paddle_at 30 && ! paddle_at 370' ||
+  fail "the paddle does not follow the pointer after the start blink of the second run"
+send_and_see $((SCREEN_W - 1)) 0 '[ "$X $Y" = "$BAND_RIGHT $BAND_ROW" ]' ||
+  fail "the pointer sent to the top-right corner is at ($X, $Y), not at the band's right end"
+ball_on_paddle || fail "the ball is not on the paddle before the launch"
+click
+wait_until '! ball_on_paddle' || fail "a click with the pointer at the band's end did not launch the ball"
+held "with the ball in flight"
+
+# The run lost: each ball is launched from the band's left end and the paddle
+# waits at its right end, until the six are gone; the end-of-run prompt then
+# comes up, the pointer is free under it, and 继续 starts a new run, held.
+end_of_run() {
+  local deadline=$(($(now_ms) + 400000))
+  PROMPT=""
+  while :; do
+    PROMPT=$(popups | head -n1)
+    [ -z "$PROMPT" ] || return 0
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the run did not end within 400 s with the paddle out of the way"
+    if ball_on_paddle; then
+      pointer move 1 1
+      pointer move 0 0
+      click
+      pointer move $((SCREEN_W - 2)) $((SCREEN_H - 2))
+      pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
+    fi
+    sleep 0.2
+  done
+}
+started=$(now_ms)
+end_of_run
+echo "the run was lost in $((($(now_ms) - started) / 1000)) s"
+free "under the end-of-run prompt"
+click_in "$PROMPT" 63 39 # 继续
+wait_until '[ "$(popup_count)" -eq 0 ]' || fail "the end-of-run prompt did not close on 继续"
+wait_until bricks_shown || fail "no bricks after 继续"
+held "in the run started from the end-of-run prompt"
+
+sway_msg '[title="^Vorlen$"] kill' >/dev/null
+wait_exit "closing the window"
+free "after the window was closed"
+
+# SIGTERM in play: the game ends, free.
+start_x_game
+click_at "${START[@]}"
+wait_until bricks_shown || fail "no bricks after 开始游戏 in the third run"
+held "in the third run"
+kill -TERM "$GAME_PID"
+wait_exit "SIGTERM"
+free "after SIGTERM"
+
+echo PASS
