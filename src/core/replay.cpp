@@ -214,7 +214,7 @@ void RunRecorder::Input(const PlayerInput& input) {
     return;
   }
   if (!on_) return;
-  Line(InputText(RunMs(), input));
+  AppendInputLine(lines_, RunMs(), input);
   for (double value : drawsOfInput_) Line(DrawText(RunMs(), value));
   if (after == Phase::kTitle) End(RunEnd::kLeft);
 }

@@ -38,10 +38,18 @@ std::string Exact(double value) {
   return text;
 }
 
+// The shortest text that reads back to the same float.
 std::string ExactFloat(float value) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, error == std::errc() ? end : text);
+}
+
+template <typename T>
+void AppendNumber(std::string& out, T value) {
+  char text[40];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  if (error == std::errc()) out.append(text, end);
 }
 
 std::string Moment(int64_t ms) {
@@ -115,6 +123,15 @@ class Words {
     const auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), value, 16);
     return error == std::errc() && end == w.data() + w.size();
   }
+  bool Float(float& value) {
+    std::string_view w;
+    if (!Next(w)) return false;
+    float v = 0;
+    const auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (error != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+  }
   bool Real(double& value) {
     std::string_view w;
     if (!Next(w) || w.size() > 32) return false;
@@ -161,11 +178,8 @@ bool ReadSettings(Words& w, Settings& s) {
 bool ReadInputWords(std::string_view what, Words& w, PlayerInput& in) {
   using Kind = PlayerInput::Kind;
   if (what == "pointer") {
-    double x = 0;
     in.kind = Kind::kPointer;
-    if (!w.Real(x) || x < -1e6 || x > 1e6) return false;
-    in.x = static_cast<float>(x);
-    return true;
+    return w.Float(in.x) && in.x >= -1e6f && in.x <= 1e6f;
   }
   if (what == "key") return in.kind = Kind::kKey, w.OneOf(kKeyWords, in.choice);
   if (what == "launch") return in.kind = Kind::kLaunch, true;
@@ -220,6 +234,18 @@ std::string HeaderText(const Recording& r) {
 
 std::string InputText(int64_t ms, const PlayerInput& input) {
   return Moment(ms) + InputWords(input);
+}
+
+void AppendInputLine(std::string& out, int64_t ms, const PlayerInput& input) {
+  // The pointer comes with nearly every tick: its line is written in place.
+  if (input.kind == PlayerInput::Kind::kPointer) {
+    AppendNumber(out, ms);
+    out += " pointer ";
+    AppendNumber(out, input.x);
+  } else {
+    out += InputText(ms, input);
+  }
+  out += '\n';
 }
 
 std::string EventText(const ReplayEvent& e) {

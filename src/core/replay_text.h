@@ -39,6 +39,8 @@ inline constexpr int64_t kReplayMaxMs = 24LL * 60 * 60 * 1000;
 std::string HeaderText(const Recording& recording);
 // Lines without their newline.
 std::string InputText(int64_t ms, const PlayerInput& input);
+// The same line with its newline, added to `out`.
+void AppendInputLine(std::string& out, int64_t ms, const PlayerInput& input);
 std::string EventText(const ReplayEvent& event);
 std::string DrawText(int64_t ms, double value);
 std::string CheckpointText(const Checkpoint& checkpoint);

@@ -15,6 +15,8 @@ START_TIMEOUT=${START_TIMEOUT:-40}
 WAIT_TIMEOUT=${WAIT_TIMEOUT:-10}
 
 WORK=$(mktemp -d /tmp/vorlen-e2e-XXXXXX)
+# The runs the game records go into the test's folder, not the player's.
+export XDG_DATA_HOME="$WORK/data"
 cp "$GAME_SRC" "$WORK/vorlen"
 [ -d "$(dirname "$GAME_SRC")/sounds" ] && cp -r "$(dirname "$GAME_SRC")/sounds" "$WORK/"
 GAME_PID=""

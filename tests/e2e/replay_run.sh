@@ -7,7 +7,6 @@
 # drawn as it was. One changed pointer move makes the check report a difference.
 source "$(dirname "$0")/lib.sh"
 
-export XDG_DATA_HOME="$WORK/data"
 replays="$XDG_DATA_HOME/vorlen/replays"
 
 # The status bar, as a fingerprint of its pixels.
