@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "core/replay_text.h"
@@ -43,21 +44,22 @@ void Apply(Game& game, const PlayerInput& input) {
 
 namespace {
 
-// FNV-1a, 64 bits: a hash that is the same on every machine and build.
+// FNV-1a over 64-bit words (a text eight bytes at a time): a hash that is the
+// same on every machine and build, and cheap enough to take once a second.
 class SeenHasher {
  public:
-  void Bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      hash_ ^= p[i];
-      hash_ *= 0x100000001b3ull;
-    }
+  void Number(int64_t v) {
+    hash_ ^= static_cast<uint64_t>(v);
+    hash_ *= 0x100000001b3ull;
   }
-  void Number(int64_t v) { Bytes(&v, sizeof v); }
   void Number(float v) { Number(static_cast<int64_t>(std::bit_cast<uint32_t>(v))); }
   void Text(std::string_view text) {
     Number(static_cast<int64_t>(text.size()));
-    Bytes(text.data(), text.size());
+    for (size_t i = 0; i < text.size(); i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+      Number(static_cast<int64_t>(word));
+    }
   }
   uint64_t Value() const { return hash_; }
 
@@ -86,12 +88,12 @@ void HashItems(SeenHasher& h, const std::vector<SceneItem>& items) {
 }
 
 // The status bar's clock panel, "时间: MM:SS": the MM:SS.
-std::string ClockOf(const Game& game) {
+std::string_view ClockOf(const Game& game) {
   const StatusBar& bar = game.Status();
   if (bar.Count() < 5) return {};
-  const std::string& text = bar.Panel(5).text;
+  const std::string_view text = bar.Panel(5).text;
   const size_t colon = text.find(": ");
-  return colon == std::string::npos ? text : text.substr(colon + 2);
+  return colon == std::string_view::npos ? text : text.substr(colon + 2);
 }
 
 // Text sizes for a game with no desktop: the captions' places are not checked.
@@ -124,7 +126,8 @@ uint64_t SeenHash(const Game& game) {
 
 Checkpoint LookAt(const Game& game, int64_t ms) {
   const GameState& s = game.State();
-  return Checkpoint{ms, SeenHash(game), s.level, std::llround(s.score), s.lives - 1, ClockOf(game)};
+  return Checkpoint{
+      ms, SeenHash(game), s.level, std::llround(s.score), s.lives - 1, std::string(ClockOf(game))};
 }
 
 void RunWatch::See(const Game& game) {
@@ -135,13 +138,13 @@ void RunWatch::See(const Game& game) {
     if (phase == Phase::kOverTime) ended_ = RunEnd::kOverTime;
   }
   // The status bar is cleared once the game is over: what it showed last stays.
-  const std::string clock = ClockOf(game);
+  const std::string_view clock = ClockOf(game);
   if (phase == Phase::kTitle || phase == Phase::kEndPrompt || clock.empty()) return;
   const GameState& s = game.State();
   last_.level = s.level;
   last_.score = std::llround(s.score);
   last_.lives = s.lives - 1;
-  last_.clock = clock;
+  if (last_.clock != clock) last_.clock.assign(clock);
 }
 
 RunResult RunWatch::Result(RunEnd ifNoneSeen) const {
@@ -246,11 +249,7 @@ void RunRecorder::End(RunEnd end) {
 
 void RunRecorder::LateTicks(int64_t due, int64_t now) {
   if (!on_ || due < startMs_) return;
-  ReplayEvent e;
-  e.ms = now - startMs_;
-  e.kind = ReplayEvent::Kind::kLateTicks;
-  e.due = due - startMs_;
-  Line(EventText(e));
+  AppendLateLine(lines_, now - startMs_, due - startMs_);
 }
 
 void RunRecorder::Close() {

@@ -236,6 +236,13 @@ std::string InputText(int64_t ms, const PlayerInput& input) {
   return Moment(ms) + InputWords(input);
 }
 
+void AppendLateLine(std::string& out, int64_t ms, int64_t due) {
+  AppendNumber(out, ms);
+  out += " late ";
+  AppendNumber(out, due);
+  out += '\n';
+}
+
 void AppendInputLine(std::string& out, int64_t ms, const PlayerInput& input) {
   // The pointer comes with nearly every tick: its line is written in place.
   if (input.kind == PlayerInput::Kind::kPointer) {

@@ -41,6 +41,8 @@ std::string HeaderText(const Recording& recording);
 std::string InputText(int64_t ms, const PlayerInput& input);
 // The same line with its newline, added to `out`.
 void AppendInputLine(std::string& out, int64_t ms, const PlayerInput& input);
+// A batch of ticks run late, its line added to `out`.
+void AppendLateLine(std::string& out, int64_t ms, int64_t due);
 std::string EventText(const ReplayEvent& event);
 std::string DrawText(int64_t ms, double value);
 std::string CheckpointText(const Checkpoint& checkpoint);
