@@ -8,9 +8,10 @@
 // checkpoint and a write each second). The difference per tick, over the
 // time of a tick without recording, is the cost.
 //
-// BM_CheckRun: a whole run recorded as above, played to the victory and
+// BM_CheckRun/1: a whole run recorded as above, played to the victory and
 // checked from its recording alone; its counters give the minutes of play
-// it holds.
+// it holds. BM_CheckRun/0: the run of an hour to its end (over time), the
+// ball left on the paddle and the pointer moved on every tick.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -61,7 +62,7 @@ struct Player {
   void Tick() {
     const float ball = Probe(game).ball().Sprite().place.x + 125;
     In(PlayerInput::Pointer(ball));
-    if (game.CurrentPhase() == Phase::kPlay && !game.State().ballLaunched)
+    if (launch && game.CurrentPhase() == Phase::kPlay && !game.State().ballLaunched)
       In(PlayerInput::Of(PlayerInput::Kind::kLaunch));
     next += 10;
     // Every third wake-up comes 1 ms after its tick fell due.
@@ -79,6 +80,7 @@ struct Player {
   Game game;
   std::unique_ptr<RunRecorder> recorder;
   int64_t next = 0;
+  bool launch = true;  // false: the ball rests on the paddle
 };
 
 void BM_PlayAMinute(benchmark::State& st) {
@@ -102,23 +104,24 @@ void BM_PlayAMinute(benchmark::State& st) {
 }
 BENCHMARK(BM_PlayAMinute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-const Recording& VictoryRun() {
-  static const Recording recording = [] {
-    KeptShelf shelf;
-    Player player(true, shelf);
-    while (player.game.CurrentPhase() != Phase::kEndPrompt && player.next < 3'700'000)
-      player.Tick();
-    player.Close();
-    Recording r;
-    std::string why;
-    if (!ParseRecording(shelf.text, r, why)) std::abort();
-    return r;
-  }();
-  return recording;
+// A run played to its end prompt: with the ball in flight, to the victory;
+// with the ball left on the paddle, to the hour's end.
+Recording RecordedRun(bool launch) {
+  KeptShelf shelf;
+  Player player(true, shelf);
+  player.launch = launch;
+  while (player.game.CurrentPhase() != Phase::kEndPrompt && player.next < 3'700'000) player.Tick();
+  player.Close();
+  Recording r;
+  std::string why;
+  if (!ParseRecording(shelf.text, r, why)) std::abort();
+  return r;
 }
 
 void BM_CheckRun(benchmark::State& st) {
-  const Recording& recording = VictoryRun();
+  static const Recording victory = RecordedRun(true);
+  static const Recording hour = RecordedRun(false);
+  const Recording& recording = st.range(0) != 0 ? victory : hour;
   for (auto _ : st) {
     const CheckReport report = CheckRecording(recording);
     if (report.difference) st.SkipWithError("the recording does not check clean");
@@ -128,7 +131,7 @@ void BM_CheckRun(benchmark::State& st) {
   st.counters["events"] = static_cast<double>(recording.events.size());
   st.counters["level"] = recording.result.level;
 }
-BENCHMARK(BM_CheckRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorlen

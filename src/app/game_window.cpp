@@ -183,10 +183,10 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
 
   if (playback_) {
     replay_ = std::make_unique<RunReplay>(g, scheduler_, *replayRandom_, *playback_);
-    auto* step = new QTimer(this);
-    step->setTimerType(Qt::PreciseTimer);
-    connect(step, &QTimer::timeout, this, &GameWindow::PlaybackStep);
-    step->start(5);
+    playbackTimer_ = new QTimer(this);
+    playbackTimer_->setTimerType(Qt::PreciseTimer);
+    connect(playbackTimer_, &QTimer::timeout, this, &GameWindow::PlaybackStep);
+    playbackTimer_->start(5);
     playbackClock_.start();
   }
 
@@ -230,7 +230,9 @@ void GameWindow::PlaybackStep() {
   replay_->AdvanceTo(playbackOffset_ + playbackClock_.elapsed());
   Sync();
   if (replay_->Done() && !playbackReported_) {
+    // The window stays at the run's last moment, and wakes no more for it.
     playbackReported_ = true;
+    playbackTimer_->stop();
     const RunResult r = replay_->Result();
     std::printf(
         "vorlen: the recording has been played: %s, level %d, score %lld, lives %d, "

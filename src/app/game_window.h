@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -130,6 +131,7 @@ class GameWindow : public QWidget, private WindowService {
   std::unique_ptr<RunRecorder> recorder_;
   const Recording* playback_ = nullptr;
   std::unique_ptr<RunReplay> replay_;
+  QTimer* playbackTimer_ = nullptr;  // steps the recording along while it plays
   QElapsedTimer playbackClock_;
   int64_t playbackPausedAt_ = -1;  // the replay's moment where F3 paused it; -1 while it plays
   int64_t playbackOffset_ = 0;     // the replay's moment when playbackClock_ started

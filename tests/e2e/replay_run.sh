@@ -33,8 +33,14 @@ do
 wait_until '[ "$(status_print)" != "$before" ]' 20 || fail "the status bar did not change in play"
   before=$(status_print)
 done
-press F3
-wait_until status_still 20 || fail "the status bar does not stand still in the pause"
+# F3 pauses in play; in the two seconds after a ball is lost it does nothing,
+# and the clock runs on: then it is pressed again.
+paused=""
+for _ in 1 2 3 4 5; do
+  press F3
+  wait_until status_still 3 && paused=1 && break
+done
+[ -n "$paused" ] || fail "the status bar does not stand still in the pause"
 played=$(status_print)
 import -window "$WIN" -crop "${WIN_W}x20+0+$((WIN_H - 20))" "$WORK/played.png" 2>/dev/null || true
 kill -TERM "$GAME_PID"
