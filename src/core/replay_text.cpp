@@ -299,7 +299,6 @@ bool ParseRecording(std::string_view text, Recording& r, std::string& why) {
     std::string_view line = text.substr(0, newline);
     text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > 200) return fail("a line longer than any a recording has");
     if (headerLines == 0) {
       Words w(line);
       int format = 0;
@@ -313,6 +312,7 @@ bool ParseRecording(std::string_view text, Recording& r, std::string& why) {
       ++headerLines;
       continue;
     }
+    if (line.size() > 200) return fail("a line longer than any a recording has");
     if (line.empty() || line[0] == '#') continue;
     Words w(line);
     if (headerLines < 5) {

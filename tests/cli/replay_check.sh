@@ -56,7 +56,7 @@ grep -q '^the end differs: recorded level 1, score 50' "$OUT/stdout" ||
   fail "another end printed: $(cat "$OUT/stdout")"
 
 # The files it refuses.
-head -c 4096 /dev/urandom >"$OUT/garbage"
+head -c 4096 "$GAME" >"$OUT/garbage" # the start of the program itself
 { header "$VERSION"; printf '0 draw 0x1p-1\n1200 poin'; } >"$OUT/truncated"
 printf 'vorlen replay 7\ngame 9.0\n' >"$OUT/format7"
 header "$VERSION" >"$OUT/huge"
