@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Config.ini fuzzer with clang and libFuzzer, under AddressSanitizer
-# and UndefinedBehaviorSanitizer, into build-fuzz/config_fuzz.
+# Builds the fuzzers of the Config.ini reader and of the recordings' reader with
+# clang and libFuzzer, under AddressSanitizer and UndefinedBehaviorSanitizer,
+# into build-fuzz/config_fuzz and build-fuzz/replay_fuzz.
 # A run (see README.md, "Testing"):
 #   build-fuzz/config_fuzz -max_total_time=300 build-fuzz/corpus fuzz/corpus/config
 # New inputs the fuzzer finds go into the corpus folder given first.
@@ -27,3 +28,11 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -fno-omit-frame-pointer \
   -Isrc fuzz/config_fuzz.cpp src/settings/config.cpp src/platform/numeric.cpp \
   -o build-fuzz/config_fuzz
 echo "built build-fuzz/config_fuzz"
+
+# The reader of recorded runs, with the whole model it checks a run on.
+model_sources=(src/core/*.cpp src/levels/*.cpp src/powerups/*.cpp src/audio/*.cpp
+  src/settings/*.cpp src/platform/*.cpp)
+clang++ -std=c++20 -g -O1 -Wall -Wextra -fno-omit-frame-pointer \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -Isrc fuzz/replay_fuzz.cpp "${model_sources[@]}" -o build-fuzz/replay_fuzz
+echo "built build-fuzz/replay_fuzz"

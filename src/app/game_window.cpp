@@ -5,9 +5,12 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/idle_steps.h"
 #include "app/repaint_pacer.h"
+#include "core/replay_folder.h"
+#include "core/settings_choice.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
 #include "settings/config_location.h"
@@ -54,34 +57,56 @@ GameKey KeyOf(int qtKey) {
 
 // The pointer service as the game sees it: a pointer put somewhere by the
 // game is reported back to the field as a mouse move, even where the pointer
-// was already standing there and the desktop reports no motion.
+// was already standing there and the desktop reports no motion. A window
+// playing a recording leaves the pointer to the player (`free`).
 class PointerRelay final : public CursorService {
  public:
-  PointerRelay(QtCursor& cursor, std::function<void()> moved)
-      : cursor_(cursor), moved_(std::move(moved)) {}
-  void Confine(const PixelRect& rect) override { cursor_.Confine(rect); }
-  void Release() override { cursor_.Release(); }
+  PointerRelay(QtCursor& cursor, std::function<void()> moved, bool free)
+      : cursor_(cursor), moved_(std::move(moved)), free_(free) {}
+  void Confine(const PixelRect& rect) override {
+    if (!free_) cursor_.Confine(rect);
+  }
+  void Release() override {
+    if (!free_) cursor_.Release();
+  }
   void SetPosition(int32_t x, int32_t y) override {
+    if (free_) return;
     cursor_.SetPosition(x, y);
     moved_();
   }
   bool GameWindowInFront() const override { return cursor_.GameWindowInFront(); }
-  void UseGamePointer(bool game) override { cursor_.UseGamePointer(game); }
+  void UseGamePointer(bool game) override {
+    if (!free_) cursor_.UseGamePointer(game);
+  }
 
  private:
   QtCursor& cursor_;
   std::function<void()> moved_;
+  bool free_;
 };
 
 GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent)
     : GameWindow(std::move(programFolder), Options{}, parent) {}
 
 GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWidget* parent)
-    : QWidget(parent), virtualClock_(options.virtualClock) {
+    : QWidget(parent),
+      playback_(options.playback),
+      virtualClock_(options.virtualClock || options.playback != nullptr) {
   cursor_ = std::make_unique<QtCursor>(this, [](qreal dpr) { return GamePointerCursor(dpr); });
   pointer_ = std::make_unique<PointerRelay>(
-      *cursor_, [this] { QTimer::singleShot(0, this, &GameWindow::PointerMoved); });
+      *cursor_, [this] { QTimer::singleShot(0, this, &GameWindow::PointerMoved); },
+      playback_ != nullptr);
   random_ = options.random ? std::move(options.random) : std::make_unique<ClockRandom>();
+  if (playback_) {
+    // The recording's draws, and its moments on a clock of the window's own.
+    auto replayed = std::make_unique<ReplayRandom>();
+    replayRandom_ = replayed.get();
+    random_ = std::move(replayed);
+  } else if (options.replays) {
+    auto recorded = std::make_unique<RecordingRandom>(std::move(random_));
+    recordingRandom_ = recorded.get();
+    random_ = std::move(recorded);
+  }
   sound_ = options.sound ? std::move(options.sound)
                          : std::make_unique<SdlSound>(DataFolderFor(programFolder));
   if (auto* sdl = dynamic_cast<SdlSound*>(sound_.get())) {
@@ -95,6 +120,13 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   game_ = std::make_unique<Game>(Services{scheduler_, *random_, measurer_, *pointer_, *sound_,
                                           *this, std::move(programFolder)});
   Game& g = *game_;
+  if (recordingRandom_) {
+    // Made after the game, so that its checkpoint ticks after the game's own timers.
+    replayFolder_ = std::make_unique<ReplayFolder>(*options.replays);
+    recorder_ = std::make_unique<RunRecorder>(g, scheduler_, *recordingRandom_, *replayFolder_,
+                                              RunRecorder::Moments{VORLEN_VERSION, UtcNow});
+    scheduler_.SetOnLateRun([this](int64_t due, int64_t now) { recorder_->LateTicks(due, now); });
+  }
 
   setWindowTitle(QStringLiteral("Vorlen"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -122,7 +154,8 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   });
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
   connect(view_, &PlayfieldView::mouseMovedTo, this, &GameWindow::MouseAt);
-  connect(view_, &PlayfieldView::clicked, this, [this] { Dispatch([&] { game_->Launch(); }); });
+  connect(view_, &PlayfieldView::clicked, this,
+          [this] { Dispatch([&] { Input(PlayerInput::Of(PlayerInput::Kind::kLaunch)); }); });
 
   g.StartUp();
   // The title buttons are widgets of their own, made once from the scene's.
@@ -134,19 +167,28 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
     b->setText(caption);
     b->setFont(QFontFor(model.button->font, caption));
     connect(b, &QAbstractButton::clicked, this,
-            [this, click = model.which] { Dispatch([&] { game_->Click(click); }); });
+            [this, click = model.which] { Dispatch([&] { Input(PlayerInput::Button(click)); }); });
     buttons_[i] = b;
   }
 
   status_ = new StatusBarView(*scene_.status, this);
 
-  driver_ = new QtClockDriver(scheduler_, !options.virtualClock, this);
+  driver_ = new QtClockDriver(scheduler_, !virtualClock_, this);
   connect(driver_, &QtClockDriver::ticked, this, [this] { SyncAfterTicks(TickMoment()); });
   // What the player does is painted at the next chance Qt gives; only what
   // moves on the game's ticks is drawn on frames at the screen's refresh.
   pacer_ = new RepaintPacer(
       this, [this] { return driver_->NowMicroseconds(); },
       [this](qint64 us) { Frame(static_cast<double>(us) / 1000); });
+
+  if (playback_) {
+    replay_ = std::make_unique<RunReplay>(g, scheduler_, *replayRandom_, *playback_);
+    playbackTimer_ = new QTimer(this);
+    playbackTimer_->setTimerType(Qt::PreciseTimer);
+    connect(playbackTimer_, &QTimer::timeout, this, &GameWindow::PlaybackStep);
+    playbackTimer_->start(5);
+    playbackClock_.start();
+  }
 
   Sync();
 
@@ -158,10 +200,46 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
 GameWindow::~GameWindow() = default;
 
 void GameWindow::MouseAt(QPointF pos) {
-  Dispatch([&] {
-    game_->MouseMove(static_cast<float>(pos.x() * kTwipsPerPixel),
-                     static_cast<float>(pos.y() * kTwipsPerPixel));
-  });
+  Dispatch([&] { Input(PlayerInput::Pointer(static_cast<float>(pos.x() * kTwipsPerPixel))); });
+}
+
+void GameWindow::Input(const PlayerInput& input) {
+  if (playback_) return;
+  if (recorder_)
+    recorder_->Input(input);
+  else
+    vorlen::Apply(*game_, input);
+}
+
+void GameWindow::PlaybackKey(GameKey key) {
+  if (key == GameKey::kEscape || key == GameKey::kF4) {
+    close();
+  } else if (key == GameKey::kF3) {
+    if (playbackPausedAt_ >= 0) {
+      playbackOffset_ = playbackPausedAt_;
+      playbackPausedAt_ = -1;
+      playbackClock_.restart();
+    } else {
+      playbackPausedAt_ = playbackOffset_ + playbackClock_.elapsed();
+    }
+  }
+}
+
+void GameWindow::PlaybackStep() {
+  if (!replay_ || playbackPausedAt_ >= 0 || shutDown_) return;
+  replay_->AdvanceTo(playbackOffset_ + playbackClock_.elapsed());
+  Sync();
+  if (replay_->Done() && !playbackReported_) {
+    // The window stays at the run's last moment, and wakes no more for it.
+    playbackReported_ = true;
+    playbackTimer_->stop();
+    const RunResult r = replay_->Result();
+    std::printf(
+        "vorlen: the recording has been played: %s, level %d, score %lld, lives %d, "
+        "clock %s\n",
+        RunEndWords(r.end), r.level, static_cast<long long>(r.score), r.lives, r.clock.c_str());
+    std::fflush(stdout);
+  }
 }
 
 void GameWindow::PointerMoved() {
@@ -281,14 +359,20 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
     return;
   }
-  Dispatch([&] { game_->KeyDown(key); });
+  if (playback_) {
+    PlaybackKey(key);
+    return;
+  }
+  Dispatch([&] { Input(PlayerInput::Key(key)); });
 }
 
 bool GameWindow::ShutDown() {
   if (!shutDown_) {
     shutDown_ = true;
     driver_->CatchUp();
-    savedAtShutDown_ = game_->ShutDown();
+    if (recorder_) recorder_->Close();
+    // A recording's settings are shown, never saved.
+    savedAtShutDown_ = playback_ ? false : game_->ShutDown();
   }
   return savedAtShutDown_;
 }
@@ -319,6 +403,7 @@ void GameWindow::ClosePopup(PopupMenu* popup) {
 }
 
 void GameWindow::ShowEscMenu() {
+  if (playback_) return;  // the recording holds the choices made in it
   PopupMenu* menu = NewEscMenu(this);
   escMenu_ = menu;
   connect(menu, &PopupMenu::chosen, this, [this, menu](int index) {
@@ -327,35 +412,37 @@ void GameWindow::ShowEscMenu() {
     if (!game_->EscMenuOpen() || game_->SettingsOpen()) return;
     const auto choice = static_cast<EscMenuChoice>(index);
     if (choice == EscMenuChoice::kSettings) {  // the menu stays open under the settings
-      Dispatch([&] { game_->Choose(choice); });
+      Dispatch([&] { Input(PlayerInput::Menu(choice)); });
       return;
     }
     ClosePopup(menu);
-    Dispatch([&] { game_->Choose(choice); });
+    Dispatch([&] { Input(PlayerInput::Menu(choice)); });
   });
   OpenPopup(menu);
 }
 
 void GameWindow::ShowEndPrompt() {
+  if (playback_) return;
   PopupMenu* prompt = NewEndPrompt(this);
   connect(prompt, &PopupMenu::chosen, this, [this, prompt](int index) {
     if (!game_->EndPromptOpen()) return;
     ClosePopup(prompt);
-    Dispatch([&] { game_->Choose(static_cast<EndPromptChoice>(index)); });
+    Dispatch([&] { Input(PlayerInput::Prompt(static_cast<EndPromptChoice>(index))); });
   });
   OpenPopup(prompt);
 }
 
 void GameWindow::ShowSettings() {
+  if (playback_) return;
   // Over the Esc menu when it is open, so that it blocks both windows.
   QWidget* owner = escMenu_ ? static_cast<QWidget*>(escMenu_.data()) : this;
   auto* dialog = new SettingsDialog(*game_, owner);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &SettingsDialog::confirmed, this, [this](const SettingsChoice& choice) {
-    Dispatch([&] { ApplySettings(*game_, choice); });
+    Dispatch([&] { Input(PlayerInput::Chosen(SettingsFrom(*game_, choice))); });
   });
   connect(dialog, &SettingsDialog::closed, this, [this, owner = QPointer<QWidget>(owner)] {
-    game_->SettingsClosed();
+    Input(PlayerInput::Of(PlayerInput::Kind::kSettingsClosed));
     Sync();
     // The keyboard goes back to the window the dialog lay over, also where no
     // window manager hands it on.
@@ -368,16 +455,18 @@ void GameWindow::ShowSettings() {
 }
 
 void GameWindow::ShowAbout() {
+  if (playback_) return;
   auto* box = new AboutBox(this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &AboutBox::closed, this, [this] {
-    game_->AboutClosed();
+    Input(PlayerInput::Of(PlayerInput::Kind::kAboutClosed));
     Sync();
     activateWindow();
   });
   box->open();
 }
 void GameWindow::CloseMainWindow() {
+  if (playback_) return;
   // Closed after the click handler has returned, never from inside it.
   QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -2,13 +2,17 @@
 // drives its timers and shows it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/game.h"
+#include "core/replay.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/random.h"
@@ -34,6 +38,12 @@ class GameWindow : public QWidget, private WindowService {
     // Chance and sound; the clock-seeded generator and SDL when null.
     std::unique_ptr<Random> random;
     std::unique_ptr<SoundService> sound;
+    // Every run is recorded into this folder (core/replay_folder.h); none: not recorded.
+    std::optional<std::filesystem::path> replays;
+    // The window plays this recording instead of taking the player's input:
+    // at its own pace, with its sounds and settings (never saved), the
+    // pointer free; F3 pauses it, Esc and F4 close the window.
+    const Recording* playback = nullptr;
   };
   explicit GameWindow(std::filesystem::path programFolder, QWidget* parent = nullptr);
   GameWindow(std::filesystem::path programFolder, Options options, QWidget* parent = nullptr);
@@ -41,6 +51,10 @@ class GameWindow : public QWidget, private WindowService {
 
   Game& GetGame() { return *game_; }
   Scheduler& Timers() { return scheduler_; }
+  // The recorder of the runs, when they are recorded.
+  RunRecorder* Recorder() { return recorder_.get(); }
+  // The recording being played, when the window plays one.
+  RunReplay* Playback() { return replay_.get(); }
   QtCursor& Cursor() { return *cursor_; }
   PlayfieldView* View() { return view_; }
   // Brings the window's controls in line with the game after it has handled an event.
@@ -85,6 +99,12 @@ class GameWindow : public QWidget, private WindowService {
   // Opens a pop-up window over the field without waiting for it.
   void OpenPopup(QWidget* popup);
   void ClosePopup(PopupMenu* popup);
+  // The player's input, handed to the game (through the recorder when runs
+  // are recorded); a window playing a recording takes none.
+  void Input(const PlayerInput& input);
+  // A window playing a recording: its keys, and its step along the recording.
+  void PlaybackKey(GameKey key);
+  void PlaybackStep();
   // The pointer was put somewhere: the field hears it as a mouse move.
   void PointerMoved();
   // A mouse move over the field, at a point of the client area (logical pixels).
@@ -100,11 +120,22 @@ class GameWindow : public QWidget, private WindowService {
 
   Scheduler scheduler_;
   std::unique_ptr<Random> random_;
+  RecordingRandom* recordingRandom_ = nullptr;  // random_, when runs are recorded
+  ReplayRandom* replayRandom_ = nullptr;        // random_, when a recording is played
   QtTextMeasurer measurer_;
   std::unique_ptr<QtCursor> cursor_;
   std::unique_ptr<PointerRelay> pointer_;
   std::unique_ptr<SoundService> sound_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<RunShelf> replayFolder_;
+  std::unique_ptr<RunRecorder> recorder_;
+  const Recording* playback_ = nullptr;
+  std::unique_ptr<RunReplay> replay_;
+  QTimer* playbackTimer_ = nullptr;  // steps the recording along while it plays
+  QElapsedTimer playbackClock_;
+  int64_t playbackPausedAt_ = -1;  // the replay's moment where F3 paused it; -1 while it plays
+  int64_t playbackOffset_ = 0;     // the replay's moment when playbackClock_ started
+  bool playbackReported_ = false;
   QtClockDriver* driver_ = nullptr;
   RepaintPacer* pacer_ = nullptr;
   PlayfieldView* view_ = nullptr;

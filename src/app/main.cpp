@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/game_window.h"
+#include "app/replay_command.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/display_loss.h"
 #include "platform/qt/qt_fonts.h"
@@ -26,6 +27,9 @@ const char kUsage[] =
     "  --help, -h     show this help and exit\n"
     "  --version      show the version and exit\n"
     "  --display NAME the X display to open (instead of $DISPLAY)\n"
+    "  --replay FILE  play a recorded run in the window\n"
+    "  --check FILE   check a recorded run with no display (status 0 matches,\n"
+    "                 1 differs, 2 cannot be read)\n"
     "  Qt's own options work too, e.g. -platform xcb, -style fusion.\n"
     "\n"
     "Sessions (see the manual page, SESSIONS):\n"
@@ -64,6 +68,7 @@ constexpr std::string_view kOptionsWithValue[] = {
     "name",          "title",        "style",
     "stylesheet",    "session",      "qmljsdebugger",
     "icon",          "fontengine",   "dialogs",
+    "replay",        "check",  // the game's recordings (app/replay_command.h)
 };
 constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb",
                                          "dograb",  "sync",        "testability"};
@@ -164,6 +169,11 @@ int main(int argc, char* argv[]) {
     qputenv("DISPLAY", display);
     if (vorlen::PlatformArgument(argc, argv) == nullptr) qputenv("QT_QPA_PLATFORM", "xcb");
   }
+  // A recording checked needs no display; one played is read before one is opened.
+  if (const char* check = TakeOption(argc, argv, "check")) return vorlen::CheckCommand(check);
+  const char* replay = TakeOption(argc, argv, "replay");
+  vorlen::Recording recording;
+  if (replay != nullptr && !vorlen::ReadForPlayback(replay, recording)) return 2;
   const vorlen::DisplayChoice display = vorlen::ChooseDisplay(argc, argv);
   if (!display.opened) return kNoDisplayStatus;
 
@@ -186,7 +196,7 @@ int main(int argc, char* argv[]) {
   // Lets the desktop match the window to its desktop entry (and so to the icon).
   QGuiApplication::setDesktopFileName(QStringLiteral(VORLEN_APP_ID));
   std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
-  vorlen::GameWindow window(folder);
+  vorlen::GameWindow window(folder, vorlen::WindowOptions(replay ? &recording : nullptr));
   // The title screen's ground is drawn on another core while the window is put up.
   window.View()->DrawGroundAhead(window.devicePixelRatioF());
   if (trace) Report("window");

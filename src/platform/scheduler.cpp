@@ -32,6 +32,9 @@ std::optional<int64_t> Scheduler::NextDue() const {
 
 void Scheduler::RunDue(int64_t now) {
   now_ = std::max(now_, now);
+  if (onLate_) {
+    if (const auto first = NextDue(); first && *first < now_) onLate_(*first, now_);
+  }
   for (const auto& t : timers_) {
     // Checked at the timer's turn: an earlier tick in this instant may have
     // disabled or re-timed it.

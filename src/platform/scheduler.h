@@ -81,6 +81,13 @@ class Scheduler {
   // clock driver can re-arm its wake-up.
   void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
+  // Told when RunDue runs ticks later than the earliest of them fell due, with
+  // that due time and the moment they ran: a recording of a run keeps these,
+  // as a virtual clock would run the same ticks one due time at a time.
+  void SetOnLateRun(std::function<void(int64_t due, int64_t now)> onLate) {
+    onLate_ = std::move(onLate);
+  }
+
  private:
   friend class Timer;
   void Changed() {
@@ -90,6 +97,7 @@ class Scheduler {
   int64_t now_;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::function<void()> onChange_;
+  std::function<void(int64_t, int64_t)> onLate_;
 };
 
 }  // namespace vorlen

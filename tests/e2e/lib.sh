@@ -15,6 +15,8 @@ START_TIMEOUT=${START_TIMEOUT:-40}
 WAIT_TIMEOUT=${WAIT_TIMEOUT:-10}
 
 WORK=$(mktemp -d /tmp/vorlen-e2e-XXXXXX)
+# The runs the game records go into the test's folder, not the player's.
+export XDG_DATA_HOME="$WORK/data"
 cp "$GAME_SRC" "$WORK/vorlen"
 [ -d "$(dirname "$GAME_SRC")/sounds" ] && cp -r "$(dirname "$GAME_SRC")/sounds" "$WORK/"
 GAME_PID=""
@@ -130,10 +132,11 @@ window_position() {
 # Starts the game and waits until its window has painted the title screen: the
 # game reports "shown" on its first paint (VORLEN_REPORT_SHOWN). Fails at once,
 # with the game's standard error, if the game ends before that. Sets GAME_PID,
-# WIN (the game window) and its position (see window_position).
+# WIN (the game window) and its position (see window_position). Arguments are
+# passed on to the game.
 start_game() {
   : >"$WORK/stdout.log"
-  QT_QPA_PLATFORM=xcb VORLEN_REPORT_SHOWN=1 "$WORK/vorlen" >"$WORK/stdout.log" \
+  QT_QPA_PLATFORM=xcb VORLEN_REPORT_SHOWN=1 "$WORK/vorlen" "$@" >"$WORK/stdout.log" \
     2>"${STDERR_LOG:-$WORK/stderr.log}" &
   GAME_PID=$!
   local deadline=$(($(now_ms) + START_TIMEOUT * 1000)) status

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "common/replay_inputs.h"
+#include "core/replay_text.h"
 #include "core/settings_choice.h"
 #include "fakes.h"
 
@@ -30,6 +32,8 @@ namespace {
 
 using testing::DesignMeasurer;
 using testing::TempFolder;
+using testing::TextShelf;
+using namespace testing;  // the inputs of common/replay_inputs.h
 
 // A number as the trace writes it: whole numbers plain, others with two decimals.
 std::string Num(double v) {
@@ -154,18 +158,48 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+// Another generator's draws, passed on.
+class RandomOf final : public Random {
+ public:
+  explicit RandomOf(Random& random) : random_(random) {}
+  double Draw() override { return random_.Draw(); }
+  void Reseed() override { random_.Reseed(); }
+
+ private:
+  Random& random_;
+};
+
 // A game on the virtual clock whose every visible change lands in a trace.
+// Its runs are recorded as the script plays them; given the recordings of
+// such a play, the same script plays again with the player's inputs taken
+// from them instead (the changes the script makes to the game itself, which
+// no player could make, it makes again).
 class TracedGame {
  public:
-  explicit TracedGame(uint64_t seed)
-      : random_(seed),
+  explicit TracedGame(uint64_t seed, const std::vector<Recording>* replayed = nullptr)
+      : seeded_(seed),
         cursor_(trace_),
         sound_(trace_),
         windows_(trace_),
-        game_(Services{scheduler_, random_, measurer_, cursor_, sound_, windows_, folder_.Path()}) {
+        game_(Services{scheduler_,
+                       replayed ? static_cast<Random&>(replayRandom_) : recordingRandom_, measurer_,
+                       cursor_, sound_, windows_, folder_.Path()}),
+        replayed_(replayed) {
+    if (!replayed_)
+      recorder_.emplace(game_, scheduler_, recordingRandom_, shelf_,
+                        RunRecorder::Moments{"0.1.0", [] { return std::string("now"); }});
     game_.StartUp();
     Observe();
   }
+
+  // The runs recorded as the script played them.
+  const TextShelf& Recorded() const { return shelf_; }
+  // Where a checkpoint of a run played again from its recording differed
+  // from the recording's; empty while none did.
+  const std::string& ReplayDifference() const { return difference_; }
+  // How many recorded runs were played, and how many of their inputs.
+  size_t RunsReplayed() const { return nextRun_; }
+  int InputsReplayed() const { return inputsReplayed_; }
 
   Game& game() { return game_; }
   const GameState& s() const { return game_.State(); }
@@ -175,21 +209,26 @@ class TracedGame {
   // ---- Inputs, each followed by a look at what changed ----
   void Key(GameKey key, const char* name) {
     trace_.Line(std::string("player presses ") + name);
-    game_.KeyDown(key);
+    Input(KeyIn(key));
     Observe();
   }
+  // What the player does: one input or several at once.
+  void Act(const std::string& what, const std::vector<PlayerInput>& inputs) {
+    trace_.Line("player " + what);
+    for (const PlayerInput& input : inputs) Input(input);
+    Observe();
+  }
+  // A change the script makes to the game itself, which no input makes.
   void Do(const std::string& what, const std::function<void(Game&)>& action) {
     trace_.Line("player " + what);
     action(game_);
     Observe();
   }
   void MouseTo(float x) {
-    game_.MouseMove(x, 8000);
+    Input(PointerIn(x));
     Observe();
   }
-  void Click() {
-    Do("clicks the field", [](Game& g) { g.Launch(); });
-  }
+  void Click() { Act("clicks the field", {LaunchIn()}); }
 
   // ---- Time ----
   // Lets `ms` pass in steps of one ball tick, looking after each.
@@ -211,10 +250,10 @@ class TracedGame {
     const int64_t end = Now() + limitMs;
     while (!done()) {
       if (Now() >= end) return false;
-      game_.MouseMove(steer(), 8000);
+      Input(PointerIn(steer()));
       if (ControlIsOurs() && !Probe(game_).ballTimer().Enabled()) {
         trace_.Line("player clicks the field");
-        game_.Launch();
+        Input(LaunchIn());
       }
       Observe();
       Step(10);
@@ -231,6 +270,8 @@ class TracedGame {
   // Closes the main window and writes what was saved.
   std::string Finish() {
     trace_.Line("player closes the main window");
+    if (recorder_) recorder_->Close();
+    if (replay_) Replayed(nullptr);
     game_.ShutDown();
     Observe();
     std::ifstream in(Probe(game_).ConfigPath(), std::ios::binary);
@@ -241,8 +282,42 @@ class TracedGame {
   }
 
  private:
+  // Recording: the input goes through the recorder. Playing again: while a
+  // recorded run is on, the recording's input at this moment instead; else
+  // the input itself, with the next run's draws ready for the run it may start.
+  void Input(const PlayerInput& input) {
+    if (recorder_) return recorder_->Input(input);
+    if (replay_) {
+      const bool given = replay_->NextInputNow();
+      inputsReplayed_ += given ? 1 : 0;
+      if (given && game_.CurrentPhase() != Phase::kTitle) return;
+      Replayed(nullptr);  // the run ended: left, or ended by the input that starts the next
+      if (given) return;
+    }
+    const Phase before = game_.CurrentPhase();
+    if (nextRun_ < replayed_->size()) replayRandom_.Load((*replayed_)[nextRun_].draws);
+    Apply(game_, input);
+    const bool starts =
+        game_.CurrentPhase() == Phase::kStartBlink &&
+        (before == Phase::kTitle || before == Phase::kEndPrompt || before == Phase::kEscMenu);
+    if (starts && nextRun_ < replayed_->size()) Replayed(&(*replayed_)[nextRun_++]);
+  }
+  // The run played from its recording ends (its checkpoints noted), and the next one starts.
+  void Replayed(const Recording* next) {
+    if (replay_ && replay_->FirstDifference() && difference_.empty())
+      difference_ = CheckpointText(replay_->FirstDifference()->first) + " / " +
+                    CheckpointText(replay_->FirstDifference()->second);
+    replay_.reset();
+    if (next)
+      replay_ = std::make_unique<RunReplay>(game_, scheduler_, replayRandom_, *next,
+                                            RunReplay::Start::kStarted);
+  }
+
   void Step(int64_t ms) {
-    scheduler_.AdvanceBy(ms);
+    if (replay_)  // the inputs at the step's end are the script's next
+      replay_->AdvanceTo(replay_->Now() + ms, false);
+    else
+      scheduler_.AdvanceBy(ms);
     Observe();
     if (Now() >= nextCheckpoint_) {
       Checkpoint();
@@ -409,12 +484,21 @@ class TracedGame {
   Scheduler scheduler_;
   TraceText trace_{scheduler_};
   TempFolder folder_;
-  SeededRandom random_;
+  SeededRandom seeded_;
+  RecordingRandom recordingRandom_{std::make_unique<RandomOf>(seeded_)};
+  ReplayRandom replayRandom_;
   DesignMeasurer measurer_;
   TracedCursor cursor_;
   TracedSound sound_;
   TracedWindows windows_;
   Game game_;
+  const std::vector<Recording>* replayed_ = nullptr;
+  TextShelf shelf_;
+  std::optional<RunRecorder> recorder_;
+  std::unique_ptr<RunReplay> replay_;
+  size_t nextRun_ = 0;
+  int inputsReplayed_ = 0;
+  std::string difference_;
 
   int64_t nextCheckpoint_ = 1000;
   SpriteSeen lastBall_, lastBallLook_, lastPaddleLook_, lastPowerUp_;
@@ -461,12 +545,11 @@ void ExpectGolden(const std::string& name, const std::string& trace) {
                 << actual;
 }
 
-TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
-  TracedGame t(2024);
+void VictoryScript(TracedGame& t) {
   t.Comment("fifteen levels broken by the ball, power-ups falling as drawn, the victory,");
   t.Comment("then \"继续\" and back to the title with F4");
   t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
-  t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
   for (int level = 1; level <= 15; ++level) {
     t.Wait(2000);
     ASSERT_EQ(t.s().level, level);
@@ -477,17 +560,15 @@ TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
   }
   t.Wait(6500);
   ASSERT_TRUE(t.game().EndPromptOpen());
-  t.Do("clicks \"继续\"", [](Game& g) { g.Choose(EndPromptChoice::kContinue); });
+  t.Act("clicks \"继续\"", {PromptIn(EndPromptChoice::kContinue)});
   t.Wait(2500);
   t.Key(GameKey::kF4, "F4");
-  ExpectGolden("victory", t.Finish());
 }
 
-TEST(GoldenTraceTest, GameOverWithBothPromptButtons) {
-  TracedGame t(77);
+void GameOverScript(TracedGame& t) {
   t.Comment("six balls lost to the game over, \"继续\"; six more lost, \"返回\"");
   t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
-  t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
   for (const char* button : {"继续", "返回"}) {
     t.Wait(2000);
     while (t.s().phase.Now() != Phase::kGameOver) {
@@ -501,16 +582,14 @@ TEST(GoldenTraceTest, GameOverWithBothPromptButtons) {
     t.Wait(4000);
     ASSERT_TRUE(t.game().EndPromptOpen());
     if (std::string(button) == "继续")
-      t.Do("clicks \"继续\"", [](Game& g) { g.Choose(EndPromptChoice::kContinue); });
+      t.Act("clicks \"继续\"", {PromptIn(EndPromptChoice::kContinue)});
     else
-      t.Do("clicks \"返回\"", [](Game& g) { g.Choose(EndPromptChoice::kReturn); });
+      t.Act("clicks \"返回\"", {PromptIn(EndPromptChoice::kReturn)});
   }
   t.Idle(10'000);
-  ExpectGolden("game_over", t.Finish());
 }
 
-TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
-  TracedGame t(5);
+void RoundTripsScript(TracedGame& t) {
   t.Comment("F2, the arrows, Space, F3 twice, every button of the game menu, the settings");
   t.Comment(
       "dialog over the menu and from the title, the about box, F4 in flight and in the blink");
@@ -537,52 +616,50 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   // The game menu: "取消".
   t.Key(GameKey::kEscape, "Esc");
   t.Wait(1500);
-  t.Do("clicks \"取消\"", [](Game& g) { g.Choose(EscMenuChoice::kCancel); });
+  t.Act("clicks \"取消\"", {MenuIn(EscMenuChoice::kCancel)});
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // "设置" over the menu, a new colour, paddle and sound off, then "取消" on the menu.
   t.Key(GameKey::kEscape, "Esc");
-  t.Do("clicks \"设置\"", [](Game& g) { g.Choose(EscMenuChoice::kSettings); });
-  t.Do("chooses colour 4, paddle 7, sound off and \"确定\"", [](Game& g) {
-    SettingsChoice c = PresetFrom(g);
+  t.Act("clicks \"设置\"", {MenuIn(EscMenuChoice::kSettings)});
+  {
+    SettingsChoice c = PresetFrom(t.game());
     c.chosenColor = 4;
     c.listIndex = 6;
     c.soundOn = false;
-    ApplySettings(g, c);
-    g.SettingsClosed();
-  });
-  t.Do("clicks \"设置\" again and \"取消\"", [](Game& g) {
-    g.Choose(EscMenuChoice::kSettings);
-    g.SettingsClosed();
-  });
-  t.Do("clicks \"取消\"", [](Game& g) { g.Choose(EscMenuChoice::kCancel); });
+    t.Act("chooses colour 4, paddle 7, sound off and \"确定\"",
+          {SettingsIn(SettingsFrom(t.game(), c)), SettingsClosedIn()});
+  }
+  t.Act("clicks \"设置\" again and \"取消\"",
+        {MenuIn(EscMenuChoice::kSettings), SettingsClosedIn()});
+  t.Act("clicks \"取消\"", {MenuIn(EscMenuChoice::kCancel)});
   t.Play(
       800, [] { return false; }, t.FollowBall());
   // "重新开始" from the pause.
   t.Key(GameKey::kF3, "F3");
   t.Key(GameKey::kEscape, "Esc");
-  t.Do("clicks \"重新开始\"", [](Game& g) { g.Choose(EscMenuChoice::kRestart); });
+  t.Act("clicks \"重新开始\"", {MenuIn(EscMenuChoice::kRestart)});
   t.Wait(2500);
   t.Key(GameKey::kSpace, "Space");
   t.Play(
       1000, [] { return false; }, t.FollowBall());
   // "返回" to the title.
   t.Key(GameKey::kEscape, "Esc");
-  t.Do("clicks \"返回\"", [](Game& g) { g.Choose(EscMenuChoice::kReturn); });
+  t.Act("clicks \"返回\"", {MenuIn(EscMenuChoice::kReturn)});
   t.Idle(2000);
   // The settings dialog and the about box from the title screen.
-  t.Do("clicks \"游戏设置\"", [](Game& g) { g.Click(TitleButton::kSettings); });
-  t.Do("chooses hard mode, sound on and \"确定\"", [](Game& g) {
-    SettingsChoice c = PresetFrom(g);
+  t.Act("clicks \"游戏设置\"", {ButtonIn(TitleButton::kSettings)});
+  {
+    SettingsChoice c = PresetFrom(t.game());
     c.hardMode = true;
     c.soundOn = true;
-    ApplySettings(g, c);
-    g.SettingsClosed();
-  });
-  t.Do("clicks \"关于游戏\"", [](Game& g) { g.Click(TitleButton::kAbout); });
-  t.Do("clicks \"关闭\"", [](Game& g) { g.AboutClosed(); });
+    t.Act("chooses hard mode, sound on and \"确定\"",
+          {SettingsIn(SettingsFrom(t.game(), c)), SettingsClosedIn()});
+  }
+  t.Act("clicks \"关于游戏\"", {ButtonIn(TitleButton::kAbout)});
+  t.Act("clicks \"关闭\"", {AboutClosedIn()});
   // F4 in flight and in the start blink.
-  t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
   t.Wait(2000);
   t.Play(
       2000, [] { return false; }, t.FollowBall());
@@ -594,17 +671,14 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
   t.Wait(2000);
   t.Key(GameKey::kF4, "F4");
   t.Idle(3000);
-  ExpectGolden("round_trips", t.Finish());
 }
 
-TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
-  for (const char* sequence : {"ball lost", "level passed"}) {
-    SCOPED_TRACE(sequence);
-    const bool ballLost = std::string(sequence) == "ball lost";
-    TracedGame t(31);
+void OverTimeScript(TracedGame& t, bool ballLost) {
+  {
+    const char* sequence = ballLost ? "ball lost" : "level passed";
     t.Comment(std::string("the run clock runs out while the ") + sequence + " sequence runs");
     t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
-    t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
+    t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
     t.Wait(2000);
     t.MouseTo(5500);
     // The ball rests on the paddle while the clock runs to its last seconds.
@@ -630,16 +704,14 @@ TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
     t.Wait(3000);
     ASSERT_EQ(t.s().phase.Now(), Phase::kOverTime) << Probe(t.game()).clock().Text();
     t.Wait(8000);
-    ExpectGolden(ballLost ? "over_time_ball_lost" : "over_time_level_passed", t.Finish());
   }
 }
 
-TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
-  TracedGame t(11);
+void PowerUpsScript(TracedGame& t) {
   t.Comment("each of the six power-ups let fall while the ball rests on the paddle: caught,");
   t.Comment("then missed; then a few seconds of play");
   t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
-  t.Do("clicks \"开始游戏\"", [](Game& g) { g.Click(TitleButton::kStart); });
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
   t.Wait(2000);
   for (int kind = 1; kind <= 6; ++kind) {
     for (bool catchIt : {true, false}) {
@@ -666,7 +738,89 @@ TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
   }
   t.Play(
       5000, [] { return false; }, t.FollowBall());
-  ExpectGolden("power_ups", t.Finish());
+}
+
+// Plays the script with its runs recorded: the trace is the golden one, and
+// each run, checked from its recording alone, matches it, but for the runs in
+// which the script changes the game itself (`changedRuns`), where the check
+// must see the first checkpoint after the change differ. Then plays the script
+// again with the player's inputs and the draws taken from the recordings: the
+// trace is the golden one again, byte for byte, and every checkpoint matches.
+void ExpectGoldenRecorded(const std::string& name, uint64_t seed,
+                          const std::function<void(TracedGame&)>& script,
+                          std::vector<size_t> changedRuns = {}) {
+  std::vector<Recording> recordings;
+  {
+    TracedGame t(seed);
+    script(t);
+    if (::testing::Test::HasFatalFailure()) return;
+    ExpectGolden(name, t.Finish());
+    const TextShelf& shelf = t.Recorded();
+    ASSERT_FALSE(shelf.runs.empty());
+    for (size_t i = 0; i < shelf.runs.size(); ++i) {
+      SCOPED_TRACE(name + ", run " + std::to_string(i + 1));
+      Recording recording;
+      std::string why;
+      ASSERT_TRUE(ParseRecording(shelf.runs[i], recording, why)) << why;
+      const CheckReport report = CheckRecording(recording);
+      const bool changed =
+          std::find(changedRuns.begin(), changedRuns.end(), i) != changedRuns.end();
+      if (changed) {
+        EXPECT_TRUE(report.difference) << "a run the script changed checks clean";
+        continue;
+      }
+      EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
+                                      << CheckpointText(report.difference->second);
+      EXPECT_EQ(report.result, shelf.results[i]);
+      EXPECT_TRUE(report.resultMatches);
+      EXPECT_EQ(report.checkpoints, static_cast<int>(recording.checkpoints.size()));
+    }
+    // The changed runs are played again too: the script makes its change again.
+    recordings.clear();
+    for (const std::string& run : shelf.runs) {
+      Recording recording;
+      std::string why;
+      ASSERT_TRUE(ParseRecording(run, recording, why)) << why;
+      recordings.push_back(std::move(recording));
+    }
+  }
+  TracedGame again(seed, &recordings);
+  script(again);
+  if (::testing::Test::HasFatalFailure()) return;
+  SCOPED_TRACE(name + " played again from its recordings");
+  ExpectGolden(name, again.Finish());
+  EXPECT_EQ(again.ReplayDifference(), "");
+  EXPECT_EQ(again.RunsReplayed(), recordings.size());
+  size_t inputs = 0;
+  for (const Recording& r : recordings)
+    inputs += static_cast<size_t>(
+        std::count_if(r.events.begin(), r.events.end(),
+                      [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::kInput; }));
+  EXPECT_EQ(static_cast<size_t>(again.InputsReplayed()), inputs);
+}
+
+TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {
+  ExpectGoldenRecorded("victory", 2024, VictoryScript);
+}
+
+TEST(GoldenTraceTest, GameOverWithBothPromptButtons) {
+  ExpectGoldenRecorded("game_over", 77, GameOverScript);
+}
+
+TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
+  ExpectGoldenRecorded("round_trips", 5, RoundTripsScript);
+}
+
+TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
+  ExpectGoldenRecorded("over_time_ball_lost", 31, [](TracedGame& t) { OverTimeScript(t, true); });
+  // The script leaves one brick to break, which no player's input does.
+  ExpectGoldenRecorded("over_time_level_passed", 31,
+                       [](TracedGame& t) { OverTimeScript(t, false); }, {0});
+}
+
+TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
+  // The script lets the power-ups fall, which no player's input does.
+  ExpectGoldenRecorded("power_ups", 11, PowerUpsScript, {0});
 }
 
 }  // namespace

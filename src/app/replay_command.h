@@ -1,0 +1,30 @@
+// The command line's recordings: --check FILE (checked with no display at
+// all) and --replay FILE (read before any window system is opened).
+#pragma once
+
+#include <optional>
+
+#include "app/game_window.h"
+#include "core/replay.h"
+
+namespace vorlen {
+
+// The statuses of --check.
+inline constexpr int kCheckMatches = 0;
+inline constexpr int kCheckDiffers = 1;
+inline constexpr int kCheckUnreadable = 2;
+
+// Checks the recording at `path` as fast as the model goes and prints what
+// its run came to and the first checkpoint that differs, if any. Returns the
+// status to exit with.
+int CheckCommand(const char* path);
+
+// Reads the recording at `path` for --replay; false, having said why in one
+// line on standard error, when it cannot be read.
+bool ReadForPlayback(const char* path, Recording& recording);
+
+// The window's options: a recording played, or every run recorded in the
+// player's folder.
+GameWindow::Options WindowOptions(const Recording* playback);
+
+}  // namespace vorlen

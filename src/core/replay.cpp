@@ -1,0 +1,379 @@
+#include "core/replay.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "core/replay_text.h"
+
+namespace vorlen {
+
+void Apply(Game& game, const PlayerInput& input) {
+  using Kind = PlayerInput::Kind;
+  switch (input.kind) {
+    case Kind::kPointer:
+      game.MouseMove(input.x, 0);
+      break;
+    case Kind::kKey:
+      game.KeyDown(static_cast<GameKey>(input.choice));
+      break;
+    case Kind::kLaunch:
+      game.Launch();
+      break;
+    case Kind::kTitleButton:
+      game.Click(static_cast<TitleButton>(input.choice));
+      break;
+    case Kind::kEscMenu:
+      game.Choose(static_cast<EscMenuChoice>(input.choice));
+      break;
+    case Kind::kEndPrompt:
+      game.Choose(static_cast<EndPromptChoice>(input.choice));
+      break;
+    case Kind::kSettings:
+      game.ChangeSettings(input.settings);
+      break;
+    case Kind::kSettingsClosed:
+      game.SettingsClosed();
+      break;
+    case Kind::kAboutClosed:
+      game.AboutClosed();
+      break;
+  }
+}
+
+namespace {
+
+// FNV-1a over 64-bit words (a text eight bytes at a time): a hash that is the
+// same on every machine and build, and cheap enough to take once a second.
+class SeenHasher {
+ public:
+  void Number(int64_t v) {
+    hash_ ^= static_cast<uint64_t>(v);
+    hash_ *= 0x100000001b3ull;
+  }
+  void Number(float v) { Number(static_cast<int64_t>(std::bit_cast<uint32_t>(v))); }
+  void Text(std::string_view text) {
+    Number(static_cast<int64_t>(text.size()));
+    for (size_t i = 0; i < text.size(); i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+      Number(static_cast<int64_t>(word));
+    }
+  }
+  uint64_t Value() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+void HashItems(SeenHasher& h, const std::vector<SceneItem>& items) {
+  h.Number(static_cast<int64_t>(items.size()));
+  for (const SceneItem& item : items) {
+    h.Number(static_cast<int64_t>(item.id));
+    h.Number(static_cast<int64_t>(item.kind));
+    if (item.kind == SceneItem::Kind::kCaption) {
+      // Placed by the size the desktop's fonts give it: only its text counts.
+      h.Text(item.caption != nullptr ? item.caption->Text() : std::string_view());
+      continue;
+    }
+    for (float v : {item.left, item.top, item.width, item.height, item.clipLeft, item.clipTop,
+                    item.clipWidth, item.clipHeight})
+      h.Number(v);
+    if (item.picture != nullptr) {
+      h.Text(item.picture->bank);
+      h.Number(static_cast<int64_t>(item.picture->index));
+    }
+  }
+}
+
+// The status bar's clock panel, "时间: MM:SS": the MM:SS.
+std::string_view ClockOf(const Game& game) {
+  const StatusBar& bar = game.Status();
+  if (bar.Count() < 5) return {};
+  const std::string_view text = bar.Panel(5).text;
+  const size_t colon = text.find(": ");
+  return colon == std::string_view::npos ? text : text.substr(colon + 2);
+}
+
+// Text sizes for a game with no desktop: the captions' places are not checked.
+class PlainMeasurer final : public TextMeasurer {
+ public:
+  Size Measure(const Font& font, const std::string& text) const override {
+    return {200.0f * static_cast<float>(text.size()), font.size >= 24 ? 600.0f : 240.0f};
+  }
+};
+
+}  // namespace
+
+uint64_t SeenHash(const Game& game) {
+  Scene scene;
+  scene.brickRevision = ~uint64_t{0};  // the bricks are listed afresh
+  game.FillScene(scene);
+  SeenHasher h;
+  HashItems(h, scene.ground);
+  HashItems(h, scene.bricks);
+  HashItems(h, scene.over);
+  const StatusBar& bar = game.Status();
+  for (int n = 1; n <= bar.Count(); ++n) h.Text(bar.Panel(n).text);
+  const GameState& s = game.State();
+  h.Number(static_cast<int64_t>(s.phase.Now()));
+  h.Number(static_cast<int64_t>(s.level));
+  h.Number(static_cast<int64_t>(s.lives));
+  h.Number(s.score);
+  return h.Value();
+}
+
+Checkpoint LookAt(const Game& game, int64_t ms) {
+  const GameState& s = game.State();
+  return Checkpoint{
+      ms, SeenHash(game), s.level, std::llround(s.score), s.lives - 1, std::string(ClockOf(game))};
+}
+
+void RunWatch::See(const Game& game) {
+  const Phase phase = game.CurrentPhase();
+  if (!ended_) {
+    if (phase == Phase::kVictory) ended_ = RunEnd::kVictory;
+    if (phase == Phase::kGameOver) ended_ = RunEnd::kGameOver;
+    if (phase == Phase::kOverTime) ended_ = RunEnd::kOverTime;
+  }
+  // The status bar is cleared once the game is over: what it showed last stays.
+  const std::string_view clock = ClockOf(game);
+  if (phase == Phase::kTitle || phase == Phase::kEndPrompt || clock.empty()) return;
+  const GameState& s = game.State();
+  last_.level = s.level;
+  last_.score = std::llround(s.score);
+  last_.lives = s.lives - 1;
+  if (last_.clock != clock) last_.clock.assign(clock);
+}
+
+RunResult RunWatch::Result(RunEnd ifNoneSeen) const {
+  RunResult r = last_;
+  r.end = ended_.value_or(ifNoneSeen);
+  return r;
+}
+
+const char* RunEndWords(RunEnd end) {
+  switch (end) {
+    case RunEnd::kVictory:
+      return "victory";
+    case RunEnd::kGameOver:
+      return "game-over";
+    case RunEnd::kOverTime:
+      return "over-time";
+    case RunEnd::kLeft:
+      return "left";
+    case RunEnd::kRestart:
+      return "restarted";
+    case RunEnd::kClosed:
+      return "closed";
+  }
+  return "closed";
+}
+
+// ---- Recording ----
+
+RunRecorder::RunRecorder(Game& game, Scheduler& scheduler, RecordingRandom& random, RunShelf& shelf,
+                         Moments moments)
+    : game_(game),
+      scheduler_(scheduler),
+      random_(random),
+      shelf_(shelf),
+      moments_(std::move(moments)),
+      checkpointTimer_(
+          scheduler.Create("replayCheckpoint", kCheckpointMs, [this] { OnCheckpoint(); })) {
+  random_.SetOnDraw([this](double value) {
+    if (inInput_)
+      drawsOfInput_.push_back(value);
+    else if (on_)
+      Line(DrawText(RunMs(), value));
+  });
+}
+
+RunRecorder::~RunRecorder() {
+  random_.SetOnDraw(nullptr);
+  checkpointTimer_.SetEnabled(false);
+}
+
+void RunRecorder::Line(std::string line) {
+  lines_ += line;
+  lines_ += '\n';
+}
+
+void RunRecorder::Input(const PlayerInput& input) {
+  const Phase before = game_.CurrentPhase();
+  if (on_) watch_.See(game_);
+  drawsOfInput_.clear();
+  inInput_ = true;
+  Apply(game_, input);
+  inInput_ = false;
+  const Phase after = game_.CurrentPhase();
+  const bool starts =
+      after == Phase::kStartBlink &&
+      (before == Phase::kTitle || before == Phase::kEndPrompt || before == Phase::kEscMenu);
+  if (starts) {
+    if (on_) End(RunEnd::kRestart);
+    Begin(input);
+    return;
+  }
+  if (!on_) return;
+  AppendInputLine(lines_, RunMs(), input);
+  for (double value : drawsOfInput_) Line(DrawText(RunMs(), value));
+  if (after == Phase::kTitle) End(RunEnd::kLeft);
+}
+
+void RunRecorder::Begin(const PlayerInput& input) {
+  on_ = true;
+  startMs_ = scheduler_.Now();
+  watch_ = RunWatch{};
+  Recording header;
+  header.gameVersion = moments_.gameVersion;
+  header.recordedAt = moments_.utcNow ? moments_.utcNow() : std::string();
+  header.settings = game_.CurrentSettings();
+  header.startLevel = game_.State().level;
+  header.startedBy = StartWords(input);
+  shelf_.Begin(HeaderText(header));
+  lines_.clear();
+  for (double value : drawsOfInput_) Line(DrawText(0, value));
+  checkpointTimer_.SetEnabled(true);
+}
+
+void RunRecorder::End(RunEnd end) {
+  const RunResult result = watch_.Result(end);
+  Line(EndText(RunMs(), result));
+  shelf_.End(lines_, result);
+  lines_.clear();
+  on_ = false;
+  checkpointTimer_.SetEnabled(false);
+}
+
+void RunRecorder::LateTicks(int64_t due, int64_t now) {
+  if (!on_ || due < startMs_) return;
+  AppendLateLine(lines_, now - startMs_, due - startMs_);
+}
+
+void RunRecorder::Close() {
+  if (!on_) return;
+  watch_.See(game_);
+  End(RunEnd::kClosed);
+}
+
+void RunRecorder::OnCheckpoint() {
+  if (!on_) return;
+  watch_.See(game_);
+  Line(CheckpointText(LookAt(game_, RunMs())));
+  shelf_.Add(lines_);
+  lines_.clear();
+}
+
+// ---- Playing a recording again ----
+
+RunReplay::RunReplay(Game& game, Scheduler& scheduler, ReplayRandom& random,
+                     const Recording& recording, Start start)
+    : game_(game),
+      scheduler_(scheduler),
+      recording_(recording),
+      checkpointTimer_(
+          scheduler.Create("replayCheckpoint", kCheckpointMs, [this] { OnCheckpoint(); })) {
+  startMs_ = scheduler_.Now();
+  if (start == Start::kFromTitle) {
+    random.Load(recording.draws);
+    game_.ChangeSettings(recording.settings);
+    // Every run starts from the title screen as "开始游戏" starts it: "继续"
+    // and "重新开始" lay out level 1 in the same way.
+    game_.Click(TitleButton::kStart);
+  }
+  checkpointTimer_.SetEnabled(true);
+}
+
+int64_t RunReplay::EndMs() const {
+  if (recording_.endMs) return *recording_.endMs;
+  int64_t last = 0;
+  if (!recording_.events.empty()) last = recording_.events.back().ms;
+  if (!recording_.checkpoints.empty()) last = std::max(last, recording_.checkpoints.back().ms);
+  return last;
+}
+
+void RunReplay::AdvanceTo(int64_t ms, bool inputsThere) {
+  const int64_t until = std::min(ms, EndMs());
+  const std::vector<ReplayEvent>& events = recording_.events;
+  while (next_ < events.size() &&
+         (events[next_].ms < until || (inputsThere && events[next_].ms == until))) {
+    const ReplayEvent& e = events[next_++];
+    if (e.kind == ReplayEvent::Kind::kLateTicks) {
+      // The ticks due before the late batch ran on time; the batch ran at once.
+      scheduler_.AdvanceTo(startMs_ + e.due - 1);
+      scheduler_.RunDue(startMs_ + e.ms);
+    } else {
+      scheduler_.AdvanceTo(startMs_ + e.ms);
+      watch_.See(game_);
+      Apply(game_, e.input);
+    }
+  }
+  scheduler_.AdvanceTo(startMs_ + until);
+}
+
+bool RunReplay::NextInputNow() {
+  const std::vector<ReplayEvent>& events = recording_.events;
+  const int64_t now = Now();
+  while (next_ < events.size() && events[next_].ms == now &&
+         events[next_].kind == ReplayEvent::Kind::kLateTicks) {
+    const ReplayEvent& e = events[next_++];
+    scheduler_.AdvanceTo(startMs_ + e.due - 1);
+    scheduler_.RunDue(startMs_ + e.ms);
+  }
+  if (next_ >= events.size() || events[next_].ms != now) return false;
+  watch_.See(game_);
+  Apply(game_, events[next_++].input);
+  return true;
+}
+
+void RunReplay::OnCheckpoint() {
+  watch_.See(game_);
+  const Checkpoint played = LookAt(game_, Now());
+  const std::vector<Checkpoint>& recorded = recording_.checkpoints;
+  const size_t n = static_cast<size_t>(compared_++);
+  if (difference_) return;
+  if (n >= recorded.size()) {
+    // A checkpoint the recording does not have: its run ended sooner.
+    if (recording_.endMs) difference_ = {Checkpoint{played.ms, 0, 0, 0, 0, "--:--"}, played};
+    return;
+  }
+  if (!(recorded[n] == played)) difference_ = {recorded[n], played};
+}
+
+RunResult RunReplay::Result() const {
+  const RunEnd recorded = recording_.result.end;
+  const bool byInput =
+      recorded == RunEnd::kLeft || recorded == RunEnd::kRestart || recorded == RunEnd::kClosed;
+  return watch_.Result(byInput ? recorded : RunEnd::kClosed);
+}
+
+CheckReport CheckRecording(const Recording& recording) {
+  Scheduler scheduler;
+  ReplayRandom random;
+  PlainMeasurer measurer;
+  NullCursor cursor;
+  NullSound sound;
+  NullWindows windows;
+  // The settings come from the recording; the folder is one no settings file is read from.
+  Game game(Services{scheduler, random, measurer, cursor, sound, windows,
+                     std::filesystem::path("/nonexistent/vorlen-check")});
+  game.StartUp();
+  RunReplay replay(game, scheduler, random, recording);
+  replay.Finish();
+  CheckReport report;
+  report.result = replay.Result();
+  report.checkpoints = replay.CheckpointsCompared();
+  report.difference = replay.FirstDifference();
+  const size_t recorded = recording.checkpoints.size();
+  if (!report.difference && static_cast<size_t>(report.checkpoints) < recorded) {
+    // The recording looked at the game more often than the run lasted here.
+    const Checkpoint& missing = recording.checkpoints[static_cast<size_t>(report.checkpoints)];
+    report.difference = {missing, Checkpoint{missing.ms, 0, 0, 0, 0, "--:--"}};
+  }
+  report.resultMatches = !recording.endMs || recording.result == report.result;
+  return report;
+}
+
+}  // namespace vorlen

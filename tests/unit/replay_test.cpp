@@ -1,0 +1,376 @@
+// Runs recorded as they are played and checked from their recordings alone:
+// random play on a clock that wakes late as a busy desktop's does, a recording
+// with one thing changed, the files the reader must refuse, and the folder
+// the player's recordings are kept in.
+#include "core/replay.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/replay_inputs.h"
+#include "core/replay_folder.h"
+#include "core/replay_text.h"
+#include "fakes.h"
+
+namespace vorlen {
+namespace {
+
+using namespace testing;
+
+// A game whose runs are recorded into strings. Its clock runs as the
+// desktop's driver runs it: woken for each tick `lateness()` ms after the
+// tick fell due, everything due by then run in one batch.
+struct RecordedGame {
+  explicit RecordedGame(uint64_t seed)
+      : random(std::make_unique<SeededRandom>(seed)),
+        game(Services{scheduler, random, measurer, cursor, sound, windows, folder.Path()}),
+        recorder(game, scheduler, random, shelf, {"0.1.0", [] { return std::string("now"); }}) {
+    scheduler.SetOnLateRun([this](int64_t due, int64_t now) { recorder.LateTicks(due, now); });
+    game.StartUp();
+  }
+  void RunTo(int64_t until, const std::function<int64_t()>& lateness) {
+    for (auto due = scheduler.NextDue(); due && *due <= until; due = scheduler.NextDue())
+      scheduler.RunDue(std::min(until, *due + lateness()));
+    scheduler.RunDue(until);
+  }
+  void In(const PlayerInput& input) { recorder.Input(input); }
+  std::vector<Recording> Runs() const {
+    std::vector<Recording> runs;
+    for (const std::string& text : shelf.runs) {
+      Recording r;
+      std::string why;
+      EXPECT_TRUE(ParseRecording(text, r, why)) << why;
+      runs.push_back(std::move(r));
+    }
+    return runs;
+  }
+
+  TempFolder folder;
+  DesignMeasurer measurer;
+  NullCursor cursor;
+  NullSound sound;
+  NullWindows windows;
+  Scheduler scheduler;
+  RecordingRandom random;
+  Game game;
+  TextShelf shelf;
+  RunRecorder recorder;
+};
+
+// The player at random, as the soak plays: the pointer mostly, the keys, the
+// launch, and a choice in whatever pop-up is open.
+void PlayAtRandom(RecordedGame& g, uint64_t seed, int64_t ms,
+                  const std::function<int64_t()>& lateness) {
+  std::mt19937_64 chance(seed);
+  const auto below = [&chance](int n) {
+    return static_cast<int>(chance() % static_cast<unsigned>(n));
+  };
+  for (int64_t now = 0; now < ms;) {
+    now += 1 + below(40);
+    g.RunTo(now, lateness);
+    const int roll = below(100);
+    if (g.game.EndPromptOpen() && roll < 5) {
+      g.In(PromptIn(static_cast<EndPromptChoice>(below(2))));
+    } else if (g.game.EscMenuOpen() && roll < 5) {
+      g.In(MenuIn(roll < 2 ? EscMenuChoice::kCancel : static_cast<EscMenuChoice>(below(4))));
+      if (g.game.SettingsOpen()) g.In(SettingsClosedIn());
+    } else if (g.game.CurrentPhase() == Phase::kTitle && roll < 3) {
+      g.In(roll < 2 ? ButtonIn(TitleButton::kStart) : KeyIn(GameKey::kF2));
+    } else if (roll < 70) {
+      g.In(PointerIn(static_cast<float>(below(11100))));
+    } else if (roll < 80) {
+      g.In(LaunchIn());
+    } else if (roll < 81) {
+      static constexpr GameKey kKeys[] = {GameKey::kEscape, GameKey::kF3,   GameKey::kF4,
+                                          GameKey::kUp,     GameKey::kLeft, GameKey::kSpace};
+      g.In(KeyIn(kKeys[below(6)]));
+    }
+  }
+  g.recorder.Close();
+}
+
+struct RandomRun {
+  const char* name;
+  uint64_t seed;
+  int64_t maxLateMs;  // each wake-up 0..maxLateMs after its tick fell due
+};
+
+class RandomRunTest : public ::testing::TestWithParam<RandomRun> {};
+
+TEST_P(RandomRunTest, EveryRunRecordedChecksClean) {
+  const RandomRun& c = GetParam();
+  RecordedGame g(c.seed);
+  std::mt19937_64 clock(c.seed * 7 + 1);
+  const auto lateness = [&] {
+    return c.maxLateMs == 0
+               ? int64_t{0}
+               : static_cast<int64_t>(clock() % static_cast<uint64_t>(c.maxLateMs + 1));
+  };
+  PlayAtRandom(g, c.seed, 240'000, lateness);
+  const std::vector<Recording> runs = g.Runs();
+  ASSERT_GE(runs.size(), 2u) << "the random play starts runs";
+  bool lateTicksMatter = false;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i + 1));
+    const CheckReport report = CheckRecording(runs[i]);
+    EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
+                                    << CheckpointText(report.difference->second);
+    EXPECT_EQ(report.result, g.shelf.results[i]);
+    EXPECT_TRUE(report.resultMatches);
+    EXPECT_EQ(report.checkpoints, static_cast<int>(runs[i].checkpoints.size()));
+    // Without its late ticks, the run plays out otherwise.
+    Recording onTime = runs[i];
+    std::erase_if(onTime.events,
+                  [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::kLateTicks; });
+    if (onTime.events.size() != runs[i].events.size() && CheckRecording(onTime).difference)
+      lateTicksMatter = true;
+  }
+  EXPECT_EQ(lateTicksMatter, c.maxLateMs > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, RandomRunTest,
+                         ::testing::Values(RandomRun{"on_time", 1, 0},
+                                           RandomRun{"a_little_late", 2, 3},
+                                           RandomRun{"later_than_a_tick", 3, 25}),
+                         [](const ::testing::TestParamInfo<RandomRun>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A short run of known moves: level 1, the paddle sent left and right, a
+// launch (the ball is lost before 6 s and back on the paddle before 8 s), a
+// pause from 9 s to 10.2 s and F4.
+std::string ShortRun() {
+  RecordedGame g(42);
+  const auto onTime = [] { return int64_t{0}; };
+  g.In(ButtonIn(TitleButton::kStart));
+  g.RunTo(2500, onTime);
+  g.In(PointerIn(3000));
+  g.RunTo(4500, onTime);
+  g.In(PointerIn(6000));
+  g.In(LaunchIn());
+  g.RunTo(9000, onTime);
+  g.In(KeyIn(GameKey::kF3));
+  g.RunTo(10'200, onTime);
+  g.In(KeyIn(GameKey::kF3));
+  g.RunTo(12'500, onTime);
+  g.In(KeyIn(GameKey::kF4));
+  EXPECT_EQ(g.shelf.runs.size(), 1u);
+  return g.shelf.runs.at(0);
+}
+
+struct Change {
+  const char* name;
+  const char* from;  // a regular expression over the recording's text, its first match changed
+  const char* to;
+  int64_t firstDifferingMs;
+};
+
+class ChangedRecordingTest : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ChangedRecordingTest, ReportsTheFirstCheckpointThatDiffers) {
+  const Change& c = GetParam();
+  const std::string text = ShortRun();
+  Recording recorded;
+  std::string why;
+  ASSERT_TRUE(ParseRecording(text, recorded, why)) << why;
+  ASSERT_FALSE(CheckRecording(recorded).difference);
+
+  const std::string changed =
+      std::regex_replace(text, std::regex(c.from), c.to, std::regex_constants::format_first_only);
+  ASSERT_NE(changed, text) << c.from << " is not in the recording:\n" << text;
+  Recording recording;
+  ASSERT_TRUE(ParseRecording(changed, recording, why)) << why;
+  const CheckReport report = CheckRecording(recording);
+  ASSERT_TRUE(report.difference);
+  EXPECT_EQ(report.difference->first.ms, c.firstDifferingMs);
+  EXPECT_NE(report.difference->first, report.difference->second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneThingChanged, ChangedRecordingTest,
+    ::testing::Values(
+        // The paddle stands elsewhere from 4.5 s: the checkpoint at 5 s sees it.
+        Change{"pointer", "\n4500 pointer 6000\n", "\n4500 pointer 6500\n", 5000},
+        // No pause: the pause caption is missing at 10 s.
+        Change{"key", "\n9000 key F3\n", "\n9000 key F2\n", 10000},
+        // The launch's draw: the ball flies another way from 4.5 s.
+        Change{"draw", "\n4500 draw [^\n]*\n", "\n4500 draw 0x1p-2\n", 5000},
+        // The launch (and its draws) a fifth of a second later.
+        Change{"moment", "\n4500 launch\n4500 draw (\\S+)\n4500 draw (\\S+)\n",
+               "\n4700 launch\n4700 draw $1\n4700 draw $2\n", 5000}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+TEST(ShortRunTest, RecordingReadsAsAPersonWouldAndChecksClean) {
+  const std::string text = ShortRun();
+  EXPECT_EQ(text.substr(0, text.find("\n# ")),
+            "vorlen replay 1\ngame 0.1.0\nrecorded now\nsettings ball 1 paddle 1 sound 1 mode 0\n"
+            "start level 1 by button start");
+  EXPECT_NE(text.find("\n1000 check "), std::string::npos);
+  EXPECT_NE(text.find("\n4500 launch\n"), std::string::npos);
+  EXPECT_NE(text.find("\n12500 key F4\n12500 end left level 1 score "), std::string::npos);
+  Recording r;
+  std::string why;
+  ASSERT_TRUE(ParseRecording(text, r, why)) << why;
+  EXPECT_EQ(r.checkpoints.size(), 12u);
+  EXPECT_EQ(r.result.end, RunEnd::kLeft);
+  // A file cut short (the game killed) checks up to where it stops.
+  const std::string cut = text.substr(0, text.find("\n8000 check"));
+  ASSERT_TRUE(ParseRecording(cut + "\n", r, why)) << why;
+  EXPECT_FALSE(r.endMs);
+  const CheckReport report = CheckRecording(r);
+  EXPECT_FALSE(report.difference);
+  EXPECT_EQ(report.checkpoints, 7);
+}
+
+struct BadText {
+  const char* name;
+  std::string text;
+  const char* why;  // a part of the one line the reader says
+};
+
+class BadTextTest : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(BadTextTest, IsRefusedWithOneLine) {
+  const BadText& c = GetParam();
+  Recording r;
+  std::string why;
+  EXPECT_FALSE(ParseRecording(c.text, r, why));
+  EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+}
+
+const std::string kHeader =
+    "vorlen replay 1\ngame 0.1.0\nrecorded now\nsettings ball 1 paddle 1 sound 1 mode 0\n"
+    "start level 1 by key F2\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BadTextTest,
+    ::testing::Values(
+        BadText{"empty", "", "empty"},
+        BadText{"garbage",
+                std::string("\x7f"
+                            "ELF\x02\x01\x01\0\0\0",
+                            10),
+                "not a Vorlen recording"},
+        BadText{"other_format", "vorlen replay 2\ngame 9.9\n", "format version 2"},
+        BadText{"no_format", "vorlen replay\n", "no format version"},
+        BadText{"cut_in_header", "vorlen replay 1\ngame 0.1.0\nrecorded now\n", "cut short"},
+        BadText{
+            "settings_out_of_range",
+            "vorlen replay 1\ngame 0.1.0\nrecorded now\nsettings ball 9 paddle 1 sound 1 mode 0\n",
+            "line 4"},
+        BadText{"cut_in_a_line", kHeader + "0 draw 0x1p-1\n120 poi", "\"poi\" is not an input"},
+        BadText{"moment_backwards", kHeader + "500 launch\n400 launch\n", "earlier"},
+        BadText{"moment_past_a_day", kHeader + "86400001 launch\n", "no moment"},
+        BadText{"draw_of_one", kHeader + "0 draw 1\n", "a draw is"},
+        BadText{"draw_not_a_number", kHeader + "0 draw nan\n", "a draw is"},
+        BadText{"late_after_its_line", kHeader + "10 late 11\n", "late ticks"},
+        BadText{"after_the_end",
+                kHeader + "10 end left level 1 score 0 lives 5 clock 00:00\n20 launch\n",
+                "after the run's end"},
+        BadText{"long_line", kHeader + "0 pointer " + std::string(300, '1') + "\n", "longer"}),
+    [](const ::testing::TestParamInfo<BadText>& info) { return std::string(info.param.name); });
+
+TEST(BadFileTest, FoldersPipesHugeAndMissingFilesAreRefusedAtOnce) {
+  TempFolder folder;
+  const std::filesystem::path pipe = folder.Path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // 300 MB that take no room on the disk.
+  const std::filesystem::path huge = folder.Path() / "huge";
+  { std::ofstream(huge) << kHeader; }
+  std::filesystem::resize_file(huge, 300'000'000);
+  const std::filesystem::path good = folder.Path() / "good";
+  { std::ofstream(good) << ShortRun(); }
+  const struct {
+    std::filesystem::path path;
+    const char* why;
+  } cases[] = {
+      {folder.Path(), "a folder"},
+      {pipe, "not a regular file"},
+      {huge, "286 MiB, more than the 32 MiB"},
+      {folder.Path() / "missing", "No such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    Recording r;
+    std::string why;
+    EXPECT_FALSE(ReadRecordingFile(c.path, r, why));
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+  Recording r;
+  std::string why;
+  EXPECT_TRUE(ReadRecordingFile(good, r, why)) << why;
+  EXPECT_FALSE(CheckRecording(r).difference);
+}
+
+// ---- The player's folder ----
+
+TEST(ReplayFolderTest, KeepsTheNewestTwentyAndEveryVictory) {
+  TempFolder home;
+  int second = 0;
+  ReplayFolder folder(home.Path() / "replays", [&second] {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "20261213-%06d", ++second);
+    return std::string(stamp);
+  });
+  RunResult victory;
+  victory.end = RunEnd::kVictory;
+  RunResult left;
+  left.end = RunEnd::kLeft;
+  for (int run = 1; run <= 30; ++run) {
+    folder.Begin("run " + std::to_string(run) + "\n");
+    folder.Add("lines\n");
+    folder.End("end\n", run == 3 || run == 25 ? victory : left);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path() / "replays"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 22u);
+  EXPECT_EQ(names[0], "run-20261213-000003-victory.vorlen-replay");
+  // Of the 28 others the newest 20: 10 to 30 but 25.
+  EXPECT_EQ(names[1], "run-20261213-000010.vorlen-replay");
+  EXPECT_EQ(names.back(), "run-20261213-000030.vorlen-replay");
+  EXPECT_NE(std::find(names.begin(), names.end(), "run-20261213-000025-victory.vorlen-replay"),
+            names.end());
+  std::ifstream last(home.Path() / "replays" / names.back());
+  std::stringstream text;
+  text << last.rdbuf();
+  EXPECT_EQ(text.str(), "run 30\nlines\nend\n");
+}
+
+TEST(ReplayFolderTest, AFolderThatCannotBeWrittenSaysOneLineOnceAndPlayGoesOn) {
+  TempFolder home;
+  { std::ofstream(home.Path() / "file") << "x"; }
+  std::vector<std::string> said;
+  // A folder under a file cannot be made, not even by root.
+  ReplayFolder folder(home.Path() / "file" / "replays", nullptr,
+                      [&said](const std::string& line) { said.push_back(line); });
+  RecordedGame g(5);
+  RunRecorder recorder(g.game, g.scheduler, g.random, folder,
+                       {"0.1.0", [] { return std::string("now"); }});
+  for (int run = 0; run < 2; ++run) {
+    recorder.Input(KeyIn(GameKey::kF2));
+    g.scheduler.AdvanceBy(2500);
+    recorder.Input(PointerIn(2000));
+    g.scheduler.AdvanceBy(1500);
+    EXPECT_EQ(g.game.CurrentPhase(), Phase::kPlay);
+    recorder.Input(KeyIn(GameKey::kF4));
+  }
+  EXPECT_EQ(g.game.CurrentPhase(), Phase::kTitle);
+  ASSERT_EQ(said.size(), 1u) << "the second run says nothing more";
+  EXPECT_NE(said[0].find("cannot make the recordings' folder"), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("the game plays on"), std::string::npos) << said[0];
+}
+
+}  // namespace
+}  // namespace vorlen
