@@ -90,11 +90,20 @@ back_to_title() {
   fail "F4 did not bring the title screen back"
 }
 
-# "退出游戏" on the title screen, then waits for the game to end.
+# "退出游戏" on the title screen, once the title is drawn, then waits for the
+# game to end. A click that reaches a window still busy starting on a loaded
+# machine can be lost: while the game runs on with the title still drawn, the
+# button is clicked again every 5 s (a click on a game that is ending is harmless).
 exit_game() {
-  click_twips 5550 5802
   for _ in $(seq 300); do
+    exit_button_shown && break
+    sleep 0.1
+  done
+  exit_button_shown || fail "the title's 退出游戏 button was not drawn"
+  click_twips 5550 5802
+  for i in $(seq 300); do
     kill -0 "$GAME_PID" 2>/dev/null || break
+    if [ $((i % 50)) = 0 ] && exit_button_shown; then click_twips 5550 5802; fi
     sleep 0.1
   done
   kill -0 "$GAME_PID" 2>/dev/null && fail "the installed game did not exit"
