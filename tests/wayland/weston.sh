@@ -52,26 +52,35 @@ grep -q 'xdg_wm_base@[0-9]*\.get_xdg_surface' "$WORK/stderr.log" ||
 # narrower and lower than on sway by the frame Qt draws (3 pixels at the
 # sides and the bottom, a title bar of 30): the game's window is 740 x 600
 # pixels with its frame, as on an X desktop.
-read -r WIN_W WIN_H WIN_X WIN_Y <<<"$("${session[@]}" grim -g "$((MID_X - REACH_X)),$((MID_Y - REACH_Y)) $((2 * REACH_X))x$((2 * REACH_Y))" - |
-  convert png:- -fill black +opaque '#323232' -fill white -opaque '#323232' -trim -format '%w %h %X %Y' info:)"
+# Weston zooms a new window in: the ground is measured once it has its full
+# width.
+ground() {
+  read -r WIN_W WIN_H WIN_X WIN_Y <<<"$("${session[@]}" grim -g "$((MID_X - REACH_X)),$((MID_Y - REACH_Y)) $((2 * REACH_X))x$((2 * REACH_Y))" - |
+    convert png:- -fill black +opaque '#323232' -fill white -opaque '#323232' -trim -format '%w %h %X %Y' info:)"
+  [ "$WIN_W" = $((${CLIENT_SIZE% *} - 6)) ]
+}
+wait_until ground ||
+  fail "the game's ground on weston is $WIN_W pixels wide, not that of a window ${CLIENT_SIZE% *} wide in Qt's frame"
 WIN_X=$((MID_X - REACH_X + WIN_X)) WIN_Y=$((MID_Y - REACH_Y + WIN_Y))
 echo "the game's client area on weston at ($WIN_X, $WIN_Y) of sway's screen, its ground ${WIN_W}x$WIN_H"
-[ "$WIN_W" = $((${CLIENT_SIZE% *} - 6)) ] ||
-  fail "the game's ground on weston is $WIN_W pixels wide, not that of a window ${CLIENT_SIZE% *} wide in Qt's frame"
 # 开始游戏 clicked: the first click on the window (weston holds a pointer only
 # in a window it has seen clicked) starts a run.
 click_at "${START[@]}"
 wait_until 'grep -q "zwp_pointer_constraints_v1@[0-9]*\.confine_pointer(" "$WORK/stderr.log"' ||
   fail "after 开始游戏 on weston the game did not ask for the pointer to be held"
-# As the start blink ends the game brings the pointer to the band's middle
-# (a lock with a hint), and weston draws its arrow there.
-wait_until 'grep -q "zwp_pointer_constraints_v1@[0-9]*\.lock_pointer(" "$WORK/stderr.log"' ||
-  fail "the game did not bring the pointer to the band as play began on weston"
+# Two locks with a hint bring the pointer down: the hold's own, from 开始游戏
+# to the band's nearest point, then, as the start blink ends, the one to the
+# band's middle. Weston draws its arrow there once it has had the second: the
+# place is read when two reads in a row agree.
+locks() { grep -c "zwp_pointer_constraints_v1@[0-9]*\.lock_pointer(" "$WORK/stderr.log"; }
+wait_until '[ "$(locks)" -ge 2 ]' ||
+  fail "the game did not bring the pointer to the band as play began on weston ($(locks) lock(s) asked for)"
 # (The band lies where it does on sway, but for the frame Qt draws: the game
 # places it from the window's outer edges, as on an X desktop.)
-TIP=""
-wait_until 'TIP=$(arrow_tip $((WIN_X - 30)) $((WIN_Y + 515)) $((WIN_W + 60)) 70); [ -n "$TIP" ]' ||
-  fail "after the start blink weston draws no game pointer below the paddle"
+TIP="" SEEN=""
+wait_until 'TIP=$(arrow_tip $((WIN_X - 30)) $((WIN_Y + 515)) $((WIN_W + 60)) 70);
+            [ -n "$TIP" ] && [ "$TIP" = "$SEEN" ] || { SEEN=$TIP; false; }' ||
+  fail "after the start blink weston draws no game pointer below the paddle that stays put (${TIP:-none})"
 read -r brought_x brought_y <<<"$TIP"
 echo "the pointer brought to ($((brought_x - WIN_X)), $((brought_y - WIN_Y))) of the client area"
 # Held: sent to each corner of weston's screen, the pointer is drawn at the
