@@ -109,6 +109,17 @@ wait_until() {
   done
 }
 
+# start_backdrop: another program's window (xev, through Xwayland, tiled
+# under the game's floating window) covering the screen, so that a free
+# pointer sent to a corner of the screen is seen exactly there; sets BACKDROP.
+start_backdrop() {
+  on_x xev -name vorlen-backdrop >/dev/null 2>&1 &
+  BACKDROP_PID=$!
+  BACKDROP=""
+  wait_until 'BACKDROP=$(on_x xdotool search --onlyvisible --name "^vorlen-backdrop$" 2>/dev/null | head -n1); [ -n "$BACKDROP" ]' 60 ||
+    fail "the backdrop window did not show"
+}
+
 # start_sway: the compositor, with a configuration of the test's own: one
 # screen, Xwayland started the first time an X program connects (sway's
 # default), and a seat section: sway 1.7 lets programs hold the pointer only

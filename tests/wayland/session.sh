@@ -24,11 +24,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_sway
-on_x xev -name vorlen-backdrop >/dev/null 2>&1 &
-BACKDROP_PID=$!
-BACKDROP=""
-wait_until 'BACKDROP=$(on_x xdotool search --onlyvisible --name "^vorlen-backdrop$" 2>/dev/null | head -n1); [ -n "$BACKDROP" ]' 60 ||
-  fail "the backdrop window did not show"
+start_backdrop
 keyboard_on_seat
 # said_only_sound <what>: the game said nothing on standard error but the sound's line.
 said_only_sound() {

@@ -30,12 +30,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_sway
 
-# Another program's window under the game: xev, tiled, covering the screen.
-on_x xev -name vorlen-backdrop >/dev/null 2>&1 &
-BACKDROP_PID=$!
-BACKDROP=""
-wait_until 'BACKDROP=$(on_x xdotool search --onlyvisible --name "^vorlen-backdrop$" 2>/dev/null | head -n1); [ -n "$BACKDROP" ]' 60 ||
-  fail "the backdrop window did not show"
+start_backdrop
 
 # --- Through Xwayland -------------------------------------------------------
 start_x_game
