@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs.
 #   scripts/deps.sh run    what building and running the game need
-#   scripts/deps.sh test   that, and what the tests and benchmarks need besides
+#   scripts/deps.sh test   that, and what the tests, benchmarks and tools/mutate.py need besides
+#                          (ccache lets a mutant's rebuild, and the one after it, reuse objects)
 set -euo pipefail
 
 run_packages=(
@@ -20,6 +21,7 @@ test_packages=(
   debhelper dpkg-dev fakeroot lintian
   pulseaudio pulseaudio-utils python3
   sway xwayland grim jq wtype weston
+  ccache
 )
 
 case "${1:-}" in
