@@ -107,8 +107,11 @@ class PlainMeasurer final : public TextMeasurer {
 }  // namespace
 
 uint64_t SeenHash(const Game& game) {
-  Scene scene;
-  scene.brickRevision = ~uint64_t{0};  // the bricks are listed afresh
+  Scene scene = FreshScene();
+  return SeenHash(game, scene);
+}
+
+uint64_t SeenHash(const Game& game, Scene& scene) {
   game.FillScene(scene);
   SeenHasher h;
   HashItems(h, scene.ground);
@@ -124,10 +127,10 @@ uint64_t SeenHash(const Game& game) {
   return h.Value();
 }
 
-Checkpoint LookAt(const Game& game, int64_t ms) {
+Checkpoint LookAt(const Game& game, int64_t ms, Scene& scene) {
   const GameState& s = game.State();
-  return Checkpoint{
-      ms, SeenHash(game), s.level, std::llround(s.score), s.lives - 1, std::string(ClockOf(game))};
+  return Checkpoint{ms,          SeenHash(game, scene),     s.level, std::llround(s.score),
+                    s.lives - 1, std::string(ClockOf(game))};
 }
 
 void RunWatch::See(const Game& game) {
@@ -202,7 +205,9 @@ void RunRecorder::Line(std::string line) {
 
 void RunRecorder::Input(const PlayerInput& input) {
   const Phase before = game_.CurrentPhase();
-  if (on_) watch_.See(game_);
+  // The pointer moves only the paddle (and a ball resting on it): what the
+  // run has come to is looked at before anything else the player does.
+  if (on_ && input.kind != PlayerInput::Kind::kPointer) watch_.See(game_);
   drawsOfInput_.clear();
   inInput_ = true;
   Apply(game_, input);
@@ -261,7 +266,7 @@ void RunRecorder::Close() {
 void RunRecorder::OnCheckpoint() {
   if (!on_) return;
   watch_.See(game_);
-  Line(CheckpointText(LookAt(game_, RunMs())));
+  Line(CheckpointText(LookAt(game_, RunMs(), scene_)));
   shelf_.Add(lines_);
   lines_.clear();
 }
@@ -330,7 +335,7 @@ bool RunReplay::NextInputNow() {
 
 void RunReplay::OnCheckpoint() {
   watch_.See(game_);
-  const Checkpoint played = LookAt(game_, Now());
+  const Checkpoint played = LookAt(game_, Now(), scene_);
   const std::vector<Checkpoint>& recorded = recording_.checkpoints;
   const size_t n = static_cast<size_t>(compared_++);
   if (difference_) return;

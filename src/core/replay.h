@@ -126,9 +126,19 @@ inline constexpr int kCheckpointMs = 1000;
 // and the phase. The captions' places depend on the fonts the desktop
 // measures with, so only their texts count.
 uint64_t SeenHash(const Game& game);
+// The same, with the scene filled into `scene`: a scene kept from one look
+// to the next keeps its lists' room and lists the bricks only when they changed.
+uint64_t SeenHash(const Game& game, Scene& scene);
+
+// A scene whose bricks are listed at its first fill.
+inline Scene FreshScene() {
+  Scene scene;
+  scene.brickRevision = ~uint64_t{0};
+  return scene;
+}
 
 // The values a checkpoint shows beside its hash.
-Checkpoint LookAt(const Game& game, int64_t ms);
+Checkpoint LookAt(const Game& game, int64_t ms, Scene& scene);
 
 // Keeps what a run has come to, from the inputs and checkpoints it sees.
 class RunWatch {
@@ -232,6 +242,7 @@ class RunRecorder {
   std::vector<double> drawsOfInput_;  // made while the input that may start a run was handled
   bool inInput_ = false;
   RunWatch watch_;
+  Scene scene_ = FreshScene();  // the checkpoints' look at the game
 };
 
 // Plays a recording on the parts of a game: its clock, its chance (a
@@ -282,6 +293,7 @@ class RunReplay {
   int compared_ = 0;
   std::optional<std::pair<Checkpoint, Checkpoint>> difference_;
   RunWatch watch_;
+  Scene scene_ = FreshScene();  // the checkpoints' look at the game
 };
 
 // A recording checked with no desktop: played as fast as the model goes.
