@@ -156,13 +156,17 @@ timespec FromNanoseconds(int64_t ns) {
 // failed try's when it began; the last number is how long the game's thread
 // spent in Play.
 void Trace(const char* what, int n = 0, timespec at = WallClock(), int64_t took = -1) {
-  std::string line = "sound " + std::to_string(at.tv_sec) + ".";
-  const std::string micros = std::to_string(at.tv_nsec / 1000);
-  line += std::string(6 - micros.size(), '0') + micros + " " + what;
-  if (n != 0) line += " " + std::to_string(n);
-  if (took >= 0) line += " " + std::to_string(took);
-  line += "\n";
-  std::fputs(line.c_str(), stderr);
+  // Built whole and written in one call, so that the sound thread's lines and
+  // the game's never interleave.
+  char line[160];
+  size_t used = static_cast<size_t>(std::snprintf(line, sizeof line, "sound %lld.%06ld %s",
+                                                  static_cast<long long>(at.tv_sec),
+                                                  static_cast<long>(at.tv_nsec / 1000), what));
+  if (n != 0 && used < sizeof line)
+    used += static_cast<size_t>(std::snprintf(line + used, sizeof line - used, " %d", n));
+  if (took >= 0 && used < sizeof line)
+    std::snprintf(line + used, sizeof line - used, " %lld", static_cast<long long>(took));
+  std::fprintf(stderr, "%s\n", line);
 }
 
 // One set of functions for the process: there is at most one player alive,
