@@ -470,3 +470,82 @@ thin_dark_share() {
       }
       END { if (run > 0) { runs++; thin += (run == 1) } printf "%d %d\n", runs ? 100 * thin / runs : 0, runs }'
 }
+
+# --- The walk through the pop-ups, on either way the game runs ---------------
+# xwayland.sh (the game through Xwayland) and session.sh (on Wayland itself)
+# walk the same pop-ups. WAY names the readers the walk uses: "" for the X
+# ones (popups, click_in, held, bricks_shown), wl_ for the Wayland ones
+# (wl_popups, wl_click_in, wl_held, wl_bricks_shown).
+WAY=""
+# press <key>: a key pressed into the game.
+press() { on_x xdotool key "$1"; }
+wl_press() { key "$1"; }
+# popups_but <popup>: the game's pop-ups but that one.
+popups_but() { popups | grep -vx "$1" || true; }
+wl_popups_but() { wl_popups | awk -v id="${1%% *}" '$1 != id'; }
+# focus_game: the game's window is given the focus back.
+focus_game() { sway_msg '[title="^Vorlen$"] focus' >/dev/null; }
+wl_focus_game() { sway_msg "[con_id=$WIN_CON] focus" >/dev/null; }
+
+# walk_about_box: the About box over the title screen, the pointer free
+# under it; closed with its 关闭.
+walk_about_box() {
+  click_at "${ABOUT[@]}"
+  ABOUT_BOX=""
+  wait_until 'ABOUT_BOX=$(${WAY}popups | head -n1); [ -n "$ABOUT_BOX" ]' || fail "the About box did not open"
+  free "under the About box"
+  "${WAY}click_in" "$ABOUT_BOX" 189 144
+  wait_until '[ "$(${WAY}popup_count)" -eq 0 ]' || fail "the About box did not close on 关闭"
+}
+# Clicks the Esc menu's button whose top-left corner in the menu is given in twips.
+menu_button() { "${WAY}click_in" "$MENU" $((($1 + 952) / 15)) $((($2 + 270) / 15)); }
+# walk_esc_menu: in play, the Esc menu: free under it, and under the settings
+# dialog opened from it; 取消 there, 取消 on the menu, and the pointer is
+# held again.
+walk_esc_menu() {
+  "${WAY}press" Escape
+  MENU=""
+  wait_until 'MENU=$(${WAY}popups | head -n1); [ -n "$MENU" ]' || fail "the Esc menu did not open"
+  free "under the Esc menu"
+  menu_button 315 1470 # 设置
+  SETTINGS=""
+  wait_until 'SETTINGS=$(${WAY}popups_but "$MENU" | head -n1); [ -n "$SETTINGS" ]' ||
+    fail "the settings dialog did not open over the Esc menu"
+  free "under the settings dialog over the Esc menu"
+  "${WAY}click_in" "$SETTINGS" 211 235 # 取消
+  wait_until '[ "$(${WAY}popup_count)" -eq 1 ]' || fail "the settings dialog did not close on 取消"
+  free "under the Esc menu after the settings dialog"
+  menu_button 315 2100 # 取消
+  wait_until '[ "$(${WAY}popup_count)" -eq 0 ]' || fail "the Esc menu did not close on 取消"
+  "${WAY}held" "after the Esc menu's 取消"
+}
+# walk_other_window: in play, another program's window comes up and takes
+# the focus: free; the game has the focus back: held again; and again with
+# the other program gone.
+walk_other_window() {
+  on_x xev -name vorlen-other >/dev/null 2>&1 &
+  OTHER_PID=$!
+  wait_until '[ "$(sway_msg -t get_tree -r | jq -r "[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].name")" = vorlen-other ]' ||
+    fail "the other program's window did not take the focus"
+  free "with another window in front"
+  "${WAY}focus_game"
+  "${WAY}held" "with the game in front again"
+  stop_process "$OTHER_PID"
+  OTHER_PID=""
+  "${WAY}held" "with the other program gone"
+}
+# walk_f4: F4 in play goes back to the title screen, free.
+walk_f4() {
+  "${WAY}press" F4
+  wait_until '! ${WAY}bricks_shown' || fail "bricks still on the field after F4"
+  free "after F4"
+}
+# walk_prompt_continue: the end-of-run prompt ($PROMPT) up: free under it,
+# and its 继续 starts a new run, held.
+walk_prompt_continue() {
+  free "under the end-of-run prompt"
+  "${WAY}click_in" "$PROMPT" 63 39 # 继续
+  wait_until '[ "$(${WAY}popup_count)" -eq 0 ]' || fail "the end-of-run prompt did not close on 继续"
+  wait_until "${WAY}bricks_shown" || fail "no bricks after 继续"
+  "${WAY}held" "in the run started from the end-of-run prompt"
+}

@@ -33,17 +33,12 @@ said_only_sound() {
   [ -z "$others" ] || fail "$1: the game said on standard error: $others"
 }
 
+WAY=wl_
 start_wl_game
 echo "game window at ($WIN_X, $WIN_Y), ${WIN_W}x$WIN_H, on Wayland itself"
 free "on the title screen"
 
-# The About box over the title screen; closed with its 关闭.
-click_at "${ABOUT[@]}"
-ABOUT_BOX=""
-wait_until 'ABOUT_BOX=$(wl_popups | head -n1); [ -n "$ABOUT_BOX" ]' || fail "the About box did not open"
-free "under the About box"
-wl_click_in "$ABOUT_BOX" 189 144
-wait_until '[ "$(wl_popup_count)" -eq 0 ]' || fail "the About box did not close on 关闭"
+walk_about_box
 
 # 开始游戏: a run starts and the pointer is held in the band, below the
 # paddle and inside the window.
@@ -62,43 +57,11 @@ wl_held "in play"
 wait_until 'pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2)); pointer move 0 0; wl_paddle_at 30 && ! wl_paddle_at 370' ||
   fail "the paddle does not follow the pointer to the band's left end after the start blink"
 
-# The Esc menu: free under it, and under the settings dialog opened from it;
-# 取消 there, 取消 on the menu, and the pointer is held again.
-key Escape
-MENU=""
-wait_until 'MENU=$(wl_popups | head -n1); [ -n "$MENU" ]' || fail "the Esc menu did not open"
-free "under the Esc menu"
-# Clicks the menu button whose top-left corner in the menu is given in twips.
-menu_button() { wl_click_in "$MENU" $((($1 + 952) / 15)) $((($2 + 270) / 15)); }
-menu_button 315 1470 # 设置
-SETTINGS=""
-wait_until 'SETTINGS=$(wl_popups | awk -v menu="${MENU%% *}" "\$1 != menu" | head -n1); [ -n "$SETTINGS" ]' ||
-  fail "the settings dialog did not open over the Esc menu"
-free "under the settings dialog over the Esc menu"
-wl_click_in "$SETTINGS" 211 235 # 取消
-wait_until '[ "$(wl_popup_count)" -eq 1 ]' || fail "the settings dialog did not close on 取消"
-free "under the Esc menu after the settings dialog"
-menu_button 315 2100 # 取消
-wait_until '[ "$(wl_popup_count)" -eq 0 ]' || fail "the Esc menu did not close on 取消"
-wl_held "after the Esc menu's 取消"
+walk_esc_menu
 
-# Another program's window comes up and takes the focus: free; the game has
-# the focus back: held again; and again with the other program gone.
-on_x xev -name vorlen-other >/dev/null 2>&1 &
-OTHER_PID=$!
-wait_until '[ "$(sway_msg -t get_tree -r | jq -r "[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].name")" = vorlen-other ]' ||
-  fail "the other program's window did not take the focus"
-free "with another window in front"
-sway_msg "[con_id=$WIN_CON] focus" >/dev/null
-wl_held "with the game in front again"
-stop_process "$OTHER_PID"
-OTHER_PID=""
-wl_held "with the other program gone"
+walk_other_window
 
-# F4: back to the title screen, free.
-key F4
-wait_until '! wl_bricks_shown' || fail "bricks still on the field after F4"
-free "after F4"
+walk_f4
 
 # A second run: after the start blink, a click with the pointer at the
 # band's right end (sent to the screen's top-right corner) launches the ball.
@@ -146,11 +109,7 @@ started=$(now_ms)
 end_of_run
 echo "the run was lost in $((($(now_ms) - started) / 1000)) s; the pointer was seen brought to the band's middle $CENTRED times"
 [ "$CENTRED" -gt 0 ] || fail "no ball handed back brought the pointer to the band's middle ($BAND_MIDDLE, $BAND_ROW)"
-free "under the end-of-run prompt"
-wl_click_in "$PROMPT" 63 39 # 继续
-wait_until '[ "$(wl_popup_count)" -eq 0 ]' || fail "the end-of-run prompt did not close on 继续"
-wait_until wl_bricks_shown || fail "no bricks after 继续"
-wl_held "in the run started from the end-of-run prompt"
+walk_prompt_continue
 
 sway_msg "[con_id=$WIN_CON] kill" >/dev/null
 wait_exit "closing the window"
