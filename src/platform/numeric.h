@@ -19,14 +19,6 @@ double RoundHalfEven(double x);
 int16_t RoundToInt16(double x);
 int32_t RoundToInt32(double x);
 
-// The numeric value at the start of a text: blanks, tabs and line feeds are
-// skipped anywhere, then an optional sign, digits, a decimal point and an
-// exponent are read as far as they go. A text that starts with no number is 0.
-double LeadingNumber(std::string_view text);
-
-// A whole number as text, with a leading blank when it is not negative (" 5", "-5").
-std::string FormatNumber(long long value);
-
 // Whole text converted to a 16-bit integer: blanks around it are ignored, a
 // fraction is rounded half to even. Empty text, text that is not a number and
 // numbers outside -32768..32767 give nothing.

@@ -155,24 +155,6 @@ TEST_F(BoundariesTest, TheDialogPresetsSettingsAtAndBeyondTheEndsOfTheirRanges) 
   }
 }
 
-// A number's exponent is written with e, E, d or D; any other letter ends the
-// number, as a sign after its digits does.
-TEST(NumericBoundaries, TheExponentLettersAndNothingElse) {
-  struct Case {
-    const char* text;
-    double value;
-  } cases[] = {{"1.5e2", 150}, {"1.5E2", 150}, {"1.5d2", 150}, {"1.5D2", 150},
-               {"1.5f2", 1.5}, {"1.5+2", 1.5}, {"1.5-2", 1.5}, {"1.5.2", 1.5}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
-}
-
-// A number without a leading blank is negative, from -1 down.
-TEST(NumericBoundaries, OnlyANegativeNumberGoesWithoutTheLeadingBlank) {
-  EXPECT_EQ(FormatNumber(-1), "-1");
-  EXPECT_EQ(FormatNumber(0), " 0");
-  EXPECT_EQ(FormatNumber(1), " 1");
-}
-
 // A timer late by exactly one interval ticks once and is next due a whole
 // interval on, as one later still is: no tick is owed for the one it missed.
 TEST(SchedulerBoundaries, ATickLateByExactlyOneIntervalOwesNoOther) {

@@ -224,20 +224,6 @@ TEST(DroppedChecksTest, TheSceneKeptFromFrameToFrameShowsWhatAFreshOneShows) {
   EXPECT_TRUE(kept.bricks.empty());
 }
 
-// A leading number skips each of the three blanks wherever it stands (a tab
-// or a line feed read as a character would end the number there), and takes
-// an exponent straight after the whole digits, with no point between, and
-// with its sign.
-TEST(DroppedChecksTest, ALeadingNumberSkipsEveryBlankAndTakesAnExponentWithoutAPoint) {
-  const struct {
-    const char* text;
-    double value;
-  } cases[] = {{"\t-1\t2", -12}, {"\n3\n.\n5", 3.5}, {"1 \t\n2e\t1", 120},
-               {"1d2", 100},     {"2D1x", 20},       {"3e", 3},
-               {"5e-1", 0.5},    {"5d+1", 50},       {"5e+-1", 5}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
-}
-
 // A setting's number has blanks and tabs around it trimmed, may carry a sign
 // and an E exponent, and is refused when anything follows it or it lies
 // below the least 16-bit number.

@@ -22,18 +22,6 @@ TEST(Numeric, RoundingHelpers) {
   EXPECT_EQ(RoundToInt32(100001.5), 100002);
 }
 
-TEST(Numeric, ValAndStr) {
-  struct Case {
-    const char* text;
-    double value;
-  } cases[] = {{"09", 9}, {" 12abc", 12}, {"1 2", 12},  {"-3.5x", -3.5}, {"abc", 0},
-               {"", 0},   {".5", 0.5},    {"1e2", 100}, {"59", 59},      {"+7", 7}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
-  EXPECT_EQ(FormatNumber(5), " 5");
-  EXPECT_EQ(FormatNumber(0), " 0");
-  EXPECT_EQ(FormatNumber(-5), "-5");
-}
-
 TEST(Numeric, ParseInteger16) {
   struct Case {
     const char* text;
