@@ -775,8 +775,9 @@ void OverTimeScript(TracedGame& t, bool ballLost) {
     const char* sequence = ballLost ? "ball lost" : "level passed";
     t.Comment(std::string("the run clock runs out while the ") + sequence + " sequence runs");
     if (!ballLost) {
-      t.Comment("level 1 played down to its last brick, a ball lost; it rests on the paddle");
-      t.Comment("until the launch that breaks the last brick in the two seconds before 60:00");
+      t.Comment("level 1 played down to its last brick, the power-ups let pass, then a ball");
+      t.Comment("lost; it rests on the paddle until the launch that breaks the last brick in");
+      t.Comment("the two seconds before 60:00");
     }
     t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
     t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
