@@ -169,11 +169,43 @@ class RandomOf final : public Random {
   Random& random_;
 };
 
+// The seeded draws, but for the drops a script chooses. A reseed while the
+// ball flies is a brick breaking (the launch reseeds with the ball still at
+// rest), and the draw after it decides whether and which power-up falls
+// (powerups/power_ups.cpp): the value chosen for the next drop is given there
+// once, and the value chosen for every other drop, if any, after that.
+class ChosenDrops final : public Random {
+ public:
+  ChosenDrops(Random& random, std::function<bool()> ballFlies)
+      : random_(random), ballFlies_(std::move(ballFlies)) {}
+  void ChooseNext(double value) { next_ = value; }
+  void ChooseOthers(double value) { others_ = value; }
+  double Draw() override {
+    const bool forDrop = forDrop_;
+    forDrop_ = false;
+    if (forDrop && next_) {
+      const double value = *next_;
+      next_.reset();
+      return value;
+    }
+    return forDrop && others_ ? *others_ : random_.Draw();
+  }
+  void Reseed() override {
+    random_.Reseed();
+    forDrop_ = (next_ || others_) && ballFlies_();
+  }
+
+ private:
+  Random& random_;
+  std::function<bool()> ballFlies_;
+  std::optional<double> next_, others_;
+  bool forDrop_ = false;
+};
+
 // A game on the virtual clock whose every visible change lands in a trace.
-// Its runs are recorded as the script plays them; given the recordings of
-// such a play, the same script plays again with the player's inputs taken
-// from them instead (the changes the script makes to the game itself, which
-// no player could make, it makes again).
+// Its runs are recorded as the script plays them, the draws they took among
+// them; given the recordings of such a play, the same script plays again with
+// the player's inputs and the draws taken from them instead.
 class TracedGame {
  public:
   explicit TracedGame(uint64_t seed, const std::vector<Recording>* replayed = nullptr)
@@ -218,7 +250,8 @@ class TracedGame {
     for (const PlayerInput& input : inputs) Input(input);
     Observe();
   }
-  // A change the script makes to the game itself, which no input makes.
+  // A change the script makes to the game itself before a run starts (the
+  // settings in force at a run's start are in its recording).
   void Do(const std::string& what, const std::function<void(Game&)>& action) {
     trace_.Line("player " + what);
     action(game_);
@@ -266,6 +299,33 @@ class TracedGame {
   std::function<float()> AvoidBall() {
     return [this] { return BallCentre() < kFormWidth / 2 ? kFormWidth : 0.0f; };
   }
+  // Follows the ball, and goes under the falling power-up in the last steps
+  // of its fall, where the paddle catches it.
+  std::function<float()> CatchPowerUp() {
+    return [this] { return PowerUpNearPaddle() ? PowerUpCentre() : BallCentre(); };
+  }
+  // Follows the ball, but keeps the paddle clear of a falling power-up in the
+  // last steps of its fall: beside it on the ball's side, or on the other side
+  // where the field ends first.
+  std::function<float()> MissPowerUp() {
+    return [this] {
+      const float ball = BallCentre();
+      if (!PowerUpNearPaddle()) return ball;
+      const float half = Probe(game_).paddle().Sprite().size.width / 2;
+      const float clear = half + 100;
+      const float centre = PowerUpCentre();
+      if (std::fabs(ball - centre) > clear) return ball;
+      const bool rightFits = centre + clear <= kFormWidth - half;
+      const bool leftFits = centre - clear >= half;
+      return (ball >= centre ? rightFits : !leftFits) ? centre + clear : centre - clear;
+    };
+  }
+
+  // The next brick the ball breaks lets a power-up of `kind` fall: the drop's
+  // draw d gives 1 + floor(50 d), and 1..6 are the kinds (13..50 drop nothing).
+  void ChooseNextDrop(int kind) { chosenDrops_.ChooseNext((kind - 0.5) / 50); }
+  // The bricks broken after it let none fall, until the next is chosen.
+  void NoOtherDrops() { chosenDrops_.ChooseOthers(0.99); }
 
   // Closes the main window and writes what was saved.
   std::string Finish() {
@@ -282,6 +342,16 @@ class TracedGame {
   }
 
  private:
+  float PowerUpCentre() const {
+    return Probe(game_).powerUps().Falling().place.x + kPowerUpSize / 2;
+  }
+  // A power-up is falling, its bottom within four steps of the paddle's top.
+  bool PowerUpNearPaddle() const {
+    const FallingPowerUp& falling = Probe(game_).powerUps().Falling();
+    return falling.shown &&
+           falling.place.y + kPowerUpSize >= Probe(game_).paddle().Sprite().place.y - 4 * 70;
+  }
+
   // Recording: the input goes through the recorder. Playing again: while a
   // recorded run is on, the recording's input at this moment instead; else
   // the input itself, with the next run's draws ready for the run it may start.
@@ -485,7 +555,8 @@ class TracedGame {
   TraceText trace_{scheduler_};
   TempFolder folder_;
   SeededRandom seeded_;
-  RecordingRandom recordingRandom_{std::make_unique<RandomOf>(seeded_)};
+  ChosenDrops chosenDrops_{seeded_, [this] { return Probe(game_).ballTimer().Enabled(); }};
+  RecordingRandom recordingRandom_{std::make_unique<RandomOf>(chosenDrops_)};
   ReplayRandom replayRandom_;
   DesignMeasurer measurer_;
   TracedCursor cursor_;
@@ -673,31 +744,66 @@ void RoundTripsScript(TracedGame& t) {
   t.Idle(3000);
 }
 
+// The level-passed run: the moment and the place of the launch that breaks
+// the last brick of level 1 in the two seconds before the clock shows 60:00
+// (3 602 000 ms). Found once by launching after the same play from the
+// paddle's places 700 to 2 300: from nearly all of them the ball goes
+// straight to the last brick, 440 to 470 ms after the launch. From 1 500 it
+// breaks 450 ms after it, at 3 600 300 ms, so that "GAME  PASS" shows a second
+// later and the clock runs out 0.7 s after that, no two on the same tick.
+constexpr int64_t kLastLaunchAt = 3'599'850;
+constexpr float kLastLaunchPlace = 1500;
+
+// Level 1 played down to its last brick, the power-ups let fall past the
+// paddle, and then a ball lost, so that it rests on the paddle.
+void PlayToTheLastBrick(TracedGame& t) {
+  const BrickField& bricks = Probe(t.game()).bricks();
+  ASSERT_TRUE(t.Play(
+      30 * 60 * 1000, [&] { return bricks.ToClear() - bricks.Cleared() == 1; }, t.MissPowerUp()));
+  const int16_t lives = t.s().lives;
+  ASSERT_TRUE(t.Play(
+      60'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
+  ASSERT_EQ(bricks.ToClear() - bricks.Cleared(), 1);
+  for (int step = 0; !(t.ControlIsOurs() && !t.s().ballLaunched); ++step) {
+    ASSERT_LT(step, 1000);
+    t.Wait(10);
+  }
+}
+
 void OverTimeScript(TracedGame& t, bool ballLost) {
   {
     const char* sequence = ballLost ? "ball lost" : "level passed";
     t.Comment(std::string("the run clock runs out while the ") + sequence + " sequence runs");
+    if (!ballLost) {
+      t.Comment("level 1 played down to its last brick, the power-ups let pass, then a ball");
+      t.Comment("lost; it rests on the paddle until the launch that breaks the last brick in");
+      t.Comment("the two seconds before 60:00");
+    }
     t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
     t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
     t.Wait(2000);
-    t.MouseTo(5500);
-    // The ball rests on the paddle while the clock runs to its last seconds.
-    t.Idle(60 * 60 * 1000 - 2000 - 12'000);
-    // The clock shows 60:00 at 3 602 000 ms: the ball is lost, or the last
-    // brick broken, within the two seconds before.
-    t.Idle(12'000 - 2000);
-    ASSERT_EQ(Probe(t.game()).clock().Text(), "59:56");
-    t.Wait(ballLost ? 2000 : 1000);
     if (ballLost) {
+      t.MouseTo(5500);
+      // The ball rests on the paddle while the clock runs to its last seconds.
+      t.Idle(60 * 60 * 1000 - 2000 - 12'000);
+      // The clock shows 60:00 at 3 602 000 ms: the ball is lost within the
+      // two seconds before.
+      t.Idle(12'000 - 2000);
+      ASSERT_EQ(Probe(t.game()).clock().Text(), "59:56");
+      t.Wait(2000);
       const int16_t lives = t.s().lives;
       ASSERT_TRUE(t.Play(
           10'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
     } else {
-      t.Do("is one brick from the end of the level", [](Game& g) {
-        Probe(g).bricks().SetToClear(static_cast<int16_t>(Probe(g).bricks().Cleared() + 1));
-      });
+      PlayToTheLastBrick(t);
+      if (::testing::Test::HasFatalFailure()) return;
+      t.MouseTo(kLastLaunchPlace);
+      // The ball rests on the paddle while the clock runs to its last seconds.
+      t.Idle(kLastLaunchAt - t.Now());
+      t.Click();
       ASSERT_TRUE(t.Play(
           10'000, [&] { return t.s().phase.Now() == Phase::kLevelPassed; }, t.FollowBall()));
+      ASSERT_GE(t.Now(), 3'600'000);  // within the two seconds before 60:00
     }
     ASSERT_TRUE(InSequence(t.s().phase.Now()));
     ASSERT_NE(t.s().phase.Now(), Phase::kOverTime);
@@ -708,47 +814,38 @@ void OverTimeScript(TracedGame& t, bool ballLost) {
 }
 
 void PowerUpsScript(TracedGame& t) {
-  t.Comment("each of the six power-ups let fall while the ball rests on the paddle: caught,");
-  t.Comment("then missed; then a few seconds of play");
+  t.Comment("each of the six power-ups falls from a brick the ball breaks, caught with the");
+  t.Comment("paddle steered under it, then missed; the ball flies on, and is launched again");
+  t.Comment("whenever it rests. The drops' draws are chosen: these twelve fall, no others");
   t.Do("turns sound on", [](Game& g) { Probe(g).settings().soundEffect = 1; });
   t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
   t.Wait(2000);
+  t.NoOtherDrops();
+  const FallingPowerUp& powerUp = Probe(t.game()).powerUps().Falling();
   for (int kind = 1; kind <= 6; ++kind) {
     for (bool catchIt : {true, false}) {
-      const Sprite& paddle = Probe(t.game()).paddle().Sprite();
-      const FallingPowerUp& powerUp = Probe(t.game()).powerUps().Falling();
-      const float middle = paddle.place.x + paddle.size.width / 2;
-      const float x = catchIt ? middle : (middle < kFormWidth / 2 ? 9500.0f : 1200.0f);
-      t.Do("sees power-up " + std::to_string(kind) + " fall from the bricks",
-           [&](Game& g) { Probe(g).DropPowerUp(kind, x - 240, 4000); });
-      // The paddle waits under it, or stands where it is.
-      for (int step = 0; powerUp.shown; ++step) {
-        ASSERT_LT(step, 2000);
-        if (catchIt) t.MouseTo(powerUp.place.x + 240);
-        t.Wait(10);
-      }
-      // Until the player has the ball again on the paddle, the effect showing.
-      t.Wait(500);
-      for (int step = 0; !(t.ControlIsOurs() && !t.s().ballLaunched); ++step) {
-        ASSERT_LT(step, 2000);
-        t.Wait(10);
-      }
-      t.Wait(3000);
+      SCOPED_TRACE("power-up " + std::to_string(kind) + (catchIt ? " caught" : " missed"));
+      t.ChooseNextDrop(kind);
+      ASSERT_TRUE(t.Play(
+          60'000, [&] { return powerUp.shown; }, t.FollowBall()));
+      ASSERT_EQ(powerUp.kind, kind);
+      ASSERT_TRUE(t.Play(
+          5000, [&] { return !powerUp.shown; }, catchIt ? t.CatchPowerUp() : t.MissPowerUp()));
+      // Caught at the paddle's top, or gone past the floor.
+      ASSERT_EQ(powerUp.place.y < kFormHeight, catchIt) << powerUp.place.y;
+      t.Play(
+          3000, [] { return false; }, t.FollowBall());
     }
   }
-  t.Play(
-      5000, [] { return false; }, t.FollowBall());
 }
 
 // Plays the script with its runs recorded: the trace is the golden one, and
-// each run, checked from its recording alone, matches it, but for the runs in
-// which the script changes the game itself (`changedRuns`), where the check
-// must see the first checkpoint after the change differ. Then plays the script
-// again with the player's inputs and the draws taken from the recordings: the
-// trace is the golden one again, byte for byte, and every checkpoint matches.
+// each run, checked from its recording alone, matches it. Then plays the
+// script again with the player's inputs and the draws taken from the
+// recordings: the trace is the golden one again, byte for byte, and every
+// checkpoint matches.
 void ExpectGoldenRecorded(const std::string& name, uint64_t seed,
-                          const std::function<void(TracedGame&)>& script,
-                          std::vector<size_t> changedRuns = {}) {
+                          const std::function<void(TracedGame&)>& script) {
   std::vector<Recording> recordings;
   {
     TracedGame t(seed);
@@ -763,19 +860,12 @@ void ExpectGoldenRecorded(const std::string& name, uint64_t seed,
       std::string why;
       ASSERT_TRUE(ParseRecording(shelf.runs[i], recording, why)) << why;
       const CheckReport report = CheckRecording(recording);
-      const bool changed =
-          std::find(changedRuns.begin(), changedRuns.end(), i) != changedRuns.end();
-      if (changed) {
-        EXPECT_TRUE(report.difference) << "a run the script changed checks clean";
-        continue;
-      }
       EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
                                       << CheckpointText(report.difference->second);
       EXPECT_EQ(report.result, shelf.results[i]);
       EXPECT_TRUE(report.resultMatches);
       EXPECT_EQ(report.checkpoints, static_cast<int>(recording.checkpoints.size()));
     }
-    // The changed runs are played again too: the script makes its change again.
     recordings.clear();
     for (const std::string& run : shelf.runs) {
       Recording recording;
@@ -813,14 +903,12 @@ TEST(GoldenTraceTest, PauseMenuSettingsAndTitleRoundTrips) {
 
 TEST(GoldenTraceTest, OverTimeInsideTheBallLostAndLevelPassedSequences) {
   ExpectGoldenRecorded("over_time_ball_lost", 31, [](TracedGame& t) { OverTimeScript(t, true); });
-  // The script leaves one brick to break, which no player's input does.
   ExpectGoldenRecorded("over_time_level_passed", 31,
-                       [](TracedGame& t) { OverTimeScript(t, false); }, {0});
+                       [](TracedGame& t) { OverTimeScript(t, false); });
 }
 
 TEST(GoldenTraceTest, EveryPowerUpCaughtAndMissed) {
-  // The script lets the power-ups fall, which no player's input does.
-  ExpectGoldenRecorded("power_ups", 11, PowerUpsScript, {0});
+  ExpectGoldenRecorded("power_ups", 11, PowerUpsScript);
 }
 
 }  // namespace
