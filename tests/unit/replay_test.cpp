@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_rig.h"
 #include "common/replay_inputs.h"
 #include "core/replay_folder.h"
 #include "core/replay_text.h"
@@ -229,6 +230,36 @@ TEST(ShortRunTest, RecordingReadsAsAPersonWouldAndChecksClean) {
   const CheckReport report = CheckRecording(r);
   EXPECT_FALSE(report.difference);
   EXPECT_EQ(report.checkpoints, 7);
+}
+
+// A run recorded by an earlier build of the game (F2, a launch, F4 after 15
+// s) checks clean, each of its checkpoints alike: the hash of what the player
+// sees is the same from build to build, so that a player's recordings stay
+// checkable. Any piece of the scene left out of the hash, or taken in
+// another way, shows here.
+TEST(StoredRecordingTest, ARunRecordedByAnEarlierBuildChecksClean) {
+  const std::string text = ReadFile(std::string(VORLEN_GOLDEN_DIR) + "/f2_run.vorlen-replay");
+  Recording r;
+  std::string why;
+  ASSERT_TRUE(ParseRecording(text, r, why)) << why;
+  const CheckReport report = CheckRecording(r);
+  EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
+                                  << CheckpointText(report.difference->second);
+  EXPECT_EQ(report.checkpoints, 15);
+  EXPECT_TRUE(report.resultMatches);
+  EXPECT_EQ(report.result.score, 10);
+}
+
+// The hash of what the player sees, pinned as every build takes it: on the
+// title screen (the status bar's panels empty but the first) and in play
+// after the start blink. A change to how the scene is hashed would leave
+// every recording made before it unable to check clean.
+TEST(StoredRecordingTest, TheTitleScreenAndLevelOneHashAsInEveryBuild) {
+  testing::TestRig rig;
+  rig.game.StartUp();
+  EXPECT_EQ(SeenHash(rig.game), 0xc3839754e11ab872ull) << std::hex << SeenHash(rig.game);
+  rig.StartAndWaitOutTheBlink();
+  EXPECT_EQ(SeenHash(rig.game), 0xc3ec9768b4837589ull) << std::hex << SeenHash(rig.game);
 }
 
 struct BadText {
