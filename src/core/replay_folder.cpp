@@ -76,8 +76,9 @@ void ReplayFolder::Begin(const std::string& header) {
   const std::string stamp = stamp_();
   // Two runs started in one second get a number after the first.
   for (int n = 1; n < 100 && fd_ < 0; ++n) {
-    const std::string name =
-        kPrefix + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + kExtension;
+    std::string name = kPrefix + stamp;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    name += kExtension;
     path_ = folder_ / name;
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd_ < 0 && errno != EEXIST) break;
