@@ -33,14 +33,18 @@ for _ in 1 2 3; do
   wait_until '[ "$(status_print)" != "$before" ]' 20 || fail "the status bar did not change in play"
   before=$(status_print)
 done
-# F3 pauses in play; in the two seconds after a ball is lost it does nothing:
-# then it is pressed again.
+# F3 pauses in play, and GAME  PAUSE shows in red; in the two seconds after
+# a ball is lost it does nothing: then it is pressed again. (A status bar
+# that merely stands still is no proof of the pause: a game starved of the
+# processor under load may not draw for seconds, and then the run would go on
+# past the picture taken of it.)
 paused=""
 for _ in 1 2 3 4 5; do
   press F3
-  wait_until status_still 6 && paused=1 && break
+  wait_until '[ "$(red_pixels)" -gt 50 ]' 5 && paused=1 && break
 done
-[ -n "$paused" ] || fail "the status bar does not stand still in the pause"
+[ -n "$paused" ] || fail "GAME  PAUSE does not show after F3"
+wait_until status_still 15 || fail "the status bar does not stand still in the pause"
 played=$(status_print)
 import -window "$WIN" -crop "${WIN_W}x20+0+$((WIN_H - 20))" "$WORK/played.png" 2>/dev/null || true
 kill -TERM "$GAME_PID"
