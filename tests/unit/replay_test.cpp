@@ -9,8 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <new>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -207,7 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"draw", "\n4500 draw [^\n]*\n", "\n4500 draw 0x1p-2\n", 5000},
         // The launch (and its draws) a fifth of a second later.
         Change{"moment", "\n4500 launch\n4500 draw (\\S+)\n4500 draw (\\S+)\n",
-               "\n4700 launch\n4700 draw $1\n4700 draw $2\n", 5000}),
+               "\n4700 launch\n4700 draw $1\n4700 draw $2\n", 5000},
+        // The look at 12 s left out: the run played looks there once more than
+        // the recording, whose end line says it lasted that long.
+        Change{"check_left_out", "\n12000 check [^\n]*\n", "\n", 12000},
+        // The look at 5 s written twice: the look at 6 s meets the copy, and
+        // the recording's last look is one the run played never comes to.
+        Change{"check_twice", "\n(5000 check [^\n]*)\n", "\n$1\n$1\n", 5000}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 TEST(ShortRunTest, RecordingReadsAsAPersonWouldAndChecksClean) {
@@ -230,6 +240,282 @@ TEST(ShortRunTest, RecordingReadsAsAPersonWouldAndChecksClean) {
   const CheckReport report = CheckRecording(r);
   EXPECT_FALSE(report.difference);
   EXPECT_EQ(report.checkpoints, 7);
+  EXPECT_TRUE(report.resultMatches) << "a file cut short names no end to compare with";
+}
+
+// An end line that names an end the run did not come to (F4 left it) does
+// not match: the game's own ends are the ones the run played shows.
+TEST(ShortRunTest, AnEndLineNamingAnEndTheRunDidNotComeToDoesNotMatch) {
+  const std::string text = ShortRun();
+  for (const char* words : {"game-over", "victory", "over-time"}) {
+    SCOPED_TRACE(words);
+    const std::string changed =
+        std::regex_replace(text, std::regex(" end left "), std::string(" end ") + words + " ");
+    ASSERT_NE(changed, text);
+    Recording r;
+    std::string why;
+    ASSERT_TRUE(ParseRecording(changed, r, why)) << why;
+    const CheckReport report = CheckRecording(r);
+    EXPECT_FALSE(report.difference);
+    EXPECT_FALSE(report.resultMatches);
+    EXPECT_EQ(report.result.end, RunEnd::kClosed);
+  }
+}
+
+// Where a recording's run ends: at its end line, or, in a file cut short, at
+// its last input or look, whichever is later.
+TEST(RunReplayTest, EndsAtTheEndLineOrAtTheLastLineOfAFileCutShort) {
+  const struct {
+    const char* name;
+    std::optional<int64_t> endMs;
+    std::vector<int64_t> inputs, checks;
+    int64_t ends;
+  } cases[] = {
+      {"ended", 12'500, {0, 4500, 12'500}, {1000, 12'000}, 12'500},
+      {"cut_after_an_input", std::nullopt, {0, 2500, 4500}, {1000, 4000}, 4500},
+      {"cut_after_a_look", std::nullopt, {0, 2500}, {1000, 4000}, 4000},
+      {"cut_with_looks_only", std::nullopt, {}, {1000, 2000}, 2000},
+      {"cut_before_anything", std::nullopt, {}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recording r;
+    r.endMs = c.endMs;
+    for (int64_t ms : c.inputs)
+      r.events.push_back(ReplayEvent{ms, ReplayEvent::Kind::kInput, 0, {}});
+    for (int64_t ms : c.checks) r.checkpoints.push_back(Checkpoint{ms, 0, 1, 0, 5, "00:00"});
+    testing::TestRig rig;
+    rig.game.StartUp();
+    ReplayRandom random;
+    RunReplay replay(rig.game, rig.scheduler, random, r, RunReplay::Start::kStarted);
+    EXPECT_EQ(replay.EndMs(), c.ends);
+  }
+}
+
+// A game for playing recordings on, as CheckRecording's is.
+struct ReplayingGame {
+  ReplayingGame()
+      : game(Services{scheduler, random, measurer, cursor, sound, windows, folder.Path()}) {
+    game.StartUp();
+  }
+  TempFolder folder;
+  DesignMeasurer measurer;
+  NullCursor cursor;
+  NullSound sound;
+  NullWindows windows;
+  Scheduler scheduler;
+  ReplayRandom random;
+  Game game;
+};
+
+// The recordings played as the window plays them: the clock moved on in
+// steps, the inputs at each step's end with it; and as the scripted checks
+// play them: a millisecond at a time, the inputs of each moment handed over
+// one at a time. Either way the run is the one recorded, and the replay's
+// clock stands where it was moved to.
+TEST(RunReplayTest, PlayedInStepsARecordingChecksAsWhenPlayedAtOnce) {
+  RecordedGame g(1);
+  PlayAtRandom(g, 1, 60'000, [] { return int64_t{0}; });
+  const std::vector<Recording> runs = g.Runs();
+  ASSERT_GE(runs.size(), 2u);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("run " + std::to_string(i + 1));
+    // A copy, whose lists hold no room past their ends: a read past one shows
+    // under the sanitizers.
+    const Recording recording = runs[i];
+    const CheckReport whole = CheckRecording(recording);
+    ASSERT_FALSE(whole.difference);
+    const auto inputs =
+        std::count_if(recording.events.begin(), recording.events.end(),
+                      [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::kInput; });
+    {
+      SCOPED_TRACE("in steps of 250 ms");
+      ReplayingGame p;
+      RunReplay replay(p.game, p.scheduler, p.random, recording);
+      for (int64_t t = 250; !replay.Done(); t += 250) {
+        replay.AdvanceTo(t);
+        ASSERT_EQ(replay.Now(), std::min(t, replay.EndMs()));
+      }
+      EXPECT_FALSE(replay.FirstDifference());
+      EXPECT_EQ(replay.CheckpointsCompared(), whole.checkpoints);
+      EXPECT_EQ(replay.Result(), whole.result);
+    }
+    {
+      SCOPED_TRACE("a millisecond at a time, the inputs one by one");
+      ReplayingGame p;
+      RunReplay replay(p.game, p.scheduler, p.random, recording);
+      int given = 0;
+      for (int64_t t = 1; t <= replay.EndMs() + 5; ++t) {
+        replay.AdvanceTo(t, false);
+        while (replay.NextInputNow()) ++given;
+        ASSERT_EQ(replay.Now(), std::min(t, replay.EndMs()));
+      }
+      EXPECT_EQ(given, inputs);
+      EXPECT_FALSE(replay.FirstDifference());
+      EXPECT_EQ(replay.CheckpointsCompared(), whole.checkpoints);
+      EXPECT_EQ(replay.Result(), whole.result);
+    }
+  }
+}
+
+// The inputs of one moment handed over one at a time: a batch of late ticks
+// recorded at that moment is run first, and one recorded later waits for its
+// own moment.
+TEST(RunReplayTest, GivesEachMomentsInputsAndLeavesLaterLateTicksForLater) {
+  testing::TestRig rig;
+  rig.game.StartUp();
+  rig.StartAndWaitOutTheBlink();
+  Recording r;
+  const auto late = [](int64_t ms, int64_t due) {
+    return ReplayEvent{ms, ReplayEvent::Kind::kLateTicks, due, {}};
+  };
+  const auto key = [](int64_t ms) {
+    return ReplayEvent{ms, ReplayEvent::Kind::kInput, 0, KeyIn(GameKey::kF3)};
+  };
+  r.events = {late(500, 480), key(500), late(900, 890), key(900), key(900)};
+  r.endMs = 1000;
+  ReplayRandom random;
+  RunReplay replay(rig.game, rig.scheduler, random, r, RunReplay::Start::kStarted);
+  const struct {
+    int64_t ms;
+    int inputs;
+    Phase after;
+  } moments[] = {{400, 0, Phase::kPlay},
+                 {500, 1, Phase::kPause},
+                 {700, 0, Phase::kPause},
+                 {900, 2, Phase::kPause},
+                 {1000, 0, Phase::kPause}};
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.ms);
+    replay.AdvanceTo(m.ms, false);
+    int given = 0;
+    while (replay.NextInputNow()) ++given;
+    EXPECT_EQ(given, m.inputs);
+    EXPECT_EQ(replay.Now(), m.ms);
+    EXPECT_EQ(rig.game.CurrentPhase(), m.after);
+  }
+}
+
+// ---- How runs end ----
+
+// Loses every ball of the run: a launch whenever one rests on the paddle, the
+// paddle kept on the far side from it. Returns at the end-of-run prompt.
+void PlayToTheEndPrompt(RecordedGame& g) {
+  const auto onTime = [] { return int64_t{0}; };
+  const int64_t giveUp = g.scheduler.Now() + 600'000;
+  for (int64_t now = g.scheduler.Now(); !g.game.EndPromptOpen();) {
+    ASSERT_LT(now, giveUp) << "no game over";
+    now += 20;
+    g.RunTo(now, onTime);
+    if (g.game.CurrentPhase() != Phase::kPlay) continue;
+    g.In(PointerIn(Probe(g.game).ball().Sprite().place.x < 5000 ? 10'000.0f : 500.0f));
+    if (!g.game.State().ballLaunched) g.In(LaunchIn());
+  }
+}
+
+struct Ending {
+  const char* name;
+  void (*play)(RecordedGame&);  // from the title screen
+  RunEnd end;
+  size_t runs;  // begun, the last one on when more than one
+};
+
+class RunEndTest : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(RunEndTest, TheRunIsRecordedWithItsEndAndChecksClean) {
+  const Ending& c = GetParam();
+  RecordedGame g(8);
+  g.In(ButtonIn(TitleButton::kStart));
+  c.play(g);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(g.shelf.runs.size(), c.runs);
+  EXPECT_EQ(g.recorder.RunOn(), c.runs > 1);
+  ASSERT_EQ(g.shelf.results.size(), 1u);
+  EXPECT_EQ(g.shelf.results[0].end, c.end);
+  EXPECT_NE(g.shelf.runs[0].find(std::string(" end ") + RunEndWords(c.end) + " level 1 "),
+            std::string::npos);
+  const CheckReport report = CheckRecording(g.Runs()[0]);
+  EXPECT_FALSE(report.difference);
+  EXPECT_TRUE(report.resultMatches);
+  EXPECT_EQ(report.result, g.shelf.results[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RunEndTest,
+                         ::testing::Values(
+                             // "继续" in the prompt after the game over starts the next run.
+                             Ending{"game_over_then_continue",
+                                    [](RecordedGame& g) {
+                                      PlayToTheEndPrompt(g);
+                                      g.In(PromptIn(EndPromptChoice::kContinue));
+                                    },
+                                    RunEnd::kGameOver, 2},
+                             Ending{"game_over_then_return",
+                                    [](RecordedGame& g) {
+                                      PlayToTheEndPrompt(g);
+                                      g.In(PromptIn(EndPromptChoice::kReturn));
+                                    },
+                                    RunEnd::kGameOver, 1},
+                             // "重新开始" in the game menu ends the run and starts the next.
+                             Ending{"restart_from_the_menu",
+                                    [](RecordedGame& g) {
+                                      g.RunTo(3000, [] { return int64_t{0}; });
+                                      g.In(KeyIn(GameKey::kEscape));
+                                      g.In(MenuIn(EscMenuChoice::kRestart));
+                                    },
+                                    RunEnd::kRestart, 2}),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The window closed in the middle of a run: the run is recorded as it stood
+// then, a ball lost since the last look at it counted.
+TEST(RunEndTest, AWindowClosedMidRunRecordsTheRunAsItStoodThen) {
+  RecordedGame g(8);
+  const auto onTime = [] { return int64_t{0}; };
+  g.In(ButtonIn(TitleButton::kStart));
+  g.RunTo(2500, onTime);
+  g.In(LaunchIn());
+  // Only the pointer from here (which makes the recorder look at nothing).
+  for (int64_t now = 2500; g.game.CurrentPhase() == Phase::kPlay;) {
+    ASSERT_LT(now, 60'000) << "the ball is never lost";
+    now += 10;
+    g.RunTo(now, onTime);
+    g.In(PointerIn(Probe(g.game).ball().Sprite().place.x < 5000 ? 10'000.0f : 500.0f));
+  }
+  ASSERT_EQ(g.game.CurrentPhase(), Phase::kBallLost);
+  g.recorder.Close();
+  ASSERT_EQ(g.shelf.results.size(), 1u);
+  EXPECT_EQ(g.shelf.results[0].end, RunEnd::kClosed);
+  EXPECT_EQ(g.shelf.results[0].lives, g.game.State().lives - 1);
+  EXPECT_EQ(g.shelf.results[0].lives, 4);
+}
+
+// A recorder that goes before the game (as the window's does) leaves the
+// game's chance and clock calling on nothing of it, whatever its memory holds
+// next.
+TEST(RunRecorderTest, GoneBeforeTheGameItLeavesTheGamesChanceAndClockAlone) {
+  TempFolder folder;
+  DesignMeasurer measurer;
+  NullCursor cursor;
+  NullSound sound;
+  NullWindows windows;
+  Scheduler scheduler;
+  RecordingRandom random(std::make_unique<SeededRandom>(4));
+  Game game(Services{scheduler, random, measurer, cursor, sound, windows, folder.Path()});
+  game.StartUp();
+  TextShelf shelf;
+  alignas(RunRecorder) unsigned char room[sizeof(RunRecorder)];
+  RunRecorder* recorder =
+      new (room) RunRecorder(game, scheduler, random, shelf, {"0.1.0", nullptr});
+  recorder->Input(ButtonIn(TitleButton::kStart));
+  scheduler.AdvanceBy(2500);
+  recorder->~RunRecorder();
+  std::memset(room, 0xa5, sizeof room);
+  const std::vector<std::string> recorded = shelf.runs;
+  Apply(game, LaunchIn());    // the serve draws
+  scheduler.AdvanceBy(3000);  // past three of the recorder's looks
+  EXPECT_NE(game.CurrentPhase(), Phase::kTitle);
+  EXPECT_EQ(shelf.runs, recorded);
 }
 
 // A run recorded by an earlier build of the game (F2, a launch, F4 after 15
