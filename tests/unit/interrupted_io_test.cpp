@@ -234,7 +234,7 @@ TEST(InterruptedIo, ARecordingWhoseWriteFailsClosesItsFile) {
                       [&said](const std::string& line) { said.push_back(line); });
   const int savedStdin = ::dup(0);
   ::close(0);
-  nextWriteError = ENOSPC;
+  nextWriteError = EDQUOT;
   folder.Begin("header\n");
   nextWriteError = 0;
   const bool stillOpen = ::fcntl(0, F_GETFD) != -1;
@@ -244,7 +244,29 @@ TEST(InterruptedIo, ARecordingWhoseWriteFailsClosesItsFile) {
   folder.Add("more\n");
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("cannot write the recording"), std::string::npos) << said[0];
-  EXPECT_NE(said[0].find(std::strerror(ENOSPC)), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find(std::strerror(EDQUOT)), std::string::npos) << said[0];
+}
+
+// A recording's lines are written through interruptions, and an errno left
+// at EINTR by an earlier call is not taken for an interruption of a write
+// that went well.
+TEST(InterruptedIo, ARecordingIsWrittenThroughInterruptions) {
+  testing::TempFolder dir;
+  std::vector<std::string> said;
+  ReplayFolder folder(
+      dir.Path(), [] { return std::string("20261213-000001"); },
+      [&said](const std::string& line) { said.push_back(line); });
+  writesToInterrupt = 2;
+  folder.Begin("header\n");
+  EXPECT_EQ(writesToInterrupt, 0) << "both interruptions met";
+  errno = EINTR;
+  folder.Add("line\n");
+  RunResult left;
+  left.end = RunEnd::kLeft;
+  folder.End("end\n", left);
+  EXPECT_TRUE(said.empty()) << said[0];
+  EXPECT_EQ(testing::ReadFile(dir.Path() / "run-20261213-000001.vorlen-replay"),
+            "header\nline\nend\n");
 }
 
 }  // namespace

@@ -608,6 +608,12 @@ TEST(PlayerReplayFolderTest, ARunsFileIsClosedWhenTheNextBeginsAndWhenTheFolderG
     // The first file was closed before the second was opened, which took 0 again.
     EXPECT_EQ(std::filesystem::read_symlink("/proc/self/fd/0"), folder.Current());
     EXPECT_EQ(testing::ReadFile(first), "first\n");
+    RunResult victory;
+    victory.end = RunEnd::kVictory;
+    folder.End("end\n", victory);
+    EXPECT_FALSE(DescriptorOpen(0)) << "the run's end closed its file";
+    folder.Begin("third\n");
+    ASSERT_TRUE(DescriptorOpen(0));
   }
   EXPECT_FALSE(DescriptorOpen(0)) << "the folder closed its file as it went";
   std::vector<std::string> names;
@@ -615,7 +621,11 @@ TEST(PlayerReplayFolderTest, ARunsFileIsClosedWhenTheNextBeginsAndWhenTheFolderG
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"run-20261213-000001.vorlen-replay",
-                                             "run-20261213-000002.vorlen-replay"}));
+                                             "run-20261213-000002-victory.vorlen-replay",
+                                             "run-20261213-000003.vorlen-replay"}));
+  EXPECT_EQ(testing::ReadFile(home.Path() / "run-20261213-000002-victory.vorlen-replay"),
+            "second\nend\n");
+  EXPECT_EQ(testing::ReadFile(home.Path() / "run-20261213-000003.vorlen-replay"), "third\n");
 }
 
 // Runs begun in one second get a number after the first's name, up to 99;
@@ -674,16 +684,19 @@ TEST(PlayerReplayFolderTest, TheCurrentFileIsNamedOnlyWhileARunIsRecorded) {
       [&said](const std::string& line) { said.push_back(line); });
   RunResult left;
   left.end = RunEnd::kLeft;
+  RunResult victory;
+  victory.end = RunEnd::kVictory;
   folder.Add("before any run\n");
-  folder.End("end\n", left);
+  folder.End("end\n", victory);
   EXPECT_TRUE(said.empty()) << said[0];
   folder.Begin("run\n");
   EXPECT_EQ(folder.Current(), replays / "run-20261213-000001.vorlen-replay");
+  folder.Add("+");  // a line of one byte
   folder.End("end\n", left);
   EXPECT_TRUE(folder.Current().empty());
   folder.Add("after the run\n");
   EXPECT_TRUE(said.empty()) << said[0];
-  EXPECT_EQ(testing::ReadFile(replays / "run-20261213-000001.vorlen-replay"), "run\nend\n");
+  EXPECT_EQ(testing::ReadFile(replays / "run-20261213-000001.vorlen-replay"), "run\n+end\n");
 
   folder.Begin("run\n");
   ASSERT_FALSE(folder.Current().empty());
