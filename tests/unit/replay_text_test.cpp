@@ -580,7 +580,7 @@ TEST(PlayerReplayFolderTest, OtherFilesInTheFolderAreLeftAlone) {
                       [&second] { return "20261213-" + std::to_string(100 + ++second); });
   RunResult left;
   left.end = RunEnd::kLeft;
-  for (int run = 0; run < kKeptRuns + 2; ++run) {
+  for (int run = 0; run < kKeptRuns + 1; ++run) {
     folder.Begin("run\n");
     folder.End("end\n", left);
   }
@@ -588,8 +588,9 @@ TEST(PlayerReplayFolderTest, OtherFilesInTheFolderAreLeftAlone) {
     SCOPED_TRACE(name);
     EXPECT_EQ(testing::ReadFile(home.Path() / name), "mine");
   }
+  // Of the game's 21 runs the oldest went, and only it.
   EXPECT_FALSE(std::filesystem::exists(home.Path() / "run-20261213-101.vorlen-replay"));
-  EXPECT_TRUE(std::filesystem::exists(home.Path() / "run-20261213-103.vorlen-replay"));
+  EXPECT_TRUE(std::filesystem::exists(home.Path() / "run-20261213-102.vorlen-replay"));
 }
 
 // A run's file is closed when the next run begins without the last one's end
