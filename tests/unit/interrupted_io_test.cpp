@@ -5,6 +5,7 @@
 // the test makes the next calls fail that way: this program's own read(),
 // write(), fsync(), close() and flock() stand in front of the C library's and
 // pass every other call on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,8 +13,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <vector>
 
+#include "core/replay_folder.h"
+#include "core/replay_text.h"
 #include "fakes.h"
 #include "settings/config.h"
 
@@ -187,6 +192,81 @@ TEST(InterruptedIo, TheWaitForTheFolderLockDoesNotSpin) {
   for (size_t i = 1; i < flockTimes.size(); ++i)
     shortest = std::min(shortest, flockTimes[i] - flockTimes[i - 1]);
   EXPECT_GE(shortest, std::chrono::milliseconds(1)) << flockTimes.size() << " attempts";
+}
+
+// A recording is read through interruptions, and a read that fails part way
+// refuses the file with the reason. An errno left at EINTR by an earlier call
+// is not taken for an interruption of a read that went well.
+TEST(InterruptedIo, ARecordingIsReadThroughInterruptions) {
+  testing::TempFolder dir;
+  const std::filesystem::path path = dir.Path() / "run.vorlen-replay";
+  const std::string text =
+      "vorlen replay 1\ngame 0.1.0\nrecorded now\nsettings ball 2 paddle 3 sound 1 mode 0\n"
+      "start level 1 by key F2\n0 launch\n10 pointer 4567.5\n";
+  std::ofstream(path) << text;
+  Recording r;
+  std::string why;
+
+  readsToInterrupt = 2;
+  EXPECT_TRUE(ReadRecordingFile(path, r, why)) << why;
+  EXPECT_EQ(readsToInterrupt, 0) << "both interruptions met";
+  EXPECT_EQ(r.settings, (Settings{2, 3, 1, 0}));
+  ASSERT_EQ(r.events.size(), 2u);
+  EXPECT_EQ(r.events[1].input, PlayerInput::Pointer(4567.5f));
+
+  errno = EINTR;
+  EXPECT_TRUE(ReadRecordingFile(path, r, why)) << why;
+  EXPECT_EQ(r.events.size(), 2u);
+
+  readsBeforeAnError = 1;
+  EXPECT_FALSE(ReadRecordingFile(path, r, why));
+  EXPECT_EQ(readsBeforeAnError, -1) << "the error met";
+  EXPECT_EQ(why, std::strerror(EIO));
+}
+
+// A recording whose write fails (the disk full) says so once and closes its
+// file, also when the file got descriptor 0 (the game started with its
+// standard input closed); the game plays on without recording.
+TEST(InterruptedIo, ARecordingWhoseWriteFailsClosesItsFile) {
+  testing::TempFolder dir;
+  std::vector<std::string> said;
+  ReplayFolder folder(dir.Path(), nullptr,
+                      [&said](const std::string& line) { said.push_back(line); });
+  const int savedStdin = ::dup(0);
+  ::close(0);
+  nextWriteError = EDQUOT;
+  folder.Begin("header\n");
+  nextWriteError = 0;
+  const bool stillOpen = ::fcntl(0, F_GETFD) != -1;
+  ::dup2(savedStdin, 0);
+  ::close(savedStdin);
+  EXPECT_FALSE(stillOpen);
+  folder.Add("more\n");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("cannot write the recording"), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find(std::strerror(EDQUOT)), std::string::npos) << said[0];
+}
+
+// A recording's lines are written through interruptions, and an errno left
+// at EINTR by an earlier call is not taken for an interruption of a write
+// that went well.
+TEST(InterruptedIo, ARecordingIsWrittenThroughInterruptions) {
+  testing::TempFolder dir;
+  std::vector<std::string> said;
+  ReplayFolder folder(
+      dir.Path(), [] { return std::string("20261213-000001"); },
+      [&said](const std::string& line) { said.push_back(line); });
+  writesToInterrupt = 2;
+  folder.Begin("header\n");
+  EXPECT_EQ(writesToInterrupt, 0) << "both interruptions met";
+  errno = EINTR;
+  folder.Add("line\n");
+  RunResult left;
+  left.end = RunEnd::kLeft;
+  folder.End("end\n", left);
+  EXPECT_TRUE(said.empty()) << said[0];
+  EXPECT_EQ(testing::ReadFile(dir.Path() / "run-20261213-000001.vorlen-replay"),
+            "header\nline\nend\n");
 }
 
 }  // namespace
