@@ -300,10 +300,15 @@ int64_t RunReplay::EndMs() const {
 }
 
 void RunReplay::AdvanceTo(int64_t ms, bool inputsThere) {
-  const int64_t until = std::min(ms, EndMs());
+  const int64_t until = std::max(at_, std::min(ms, EndMs()));
   const std::vector<ReplayEvent>& events = recording_.events;
-  while (next_ < events.size() &&
-         (events[next_].ms < until || (inputsThere && events[next_].ms == until))) {
+  // A batch of late ticks is no input: one recorded at `until` is taken here
+  // whatever `inputsThere` says, ahead of the inputs made there.
+  const auto reached = [&](const ReplayEvent& e) {
+    return e.ms < until ||
+           (e.ms == until && (inputsThere || e.kind == ReplayEvent::Kind::kLateTicks));
+  };
+  while (next_ < events.size() && reached(events[next_])) {
     const ReplayEvent& e = events[next_++];
     if (e.kind == ReplayEvent::Kind::kLateTicks) {
       // The ticks due before the late batch ran on time; the batch ran at once.
@@ -315,19 +320,19 @@ void RunReplay::AdvanceTo(int64_t ms, bool inputsThere) {
       Apply(game_, e.input);
     }
   }
-  scheduler_.AdvanceTo(startMs_ + until);
+  // A late batch still to come ran its ticks only at its own moment: until
+  // then the game's clock stays before the first of them, as the recorded
+  // run's did, however far the replay has come.
+  int64_t clock = until;
+  if (next_ < events.size() && events[next_].kind == ReplayEvent::Kind::kLateTicks)
+    clock = std::min(clock, events[next_].due - 1);
+  scheduler_.AdvanceTo(startMs_ + clock);
+  at_ = until;
 }
 
 bool RunReplay::NextInputNow() {
   const std::vector<ReplayEvent>& events = recording_.events;
-  const int64_t now = Now();
-  while (next_ < events.size() && events[next_].ms == now &&
-         events[next_].kind == ReplayEvent::Kind::kLateTicks) {
-    const ReplayEvent& e = events[next_++];
-    scheduler_.AdvanceTo(startMs_ + e.due - 1);
-    scheduler_.RunDue(startMs_ + e.ms);
-  }
-  if (next_ >= events.size() || events[next_].ms != now) return false;
+  if (next_ >= events.size() || events[next_].ms != at_) return false;
   watch_.See(game_);
   Apply(game_, events[next_++].input);
   return true;
@@ -335,7 +340,7 @@ bool RunReplay::NextInputNow() {
 
 void RunReplay::OnCheckpoint() {
   watch_.See(game_);
-  const Checkpoint played = LookAt(game_, Now(), scene_);
+  const Checkpoint played = LookAt(game_, scheduler_.Now() - startMs_, scene_);
   const std::vector<Checkpoint>& recorded = recording_.checkpoints;
   const size_t n = static_cast<size_t>(compared_++);
   if (difference_) return;

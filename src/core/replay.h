@@ -260,17 +260,19 @@ class RunReplay {
   RunReplay& operator=(const RunReplay&) = delete;
   ~RunReplay() { checkpointTimer_.SetEnabled(false); }
 
-  // Plays the run up to `ms` on its clock (never past its end); the inputs
-  // recorded at `ms` itself only when `inputsThere`.
+  // Plays the run up to `ms` on its clock (never past its end, never back);
+  // the inputs recorded at `ms` itself only when `inputsThere`.
   void AdvanceTo(int64_t ms, bool inputsThere = true);
   // Hands the game the next input of the recording when it was made at the
-  // clock's moment now; false when the recording holds none there.
+  // moment the replay has come to (Now()); false when it holds none there.
   bool NextInputNow();
   // Plays it to its end (or to its last event and checkpoint when the file has none).
   void Finish() { AdvanceTo(EndMs()); }
   int64_t EndMs() const;
-  int64_t Now() const { return scheduler_.Now() - startMs_; }
-  bool Done() const { return Now() >= EndMs(); }
+  // How far the replay has come on the run's clock. The game's own clock may
+  // stand a little before it, while a batch of late ticks waits for its moment.
+  int64_t Now() const { return at_; }
+  bool Done() const { return at_ >= EndMs(); }
 
   // The first checkpoint that differs from the recording's, and what the game
   // showed there instead; none while all match.
@@ -289,6 +291,7 @@ class RunReplay {
   const Recording& recording_;
   Timer& checkpointTimer_;
   int64_t startMs_ = 0;
+  int64_t at_ = 0;   // how far the replay has come, on the run's clock
   size_t next_ = 0;  // the next event
   int compared_ = 0;
   std::optional<std::pair<Checkpoint, Checkpoint>> difference_;

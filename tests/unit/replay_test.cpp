@@ -311,11 +311,14 @@ struct ReplayingGame {
 // The recordings played as the window plays them: the clock moved on in
 // steps, the inputs at each step's end with it; and as the scripted checks
 // play them: a millisecond at a time, the inputs of each moment handed over
-// one at a time. Either way the run is the one recorded, and the replay's
-// clock stands where it was moved to.
+// one at a time. Either way the run is the one recorded, and the replay
+// stands where it was moved to. The runs were played on a desktop that wakes
+// up to 25 ms late: a batch of late ticks a step reaches before its own
+// moment waits for that moment, as it did in the run.
 TEST(RunReplayTest, PlayedInStepsARecordingChecksAsWhenPlayedAtOnce) {
   RecordedGame g(1);
-  PlayAtRandom(g, 1, 60'000, [] { return int64_t{0}; });
+  std::mt19937_64 wakeUps(8);
+  PlayAtRandom(g, 1, 60'000, [&] { return static_cast<int64_t>(wakeUps() % 26); });
   const std::vector<Recording> runs = g.Runs();
   ASSERT_GE(runs.size(), 2u);
   for (size_t i = 0; i < runs.size(); ++i) {
