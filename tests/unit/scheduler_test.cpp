@@ -96,5 +96,29 @@ TEST_F(SchedulerTest, NoTimerRunningMeansNoWakeUp) {
   EXPECT_FALSE(clock.NextDue());
 }
 
+// A wake-up that runs ticks after they fell due tells so once, with the
+// earliest of them; one that finds a tick not yet due, or no timer ticking
+// at all, tells nothing.
+TEST_F(SchedulerTest, ALateRunIsToldOnceAndOnlyWhenATickWasOverdue) {
+  std::vector<std::string> late;
+  clock.SetOnLateRun([&](int64_t due, int64_t now) {
+    late.push_back(std::to_string(due) + "@" + std::to_string(now));
+  });
+  clock.RunDue(50);  // no timer at all
+  Timer& a = Make("a", 10);
+  Timer& b = Make("b", 30);
+  clock.RunDue(100);   // none ticking
+  a.SetEnabled(true);  // due at 110
+  b.SetEnabled(true);  // due at 130
+  clock.RunDue(105);   // none due yet
+  clock.RunDue(110);   // on time
+  clock.RunDue(133);   // a due at 120, b at 130: one late run, from 120
+  a.SetEnabled(false);
+  b.SetEnabled(false);
+  clock.RunDue(400);  // none ticking again
+  EXPECT_EQ(late, (std::vector<std::string>{"120@133"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a@110", "a@133", "b@133"}));
+}
+
 }  // namespace
 }  // namespace vorlen
