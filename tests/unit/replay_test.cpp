@@ -31,10 +31,21 @@ namespace {
 
 using namespace testing;
 
+// What a game of these tests runs on besides its chance: a folder, the
+// design text sizes, no desktop, and a clock the test moves.
+struct NoDesktop {
+  TempFolder folder;
+  DesignMeasurer measurer;
+  NullCursor cursor;
+  NullSound sound;
+  NullWindows windows;
+  Scheduler scheduler;
+};
+
 // A game whose runs are recorded into strings. Its clock runs as the
 // desktop's driver runs it: woken for each tick `lateness()` ms after the
 // tick fell due, everything due by then run in one batch.
-struct RecordedGame {
+struct RecordedGame : NoDesktop {
   explicit RecordedGame(uint64_t seed)
       : random(std::make_unique<SeededRandom>(seed)),
         game(Services{scheduler, random, measurer, cursor, sound, windows, folder.Path()}),
@@ -59,12 +70,6 @@ struct RecordedGame {
     return runs;
   }
 
-  TempFolder folder;
-  DesignMeasurer measurer;
-  NullCursor cursor;
-  NullSound sound;
-  NullWindows windows;
-  Scheduler scheduler;
   RecordingRandom random;
   Game game;
   TextShelf shelf;
@@ -293,17 +298,11 @@ TEST(RunReplayTest, EndsAtTheEndLineOrAtTheLastLineOfAFileCutShort) {
 }
 
 // A game for playing recordings on, as CheckRecording's is.
-struct ReplayingGame {
+struct ReplayingGame : NoDesktop {
   ReplayingGame()
       : game(Services{scheduler, random, measurer, cursor, sound, windows, folder.Path()}) {
     game.StartUp();
   }
-  TempFolder folder;
-  DesignMeasurer measurer;
-  NullCursor cursor;
-  NullSound sound;
-  NullWindows windows;
-  Scheduler scheduler;
   ReplayRandom random;
   Game game;
 };
