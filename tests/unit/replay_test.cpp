@@ -496,14 +496,11 @@ TEST(RunEndTest, AWindowClosedMidRunRecordsTheRunAsItStoodThen) {
 // game's chance and clock calling on nothing of it, whatever its memory holds
 // next.
 TEST(RunRecorderTest, GoneBeforeTheGameItLeavesTheGamesChanceAndClockAlone) {
-  TempFolder folder;
-  DesignMeasurer measurer;
-  NullCursor cursor;
-  NullSound sound;
-  NullWindows windows;
-  Scheduler scheduler;
+  NoDesktop d;
   RecordingRandom random(std::make_unique<SeededRandom>(4));
-  Game game(Services{scheduler, random, measurer, cursor, sound, windows, folder.Path()});
+  Game game(
+      Services{d.scheduler, random, d.measurer, d.cursor, d.sound, d.windows, d.folder.Path()});
+  Scheduler& scheduler = d.scheduler;
   game.StartUp();
   TextShelf shelf;
   alignas(RunRecorder) unsigned char room[sizeof(RunRecorder)];
