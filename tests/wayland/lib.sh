@@ -549,3 +549,26 @@ walk_prompt_continue() {
   wait_until "${WAY}bricks_shown" || fail "no bricks after 继续"
   "${WAY}held" "in the run started from the end-of-run prompt"
 }
+# ball_back: what a script checks each time a ball is handed back (nothing by default).
+ball_back() { :; }
+# lose_the_run: each ball is launched from the band's left end and the
+# paddle waits at its right end, until the six are gone and the end-of-run
+# prompt comes up (set in PROMPT).
+lose_the_run() {
+  local deadline=$(($(now_ms) + 400000))
+  PROMPT=""
+  while :; do
+    PROMPT=$(${WAY}popups | head -n1)
+    [ -z "$PROMPT" ] || return 0
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the run did not end within 400 s with the paddle out of the way"
+    if "${WAY}ball_on_paddle"; then
+      ball_back
+      pointer move 1 1
+      pointer move 0 0
+      click
+      pointer move $((SCREEN_W - 2)) $((SCREEN_H - 2))
+      pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
+    fi
+    sleep 0.2
+  done
+}

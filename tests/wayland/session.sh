@@ -83,30 +83,15 @@ wl_held "with the ball in flight"
 # move. The end-of-run prompt then comes up, the pointer is free under it,
 # and 继续 starts a new run, held.
 BAND_MIDDLE=$((WIN_X + 370))
-end_of_run() {
-  local deadline=$(($(now_ms) + 400000))
-  PROMPT=""
-  CENTRED=0
-  while :; do
-    PROMPT=$(wl_popups | head -n1)
-    [ -z "$PROMPT" ] || return 0
-    [ "$(now_ms)" -lt "$deadline" ] || fail "the run did not end within 400 s with the paddle out of the way"
-    if wl_ball_on_paddle; then
-      # Handed back: the pointer is drawn at the band's middle, over the paddle.
-      if tip_at "$BAND_MIDDLE" "$BAND_ROW" && wl_paddle_at 370 && ! wl_paddle_at 700; then
-        CENTRED=$((CENTRED + 1))
-      fi
-      pointer move 1 1
-      pointer move 0 0
-      click
-      pointer move $((SCREEN_W - 2)) $((SCREEN_H - 2))
-      pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
-    fi
-    sleep 0.2
-  done
+# Each ball handed back: is the pointer drawn at the band's middle, over the paddle?
+CENTRED=0
+ball_back() {
+  if tip_at "$BAND_MIDDLE" "$BAND_ROW" && wl_paddle_at 370 && ! wl_paddle_at 700; then
+    CENTRED=$((CENTRED + 1))
+  fi
 }
 started=$(now_ms)
-end_of_run
+lose_the_run
 echo "the run was lost in $((($(now_ms) - started) / 1000)) s; the pointer was seen brought to the band's middle $CENTRED times"
 [ "$CENTRED" -gt 0 ] || fail "no ball handed back brought the pointer to the band's middle ($BAND_MIDDLE, $BAND_ROW)"
 walk_prompt_continue

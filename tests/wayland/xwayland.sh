@@ -85,25 +85,8 @@ held "with the ball in flight"
 # The run lost: each ball is launched from the band's left end and the paddle
 # waits at its right end, until the six are gone; the end-of-run prompt then
 # comes up, the pointer is free under it, and 继续 starts a new run, held.
-end_of_run() {
-  local deadline=$(($(now_ms) + 400000))
-  PROMPT=""
-  while :; do
-    PROMPT=$(popups | head -n1)
-    [ -z "$PROMPT" ] || return 0
-    [ "$(now_ms)" -lt "$deadline" ] || fail "the run did not end within 400 s with the paddle out of the way"
-    if ball_on_paddle; then
-      pointer move 1 1
-      pointer move 0 0
-      click
-      pointer move $((SCREEN_W - 2)) $((SCREEN_H - 2))
-      pointer move $((SCREEN_W - 1)) $((SCREEN_H - 1))
-    fi
-    sleep 0.2
-  done
-}
 started=$(now_ms)
-end_of_run
+lose_the_run
 echo "the run was lost in $((($(now_ms) - started) / 1000)) s"
 walk_prompt_continue
 
