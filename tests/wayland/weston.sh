@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The game on a second compositor: weston (Debian's, with its Xwayland),
+# The game on a second compositor: weston (Debian's),
 # run as a window of the headless sway of the other tests, so that it has a
-# seat with the pointer device of the test (virtual_pointer) and a keyboard. The game is started as a desktop starts it (weston's Wayland and X
-# displays both set) and chooses Wayland itself, since weston offers pointer
+# seat with the pointer device of the test (virtual_pointer) and a keyboard. The game is started as a desktop starts it (a Wayland and an X
+# display both set) and chooses Wayland itself, since weston offers pointer
 # constraints; weston draws no frames for Wayland windows (as GNOME's mutter),
 # so Qt draws the game's own. After a click on 开始游戏 (weston holds a
 # pointer only in a window it has seen clicked, with the keyboard focus)
@@ -22,23 +22,24 @@ start_sway
 # Weston holds the pointer only for a window with the keyboard focus: its seat
 # needs a keyboard, which it takes from sway's.
 keyboard_on_seat
+# Weston runs without an X server of its own: one would race the other
+# tests' X servers for a display number. The game's DISPLAY is sway's
+# Xwayland, which it does not use once it has chosen Wayland.
 "${session[@]}" weston --backend=wayland-backend.so --use-pixman --socket=weston-1 \
-  --width=1000 --height=800 --xwayland --no-config --log="$WORK/weston.log" &
+  --width=1000 --height=800 --no-config --log="$WORK/weston.log" &
 OTHER_PID=$!
-wait_until 'grep -q "xserver listening on display" "$WORK/weston.log" 2>/dev/null' 60 ||
+wait_until '[ -S "$WORK/runtime/weston-1" ] && [ -n "$(sway_window "$OTHER_PID")" ]' 60 ||
   fail "weston did not start: $(tail -n 5 "$WORK/weston.log")"
-WESTON_X=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log" | head -n1)
-wait_until '[ -n "$(sway_window "$OTHER_PID")" ]' || fail "sway shows no window of weston"
 # Weston's window on sway's screen: its middle, and how far one may go from it
 # and still be on weston's own screen.
 read -r MID_X MID_Y <<<"$(sway_window "$OTHER_PID" |
   jq -r '"\(.rect.x + .window_rect.x + (.window_rect.width / 2 | floor)) \(.rect.y + .window_rect.y + (.window_rect.height / 2 | floor))"')"
 REACH_X=440
 REACH_Y=340
-echo "weston: X display $WESTON_X, its window's middle at ($MID_X, $MID_Y) on sway's screen"
+echo "weston: its window's middle at ($MID_X, $MID_Y) on sway's screen"
 
 WIN=""
-"${as_player[@]}" WAYLAND_DISPLAY=weston-1 "DISPLAY=$WESTON_X" WAYLAND_DEBUG=client VORLEN_REPORT_SHOWN=1 \
+"${as_player[@]}" WAYLAND_DISPLAY=weston-1 "DISPLAY=$X_DISPLAY" WAYLAND_DEBUG=client VORLEN_REPORT_SHOWN=1 \
   "$WORK/vorlen" >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
 GAME_PID=$!
 wait_until 'grep -q "^shown" "$WORK/stdout.log" || ! kill -0 "$GAME_PID" 2>/dev/null' "$START_TIMEOUT" ||
