@@ -772,8 +772,11 @@ class Worker:
             # Each mutant relinks the unit tests; lld does that in a fraction of ld's time.
             if shutil.which("ld.lld"):
                 launcher.append("-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld")
+            # Without sanitizers, but with the standard library's own bounds checks: a
+            # mutant that reads one past a vector's or a string's end aborts, as under ASan.
             code = self.run(["cmake", "-S", ".", "-B", str(self.build), "-G", "Ninja",
-                             "-DCMAKE_BUILD_TYPE=None", "-DCMAKE_CXX_FLAGS=-O1",
+                             "-DCMAKE_BUILD_TYPE=None",
+                             "-DCMAKE_CXX_FLAGS=-O1 -D_GLIBCXX_ASSERTIONS",
                              "-DVORLEN_TESTS=ON", "-DVORLEN_SANITIZE=OFF"] + launcher,
                             quiet=False)
             if code:
