@@ -87,6 +87,14 @@ void HashItems(SeenHasher& h, const std::vector<SceneItem>& items) {
   }
 }
 
+// The pointer moves only the paddle (and a ball resting on it): what the run
+// has come to is looked at before anything else the player does. The recorder
+// and the replay look at the same moments, or they could note different
+// clocks: the run's clock ticks on for 2 s after the last ball is lost.
+bool LookBefore(const PlayerInput& input) {
+  return input.kind != PlayerInput::Kind::kPointer;
+}
+
 // The status bar's clock panel, "时间: MM:SS": the MM:SS.
 std::string_view ClockOf(const Game& game) {
   const StatusBar& bar = game.Status();
@@ -205,9 +213,7 @@ void RunRecorder::Line(std::string line) {
 
 void RunRecorder::Input(const PlayerInput& input) {
   const Phase before = game_.CurrentPhase();
-  // The pointer moves only the paddle (and a ball resting on it): what the
-  // run has come to is looked at before anything else the player does.
-  if (on_ && input.kind != PlayerInput::Kind::kPointer) watch_.See(game_);
+  if (on_ && LookBefore(input)) watch_.See(game_);
   drawsOfInput_.clear();
   inInput_ = true;
   Apply(game_, input);
@@ -316,8 +322,7 @@ void RunReplay::AdvanceTo(int64_t ms, bool inputsThere) {
       scheduler_.RunDue(startMs_ + e.ms);
     } else {
       scheduler_.AdvanceTo(startMs_ + e.ms);
-      watch_.See(game_);
-      Apply(game_, e.input);
+      Give(e.input);
     }
   }
   // A late batch still to come ran its ticks only at its own moment: until
@@ -328,13 +333,23 @@ void RunReplay::AdvanceTo(int64_t ms, bool inputsThere) {
     clock = std::min(clock, events[next_].due - 1);
   scheduler_.AdvanceTo(startMs_ + clock);
   at_ = until;
+  // The window's closing looked at the run once more as it ended it. A run
+  // ended otherwise ended on the title screen, where there is nothing to look
+  // at, or just before the input that started the next run, which the
+  // recording does not hold. No input left for NextInputNow at the end's
+  // moment changes what a look reads.
+  if (Done()) watch_.See(game_);
+}
+
+void RunReplay::Give(const PlayerInput& input) {
+  if (LookBefore(input)) watch_.See(game_);
+  Apply(game_, input);
 }
 
 bool RunReplay::NextInputNow() {
   const std::vector<ReplayEvent>& events = recording_.events;
   if (next_ >= events.size() || events[next_].ms != at_) return false;
-  watch_.See(game_);
-  Apply(game_, events[next_++].input);
+  Give(events[next_++].input);
   return true;
 }
 

@@ -284,6 +284,7 @@ class RunReplay {
   RunResult Result() const;
 
  private:
+  void Give(const PlayerInput& input);
   void OnCheckpoint();
 
   Game& game_;

@@ -30,18 +30,18 @@ header() {
   printf 'settings ball 2 paddle 3 sound 0 mode 0\nstart level 1 by key F2\n'
 }
 
-# A run closed at once: nothing happened in it.
+# A run closed at once: nothing happened in it, every ball still to come.
 header "$VERSION" >"$OUT/empty"
-echo "0 end closed level 1 score 0 lives 0 clock 00:00" >>"$OUT/empty"
+echo "0 end closed level 1 score 0 lives 5 clock 00:00" >>"$OUT/empty"
 run --check "$OUT/empty"
 [ "$STATUS" = 0 ] || fail "a run closed at once: status $STATUS: $(cat "$OUT/stdout" "$OUT/stderr")"
-grep -qx 'level 1, score 0, lives 0, clock 00:00, ended: closed' "$OUT/stdout" ||
+grep -qx 'level 1, score 0, lives 5, clock 00:00, ended: closed' "$OUT/stdout" ||
   fail "a run closed at once printed: $(cat "$OUT/stdout")"
 [ ! -s "$OUT/stderr" ] || fail "a run closed at once: stderr: $(cat "$OUT/stderr")"
 
 # Another version of the game: played by this one's rules, after a line that says so.
 header "0.0.1" >"$OUT/older"
-echo "0 end closed level 1 score 0 lives 0 clock 00:00" >>"$OUT/older"
+echo "0 end closed level 1 score 0 lives 5 clock 00:00" >>"$OUT/older"
 run --check "$OUT/older"
 [ "$STATUS" = 0 ] || fail "an older recording: status $STATUS"
 grep -q "was recorded by vorlen 0.0.1; this is vorlen $VERSION" "$OUT/stderr" ||
@@ -49,7 +49,7 @@ grep -q "was recorded by vorlen 0.0.1; this is vorlen $VERSION" "$OUT/stderr" ||
 
 # An end other than the one played.
 header "$VERSION" >"$OUT/other-end"
-echo "0 end closed level 1 score 50 lives 0 clock 00:00" >>"$OUT/other-end"
+echo "0 end closed level 1 score 50 lives 5 clock 00:00" >>"$OUT/other-end"
 run --check "$OUT/other-end"
 [ "$STATUS" = 1 ] || fail "another end: status $STATUS: $(cat "$OUT/stdout")"
 grep -q '^the end differs: recorded level 1, score 50' "$OUT/stdout" ||

@@ -360,13 +360,10 @@ TEST(RunReplayTest, PlayedInStepsARecordingChecksAsWhenPlayedAtOnce) {
   }
 }
 
-// The inputs of one moment handed over one at a time: a batch of late ticks
-// recorded at that moment is run first, and one recorded later waits for its
-// own moment.
+// The inputs of one moment handed over one at a time, or taken with the step
+// that comes to it: a batch of late ticks recorded at that moment is run
+// first, and one recorded later waits for its own moment, as do the inputs.
 TEST(RunReplayTest, GivesEachMomentsInputsAndLeavesLaterLateTicksForLater) {
-  testing::TestRig rig;
-  rig.game.StartUp();
-  rig.StartAndWaitOutTheBlink();
   Recording r;
   const auto late = [](int64_t ms, int64_t due) {
     return ReplayEvent{ms, ReplayEvent::Kind::kLateTicks, due, {}};
@@ -376,8 +373,6 @@ TEST(RunReplayTest, GivesEachMomentsInputsAndLeavesLaterLateTicksForLater) {
   };
   r.events = {late(500, 480), key(500), late(900, 890), key(900), key(900)};
   r.endMs = 1000;
-  ReplayRandom random;
-  RunReplay replay(rig.game, rig.scheduler, random, r, RunReplay::Start::kStarted);
   const struct {
     int64_t ms;
     int inputs;
@@ -387,29 +382,41 @@ TEST(RunReplayTest, GivesEachMomentsInputsAndLeavesLaterLateTicksForLater) {
                  {700, 0, Phase::kPause},
                  {900, 2, Phase::kPause},
                  {1000, 0, Phase::kPause}};
-  for (const auto& m : moments) {
-    SCOPED_TRACE(m.ms);
-    replay.AdvanceTo(m.ms, false);
-    int given = 0;
-    while (replay.NextInputNow()) ++given;
-    EXPECT_EQ(given, m.inputs);
-    EXPECT_EQ(replay.Now(), m.ms);
-    EXPECT_EQ(rig.game.CurrentPhase(), m.after);
+  for (const bool inputsThere : {false, true}) {
+    SCOPED_TRACE(inputsThere ? "taken with the step" : "handed over one at a time");
+    testing::TestRig rig;
+    rig.game.StartUp();
+    rig.StartAndWaitOutTheBlink();
+    ReplayRandom random;
+    RunReplay replay(rig.game, rig.scheduler, random, r, RunReplay::Start::kStarted);
+    for (const auto& m : moments) {
+      SCOPED_TRACE(m.ms);
+      replay.AdvanceTo(m.ms, inputsThere);
+      int given = 0;
+      while (replay.NextInputNow()) ++given;
+      EXPECT_EQ(given, inputsThere ? 0 : m.inputs);
+      EXPECT_EQ(replay.Now(), m.ms);
+      EXPECT_EQ(rig.game.CurrentPhase(), m.after);
+    }
   }
 }
 
 // ---- How runs end ----
 
 // Loses every ball of the run: a launch whenever one rests on the paddle, the
-// paddle kept on the far side from it. Returns at the end-of-run prompt.
-void PlayToTheEndPrompt(RecordedGame& g) {
+// paddle kept on the far side from it. Returns at the end-of-run prompt. A
+// restless hand moves the pointer on whatever the field shows.
+void PlayToTheEndPrompt(RecordedGame& g, bool restless = false) {
   const auto onTime = [] { return int64_t{0}; };
   const int64_t giveUp = g.scheduler.Now() + 600'000;
   for (int64_t now = g.scheduler.Now(); !g.game.EndPromptOpen();) {
     ASSERT_LT(now, giveUp) << "no game over";
     now += 20;
     g.RunTo(now, onTime);
-    if (g.game.CurrentPhase() != Phase::kPlay) continue;
+    if (g.game.CurrentPhase() != Phase::kPlay) {
+      if (restless) g.In(PointerIn(static_cast<float>(now % 11'000)));
+      continue;
+    }
     g.In(PointerIn(Probe(g.game).ball().Sprite().place.x < 5000 ? 10'000.0f : 500.0f));
     if (!g.game.State().ballLaunched) g.In(LaunchIn());
   }
@@ -457,6 +464,20 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunEndTest,
                                       g.In(PromptIn(EndPromptChoice::kReturn));
                                     },
                                     RunEnd::kGameOver, 1},
+                             // The pointer moving on after the last ball is lost, while
+                             // the run's clock still ticks in the status bar: a pause
+                             // has set its seconds apart from the looks at the run.
+                             Ending{"game_over_with_the_pointer_moving",
+                                    [](RecordedGame& g) {
+                                      const auto onTime = [] { return int64_t{0}; };
+                                      g.RunTo(2750, onTime);
+                                      g.In(KeyIn(GameKey::kF3));
+                                      g.RunTo(3250, onTime);
+                                      g.In(KeyIn(GameKey::kF3));
+                                      PlayToTheEndPrompt(g, true);
+                                      g.In(PromptIn(EndPromptChoice::kReturn));
+                                    },
+                                    RunEnd::kGameOver, 1},
                              // "重新开始" in the game menu ends the run and starts the next.
                              Ending{"restart_from_the_menu",
                                     [](RecordedGame& g) {
@@ -490,6 +511,10 @@ TEST(RunEndTest, AWindowClosedMidRunRecordsTheRunAsItStoodThen) {
   EXPECT_EQ(g.shelf.results[0].end, RunEnd::kClosed);
   EXPECT_EQ(g.shelf.results[0].lives, g.game.State().lives - 1);
   EXPECT_EQ(g.shelf.results[0].lives, 4);
+  // The replay looks at the run once more at its end, as the closing did.
+  const CheckReport report = CheckRecording(g.Runs()[0]);
+  EXPECT_TRUE(report.resultMatches);
+  EXPECT_EQ(report.result, g.shelf.results[0]);
 }
 
 // A recorder that goes before the game (as the window's does) leaves the
