@@ -192,6 +192,11 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
 
   Sync();
 
+  // A recording is watched as it was played, whoever is in front.
+  if (!playback_ && qGuiApp != nullptr)
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { LookAway(state != Qt::ApplicationActive); });
+
   // Centred on the screen.
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - QPoint(kOuterWidthPx / 2, kOuterHeightPx / 2));
@@ -269,6 +274,22 @@ void GameWindow::SyncAfterTicks(double tickMs) {
   view_->UpdateAfterTick(scene_, tickMs);
   status_->UpdateChanged();
   PaceFrames();
+  // A sequence that ended on these ticks hands the run back to a player who may be away.
+  if (PauseIfAway()) Sync();
+}
+
+void GameWindow::LookAway(bool away) {
+  away_ = away;
+  // The ticks due until now run first: the player was there for them.
+  if (away) Dispatch([this] { PauseIfAway(); });
+}
+
+bool GameWindow::PauseIfAway() {
+  if (!away_ || shutDown_ || game_->CurrentPhase() != Phase::kPlay) return false;
+  // Once: a player who resumes while still away plays on.
+  away_ = false;
+  Input(PlayerInput::Key(GameKey::kF3));
+  return true;
 }
 
 double GameWindow::TickMoment() const {

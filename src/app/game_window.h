@@ -117,6 +117,13 @@ class GameWindow : public QWidget, private WindowService {
   double TickMoment() const;
   // Frames at the screen's refresh come while something glides.
   void PaceFrames();
+  // Another program came to the front (`away`), or one of the game's windows
+  // did. A run in play pauses as F3 pauses it; one in a sequence (the start
+  // blink, a lost ball, a level passed) pauses as the sequence ends, if the
+  // player is still away. Coming back does not resume: F3 does.
+  void LookAway(bool away);
+  // True when it paused the run.
+  bool PauseIfAway();
 
   Scheduler scheduler_;
   std::unique_ptr<Random> random_;
@@ -144,6 +151,7 @@ class GameWindow : public QWidget, private WindowService {
   Scene scene_;  // what the game shows, refilled at every Sync
   QPointer<QWidget> escMenu_;
   bool virtualClock_ = false;
+  bool away_ = false;  // another program is in front and the run has not yet paused for it
   bool shutDown_ = false;
   bool savedAtShutDown_ = false;
   bool firstPaintReported_ = false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A round through the real game: start, the bricks of level 1, the pointer held
-# in its band, a click launches the ball, F3 pauses it in flight, Esc opens the
-# menu and "取消" closes it, F4 returns to the title screen.
+# in its band, another window in front pauses the run and F3 resumes it, a
+# click launches the ball, F3 pauses it in flight, Esc opens the menu and
+# "取消" closes it, F4 returns to the title screen.
 source "$(dirname "$0")/lib.sh"
 
 # The colour of one pixel of the game window's client area (logical pixels).
@@ -22,6 +23,10 @@ paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
 # A fingerprint of the field above the status bar (whose clock runs on its own).
 field_print() {
   import -window "$WIN" -crop "${WIN_W}x520+0+0" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32
+}
+# A fingerprint of the status bar, whose last panel is the run clock.
+status_print() {
+  import -window "$WIN" -crop "${WIN_W}x$((WIN_H - 520))+0+520" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32
 }
 # Counts the ball's pixels (the default ball is cyan: little red, much green
 # and blue) in the field above the rows where the ball rides on the paddle.
@@ -62,8 +67,10 @@ for move in "mousemove 5 5" "mousemove 1200 1000" "mousemove_relative -- 0 -300"
   [ "$X" -ge $((FRAME_X + 10)) ] && [ "$X" -lt $((FRAME_X + FRAME_W - 10)) ] || fail "pointer x=$X outside the band"
 done
 
-# Another window in front: the pointer is free; the game in front again: held
-# again within a second (its pointer timer renews the band).
+# Another window in front: the pointer is free and the run waits (GAME PAUSE,
+# the field and the run clock standing still); the game in front again: held
+# again within a second (its pointer timer renews the band), still paused
+# until F3.
 other_name="vorlen-other-$$"
 xev -name "$other_name" -geometry 200x100+0+0 >/dev/null 2>&1 &
 OTHER_PID=$!
@@ -73,9 +80,18 @@ wait_until 'OTHER=$(xdotool search --name "^$other_name\$" 2>/dev/null | head -n
 bring_to_front "$OTHER"
 wait_until 'eval "$(xdotool mousemove 7 9 getmouselocation --shell)"; [ "$X,$Y" = "7,9" ]' ||
   fail "pointer still held with another window in front: $X,$Y"
+wait_until '[ "$(red_pixels 740 60 0 300)" -gt 50 ]' || fail "no GAME PAUSE with another window in front"
+away_at=$(field_print)$(status_print)
+sleep 1.2 # the run clock would have shown another second by now
+[ "$(field_print)$(status_print)" = "$away_at" ] ||
+  fail "the field or the run clock moved with another window in front"
 kill "$OTHER_PID"
 bring_to_front "$WIN"
 wait_until pointer_in_band || fail "the band did not come back with the game in front"
+[ "$(red_pixels 740 60 0 300)" -gt 50 ] || fail "the pause ended by itself when the game came back"
+xdotool windowfocus --sync "$WIN"
+xdotool key F3
+wait_until '[ "$(red_pixels 740 60 0 300)" -eq 0 ]' || fail "GAME PAUSE still shows after F3"
 
 # Launch, and F3 0.15 s later, with the ball on its way: the field then stands
 # still with GAME PAUSE (red caption around the middle of the field) and the ball
