@@ -315,6 +315,12 @@ pixel() {
 paddle_at() { [ "$(pixel "$1" 507)" != "#323232" ]; }
 # Whether bricks are on the field (row 1, column 1).
 bricks_shown() { [ "$(non_ground_pixels 20 10 30 55)" -gt 100 ]; }
+# Whether GAME PAUSE (pure red) shows across the field's middle.
+pause_shown() {
+  [ "$(on_x import -window "$WIN" -crop 740x60+0+300 -depth 8 txt:- 2>/dev/null | grep -c '#FF0000')" -gt 50 ]
+}
+# A fingerprint of the client area: the field, and the status bar with its run clock.
+field_print() { on_x import -window "$WIN" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 
 # Title buttons, their centres in the client area: 开始游戏 and 关于游戏.
 START=(370 282)
@@ -388,6 +394,8 @@ wl_non_ground_pixels() {
     awk '$0 !~ /#323232/ { n += $1 } END { print n + 0 }'
 }
 wl_bricks_shown() { [ "$(wl_non_ground_pixels 20 10 30 55)" -gt 100 ]; }
+wl_pause_shown() { [ "$(wl_crop 740 60 0 300 | convert png:- -depth 8 txt:- | grep -c '#FF0000')" -gt 50 ]; }
+wl_field_print() { wl_crop "$WIN_W" "$WIN_H" 0 0 | md5sum | cut -c1-32; }
 wl_paddle_at() { [ "$(wl_pixel "$1" 507)" != "#323232" ]; }
 wl_ball_on_paddle() { [ "$(wl_non_ground_pixels "$WIN_W" 17 0 483)" -gt 20 ]; }
 
@@ -518,18 +526,30 @@ walk_esc_menu() {
   menu_button 315 2100 # 取消
   wait_until '[ "$(${WAY}popup_count)" -eq 0 ]' || fail "the Esc menu did not close on 取消"
   "${WAY}held" "after the Esc menu's 取消"
+  # The keyboard handed back from the menu is no look away.
+  ! "${WAY}pause_shown" || fail "the run paused as the Esc menu closed on 取消"
 }
 # walk_other_window: in play, another program's window comes up and takes
-# the focus: free; the game has the focus back: held again; and again with
-# the other program gone.
+# the focus: free, and the run waits (GAME PAUSE, the field and the run clock
+# standing still); the game has the focus back: held again, still paused
+# until F3; and held again with the other program gone.
 walk_other_window() {
+  local away_at
   on_x xev -name vorlen-other >/dev/null 2>&1 &
   OTHER_PID=$!
   wait_until '[ "$(sway_msg -t get_tree -r | jq -r "[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].name")" = vorlen-other ]' ||
     fail "the other program's window did not take the focus"
   free "with another window in front"
+  wait_until "${WAY}pause_shown" || fail "the run did not pause with another window in front"
+  away_at=$("${WAY}field_print")
+  sleep 1.2 # the run clock would have shown another second by now
+  [ "$("${WAY}field_print")" = "$away_at" ] ||
+    fail "the field or the run clock moved with another window in front"
   "${WAY}focus_game"
   "${WAY}held" "with the game in front again"
+  "${WAY}pause_shown" || fail "the pause ended by itself when the game came back"
+  "${WAY}press" F3
+  wait_until "! ${WAY}pause_shown" || fail "F3 did not end the pause after the game came back"
   stop_process "$OTHER_PID"
   OTHER_PID=""
   "${WAY}held" "with the other program gone"
