@@ -45,6 +45,14 @@ menu_then() {
   done
 }
 
+# not_paused <what>: the keyboard handed back from the menu is no look
+# away: no GAME PAUSE comes up (the window system may take a moment to tell
+# the game where the keyboard went).
+not_paused() {
+  sleep 0.6
+  [ "$(red_pixels)" -eq 0 ] || fail "$1: the run paused as the Esc menu closed"
+}
+
 # run_in <setting>: one game, "取消" and "重新开始" in play.
 run_in() {
   start_game
@@ -61,9 +69,11 @@ run_in() {
   pointer_held || fail "$1: the pointer is not held after the start"
   sleep 2.2  # the start blink: Esc opens no menu during it
   menu_then "$1" "取消" 315 2100
+  not_paused "$1, 取消"
   menu_then "$1" "重新开始" 315 210
   sleep 2.2
   menu_then "$1" "取消" 315 2100
+  not_paused "$1, 取消 after 重新开始"
   kill -TERM "$GAME_PID"
   wait_exit
   [ "$EXIT_STATUS" = 0 ] || fail "$1: the game ended with status $EXIT_STATUS"
