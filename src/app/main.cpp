@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/game_window.h"
 #include "app/replay_command.h"
 #include "platform/qt/display_choice.h"
@@ -57,76 +57,7 @@ const char kUsage[] =
 // under the game (the manual page lists them).
 constexpr int kNoDisplayStatus = 3;
 constexpr int kDisplayLostStatus = 4;
-
-// Options with one or two leading dashes that take a value, as the next
-// argument or after "=": the game's own "display", then Qt's (QGuiApplication,
-// QApplication and the X11 platform).
-constexpr std::string_view kOptionsWithValue[] = {
-    "display",       "platform",     "platformpluginpath",
-    "platformtheme", "plugin",       "qwindowgeometry",
-    "qwindowicon",   "qwindowtitle", "geometry",
-    "name",          "title",        "style",
-    "stylesheet",    "session",      "qmljsdebugger",
-    "icon",          "fontengine",   "dialogs",
-    "replay",        "check",  // the game's recordings (app/replay_command.h)
-};
-constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb",
-                                         "dograb",  "sync",        "testability"};
-
-// The first argument that is neither the game's nor Qt's (or a Qt option
-// missing its value), or null when all are known. Checked before Qt starts,
-// which on some platforms aborts the program on arguments it cannot use.
-const char* UnknownArgument(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg.size() < 2 || arg[0] != '-') return argv[i];
-    arg.remove_prefix(arg.substr(0, 2) == "--" ? 2 : 1);
-    const size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(0, equals);
-    bool known = false;
-    for (std::string_view option : kOptionsWithValue) {
-      if (name != option) continue;
-      known = true;
-      if (equals == std::string_view::npos && ++i >= argc) return argv[i - 1];  // no value
-    }
-    for (std::string_view flag : kQtFlags) known = known || (arg == flag);
-    if (!known) return argv[i];
-  }
-  return nullptr;
-}
-
-// Takes the option `name` (with one or two dashes, its value next or after
-// "=") out of argv and returns its last value; null when it is not there.
-// UnknownArgument has made sure that every such option has its value.
-const char* TakeOption(int& argc, char** argv, std::string_view name) {
-  const char* value = nullptr;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg.size() < 2 || arg[0] != '-') {
-      argv[kept++] = argv[i];
-      continue;
-    }
-    arg.remove_prefix(arg.substr(0, 2) == "--" ? 2 : 1);
-    if (arg == name && i + 1 < argc) {
-      value = argv[++i];
-    } else if (arg.substr(0, name.size()) == name && arg.size() > name.size() &&
-               arg[name.size()] == '=') {
-      value = arg.data() + name.size() + 1;  // after "=", to the end of the argument
-    } else {
-      argv[kept++] = argv[i];
-      // A Qt option's value is kept with it (it may start with a dash).
-      const std::string_view option = arg.substr(0, arg.find('='));
-      for (std::string_view withValue : kOptionsWithValue) {
-        if (option == withValue && arg.find('=') == std::string_view::npos && i + 1 < argc)
-          argv[kept++] = argv[++i];
-      }
-    }
-  }
-  argv[kept] = nullptr;
-  argc = kept;
-  return value;
-}
+constexpr int kRefusedStatus = 2;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -147,34 +78,39 @@ int main(int argc, char* argv[]) {
   // VORLEN_TRACE_STARTUP=1: the time of each step of the start (bench/startup.sh --steps).
   const bool trace = std::getenv("VORLEN_TRACE_STARTUP") != nullptr;
   if (trace) Report("main");
-  // Answered before any window system is needed.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("vorlen %s\n", VORLEN_VERSION);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+  // Read before any window system is needed: --help, --version and --check need none.
+  const vorlen::CommandLine line =
+      vorlen::ReadCommandLine(std::vector<std::string>(argv, argv + argc));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "vorlen: %s (see vorlen --help)\n", line.error.c_str());
+    return kRefusedStatus;
   }
-
-  if (const char* unknown = UnknownArgument(argc, argv)) {
-    std::fprintf(stderr, "vorlen: unknown argument '%s' (see vorlen --help)\n", unknown);
-    return 2;
+  if (line.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  if (line.version) {
+    std::printf("vorlen %s\n", VORLEN_VERSION);
+    return 0;
+  }
+  // Qt gets its own options, as given.
+  std::vector<std::string> qtArguments = line.qtArguments;
+  std::vector<char*> qtArgv;
+  for (std::string& a : qtArguments) qtArgv.push_back(a.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArguments.size());
 
   // --display NAME names the X display: the game opens it as it would $DISPLAY.
-  if (const char* display = TakeOption(argc, argv, "display")) {
-    qputenv("DISPLAY", display);
-    if (vorlen::PlatformArgument(argc, argv) == nullptr) qputenv("QT_QPA_PLATFORM", "xcb");
+  if (line.display) {
+    qputenv("DISPLAY", line.display->c_str());
+    if (vorlen::PlatformArgument(qtArgc, qtArgv.data()) == nullptr)
+      qputenv("QT_QPA_PLATFORM", "xcb");
   }
   // A recording checked needs no display; one played is read before one is opened.
-  if (const char* check = TakeOption(argc, argv, "check")) return vorlen::CheckCommand(check);
-  const char* replay = TakeOption(argc, argv, "replay");
+  if (line.check) return vorlen::CheckCommand(line.check->c_str());
   vorlen::Recording recording;
-  if (replay != nullptr && !vorlen::ReadForPlayback(replay, recording)) return 2;
-  const vorlen::DisplayChoice display = vorlen::ChooseDisplay(argc, argv);
+  if (line.replay && !vorlen::ReadForPlayback(line.replay->c_str(), recording)) return 2;
+  const vorlen::DisplayChoice display = vorlen::ChooseDisplay(qtArgc, qtArgv.data());
   if (!display.opened) return kNoDisplayStatus;
 
   // The field's frames are small (the ball and the paddle move): sent over the
@@ -183,20 +119,20 @@ int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // The font configuration loads while Qt connects to the display.
   vorlen::FontConfigLoader fontConfig;
-  QApplication app(argc, argv);
+  QApplication app(qtArgc, qtArgv.data());
   fontConfig.Wait();
   if (trace) Report("application");
-  // Qt has taken its own options out of argv; whatever is left, the game does not know.
-  if (argc > 1) {
-    std::fprintf(stderr, "vorlen: unknown argument '%s' (see vorlen --help)\n", argv[1]);
-    return 2;
+  // Qt has taken its own options out of its arguments; whatever is left, Qt did not know.
+  if (qtArgc > 1) {
+    std::fprintf(stderr, "vorlen: unknown argument '%s' (see vorlen --help)\n", qtArgv[1]);
+    return kRefusedStatus;
   }
   vorlen::SayWhereThePointerIsHeld(display);
   QApplication::setApplicationName(QStringLiteral("Vorlen"));
   // Lets the desktop match the window to its desktop entry (and so to the icon).
   QGuiApplication::setDesktopFileName(QStringLiteral(VORLEN_APP_ID));
   std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
-  vorlen::GameWindow window(folder, vorlen::WindowOptions(replay ? &recording : nullptr));
+  vorlen::GameWindow window(folder, vorlen::WindowOptions(line.replay ? &recording : nullptr));
   // The title screen's ground is drawn on another core while the window is put up.
   window.View()->DrawGroundAhead(window.devicePixelRatioF());
   if (trace) Report("window");

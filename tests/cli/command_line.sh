@@ -40,30 +40,33 @@ grep -q '^Usage: vorlen' "$OUT/stdout" || fail "--help has no usage line"
 grep -q -- '--version' "$OUT/stdout" || fail "--help does not name --version"
 grep -q 'F3' "$OUT/stdout" || fail "--help does not list the keys"
 
-# Unknown arguments, given after a Qt option that Qt must take for itself.
-for args in "-platform offscreen --bogus" "--platform offscreen -x" "-platform offscreen level3"; do
+# Refused before Qt starts, with or without Qt options that Qt must take for
+# itself: with no display at all the only output is the game's one line (Qt,
+# had it started, would abort the program for want of a display). Each case:
+# the arguments, then the line the game says.
+refusals=(
+  "--bogus|unknown option 'bogus'"
+  "-platform offscreen --bogus|unknown option 'bogus'"
+  "--platform offscreen -x|unknown option 'x'"
+  "-platform offscreen level3|unknown argument 'level3'"
+  "-style|missing value after '-style'"
+  "-display :99 -geometry 100x100 --style=fusion extra|unknown argument 'extra'"
+  "-reverse -x -y|unknown options: x, y"
+  "--platform=xcb -sync -nograb level3|unknown argument 'level3'"
+  "-|unknown argument '-'"
+  "--display|missing value after '--display'"
+  "--check|missing value after '--check'"
+  "--replay|missing value after '--replay'"
+  "--check=|missing value after '--check'"
+)
+for refusal in "${refusals[@]}"; do
+  args=${refusal%%|*}
+  said="vorlen: ${refusal#*|} (see vorlen --help)"
   # shellcheck disable=SC2086
   run_headless $args
-  bad=${args##* }
   [ "$STATUS" = 2 ] || fail "'$args': status $STATUS, expected 2"
   [ ! -s "$OUT/stdout" ] || fail "'$args' printed to stdout: $(cat "$OUT/stdout")"
-  # One line of the game's own (Qt may add warnings about the environment).
-  grep '^vorlen:' "$OUT/stderr" >"$OUT/refusal"
-  [ "$(wc -l <"$OUT/refusal")" = 1 ] || fail "'$args': expected one line from the game: $(cat "$OUT/stderr")"
-  grep -q -- "'$bad'" "$OUT/refusal" || fail "'$args': the refusal does not name $bad"
-done
-
-# Refused before Qt starts: with no display at all the only output is the
-# game's one line (Qt, had it started, would abort the program for want of a display).
-for args in "--bogus" "-style" "-display :99 -geometry 100x100 --style=fusion extra" \
-  "-reverse -x" "--platform=xcb -sync -nograb level3" "-"; do
-  # shellcheck disable=SC2086
-  run_headless $args
-  bad=${args##* }
-  [ "$STATUS" = 2 ] || fail "'$args' with no display: status $STATUS, expected 2"
-  [ ! -s "$OUT/stdout" ] || fail "'$args' printed to stdout: $(cat "$OUT/stdout")"
-  [ "$(wc -l <"$OUT/stderr")" = 1 ] && grep -q "^vorlen: unknown argument '$bad'" "$OUT/stderr" ||
-    fail "'$args' with no display: expected one line naming $bad, got: $(cat "$OUT/stderr")"
+  [ "$(cat "$OUT/stderr")" = "$said" ] || fail "'$args': expected \"$said\", got: $(cat "$OUT/stderr")"
 done
 
 # No display to open: one line that says how to name one, status 3, never
@@ -84,10 +87,6 @@ STATUS=$?
 [ "$STATUS" = 3 ] || fail "a Wayland display with no compositor: status $STATUS: $(cat "$OUT/stderr")"
 [ "$(wc -l <"$OUT/stderr")" = 1 ] && grep -q "^vorlen: cannot open the Wayland display 'wayland-none'" "$OUT/stderr" ||
   fail "a Wayland display with no compositor: $(cat "$OUT/stderr")"
-# --display with no name is refused like any argument the game does not know.
-run_headless --display
-[ "$STATUS" = 2 ] && grep -q "^vorlen: unknown argument '--display'" "$OUT/stderr" ||
-  fail "--display with no name: status $STATUS: $(cat "$OUT/stderr")"
 
 # --display naming the running X display (test.sh's) opens it, with DISPLAY unset.
 start_shown() {
