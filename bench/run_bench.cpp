@@ -19,7 +19,7 @@ void BM_WholeRunToTheVictory(benchmark::State& st) {
     const int64_t limit = 60LL * 60 * 1000;
     bool won = false;
     while (game.CurrentPhase() != Phase::kEndPrompt && scheduler.Now() < limit) {
-      game.MouseMove(Probe(game).ball().Sprite().place.x + 125, 8000);
+      game.MouseMove(Probe(game).ball().Sprite().place.x + 125);
       if (game.CurrentPhase() == Phase::kPlay && !Probe(game).ballTimer().Enabled()) game.Launch();
       scheduler.AdvanceBy(10);
       won = won || game.CurrentPhase() == Phase::kVictory;

@@ -24,8 +24,8 @@
 namespace vorlen {
 
 namespace {
-constexpr int kOuterWidthPx = static_cast<int>(kFormWidth / kTwipsPerPixel);    // 740
-constexpr int kOuterHeightPx = static_cast<int>(kFormHeight / kTwipsPerPixel);  // 600
+constexpr int kOuterWidthPx = static_cast<int>(kWindowWidth / kTwipsPerPixel);    // 740
+constexpr int kOuterHeightPx = static_cast<int>(kWindowHeight / kTwipsPerPixel);  // 600
 constexpr int kTitleButtonStyle = 3;  // StyledButton's look on the title screen
 
 // Qt's key to the key the game knows; kOther for the keys it ignores.

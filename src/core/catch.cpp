@@ -11,7 +11,7 @@ constexpr int16_t kExtraBallNoticeTicks = 2;
 }  // namespace
 
 void Game::StepPowerUpFall() {
-  const PowerUps::FallStep step = powerUps_.StepFall(paddle_.Sprite(), kFormHeight);
+  const PowerUps::FallStep step = powerUps_.StepFall(paddle_.Sprite(), kWindowHeight);
   if (step.dropSound) sound_.Play(Sound::kPowerUpDrop);
   if (step.caught != kNoPowerUp) ApplyPowerUp(step.caught);
 }
@@ -54,7 +54,7 @@ void Game::ApplyPowerUp(PowerUpKind kind) {
       break;
     case kBallLoss:
       // One twip past the floor: the next tick loses it.
-      ball_.PlaceAt(ball_.Sprite().place.x, kFormHeight + 101);
+      ball_.PlaceAt(ball_.Sprite().place.x, kWindowHeight + 101);
       break;
     case kNoPowerUp:
       break;

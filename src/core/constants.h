@@ -10,9 +10,10 @@
 
 namespace vorlen {
 
-// Outer size of the main window; every test against the field uses these.
-inline constexpr float kFormWidth = 11100;
-inline constexpr float kFormHeight = 9000;
+// The game window's outer size, its frame included; the walls, the floor and
+// the paddle's reach are measured against it.
+inline constexpr float kWindowWidth = 11100;
+inline constexpr float kWindowHeight = 9000;
 
 inline constexpr int16_t kBallsPerRun = 6;   // the one in play included
 inline constexpr float kPaddleWidth = 1300;  // without the long paddle

@@ -27,7 +27,7 @@ void Game::StartLevel(int16_t level) {
     caption->shown = false;
   w.titleFrame.shown = false;
   w.titleButtons.shown = false;
-  paddle_.PlaceForStart(kFormWidth, kFormHeight);
+  paddle_.PlaceForStart(kWindowWidth, kWindowHeight);
   const Sprite& paddle = paddle_.Sprite();
   ball_.PlaceAt(paddle.place.x + (paddle.size.width - kBallSize) / 2 + 5,
                 paddle.place.y - kBallSize);
@@ -115,8 +115,8 @@ void Game::StepLevelPassed() {
         paddle_.SetShown(false);
         state_.phase.EnterVictory();
         w.victoryCaption.SetText(VictoryText(state_.score));
-        w.victoryCaption.place.x = (kFormWidth - w.victoryCaption.Width()) / 2;
-        w.victoryCaption.place.y = (kFormHeight - w.victoryCaption.Height()) / 2 - 500;
+        w.victoryCaption.place.x = (kWindowWidth - w.victoryCaption.Width()) / 2;
+        w.victoryCaption.place.y = (kWindowHeight - w.victoryCaption.Height()) / 2 - 500;
         w.victoryCaption.shown = true;
       }
       break;
@@ -164,7 +164,7 @@ void Game::StepBallLost() {
 }
 
 void Game::RestBallOnPaddle() {
-  paddle_.CentreIn(kFormWidth);
+  paddle_.CentreIn(kWindowWidth);
   ball_.RestOn(paddle_.Sprite());
 }
 

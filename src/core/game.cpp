@@ -61,14 +61,14 @@ Game::Game(Services s)
   // picture a little right of the middle; the captions at their design places.
   w.back = kWindowGrey;
   w.titleFrame = Box{{0, 1260}, {2955, 750}, true, kTitleFrameGrey};
-  w.titleFrame.place.x = (kFormWidth - w.titleFrame.size.width) / 2 + 100;
+  w.titleFrame.place.x = (kWindowWidth - w.titleFrame.size.width) / 2 + 100;
   w.titlePicture.size.width = 2955;
   w.titlePicture.size.height = 765;
   w.titlePicture.picture = pictures_.title;
 
   SetUpCaption(w.titleCaption, m, {2940, 1050}, "VORLEN GAME", {"Arial", 26.25f, false}, kRed);
   w.titleButtons = Box{{0, 3800}, {3480, 2430}, true, kWindowGrey};
-  w.titleButtons.place.x = (kFormWidth - w.titleButtons.size.width) / 2;
+  w.titleButtons.place.x = (kWindowWidth - w.titleButtons.size.width) / 2;
   SetUpButton(w.startButton, 210, "开始游戏", {"宋体", 10.5f, false});
   SetUpButton(w.settingsButton, 735, "游戏设置", {"Verdana", 10.5f, false});
   SetUpButton(w.aboutButton, 1260, "关于游戏", {"Verdana", 10.5f, false});
@@ -84,7 +84,7 @@ Game::Game(Services s)
 }
 
 void Game::CentreCaption(Caption& caption, float top) {
-  caption.place = {(kFormWidth - caption.Width()) / 2, top};
+  caption.place = {(kWindowWidth - caption.Width()) / 2, top};
 }
 
 void Game::StartUp() {
@@ -119,7 +119,7 @@ void Game::PlaceRunCaptions() {
   if (runCaptionsPlaced_) return;
   runCaptionsPlaced_ = true;
   WindowLook& w = look_;
-  const float h = kFormHeight;
+  const float h = kWindowHeight;
   CentreCaption(w.extraBallNotice, (h - w.extraBallNotice.Height()) / 2 + 700);
   CentreCaption(w.startCaption, 4800);
   CentreCaption(w.gameOverCaption, (h - w.gameOverCaption.Height()) / 2 - 500);

@@ -47,7 +47,7 @@ struct Services {
 // takes the rest of the outer size).
 struct WindowPlace {
   float left = 0, top = 0;
-  float clientTop = 0, clientHeight = kFormHeight;
+  float clientTop = 0, clientHeight = kWindowHeight;
 };
 
 // What the main window shows besides the sprites and the bricks: its colour,
@@ -78,7 +78,7 @@ class Game {
   bool ShutDown();  // the settings are saved; false when they could not be
 
   // ---- The player's input ----
-  void MouseMove(float x, float y);  // client twips
+  void MouseMove(float x);  // client twips
   void KeyDown(GameKey key);
   void Launch();  // a click on the field, or Space
   void Click(TitleButton button);
@@ -117,10 +117,6 @@ class Game {
  private:
   friend struct testing::GameView;
   friend struct testing::GameProbe;
-
-  // F2 on the title picture, as the old window took it; the desktop sends
-  // every key to KeyDown.
-  void TitlePictureKeyDown(GameKey key);
 
   // Start-up (game.cpp)
   void PlaceCaptions();

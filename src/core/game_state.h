@@ -76,7 +76,7 @@ struct GameState {
   bool ballLaunched = false;  // the ball has left the paddle; otherwise it rides on it
   int16_t lives = 0;          // balls left, the one in play included
   int16_t level = 0;          // the level being played, 1..15
-  float score = 0;            // points of the run
+  int32_t score = 0;          // points of the run
 };
 
 }  // namespace vorlen

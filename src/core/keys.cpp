@@ -125,9 +125,4 @@ void Game::StepLook(GameKey key) {
     paddle_.SetPicture(Pictures::Of(pictures_.paddles, value));
 }
 
-void Game::TitlePictureKeyDown(GameKey key) {
-  if (key == GameKey::kF2 && state_.phase.Now() == Phase::kTitle && !AnyPopupOpen())
-    StartButtonClick();
-}
-
 }  // namespace vorlen

@@ -15,10 +15,4 @@ Pictures::Pictures() : title(NewPicture("title", 1)) {
   for (int k = 1; k <= kPowerUpKinds; ++k) powerUps.emplace(k, NewPicture("powerup", k));
 }
 
-int BankIndexOf(const PictureBank& bank, const PictureRef& picture) {
-  for (const auto& [index, banked] : bank)
-    if (banked == picture) return index;
-  return 0;
-}
-
 }  // namespace vorlen

@@ -12,9 +12,6 @@ namespace vorlen {
 // A bank of pictures by number, handed to the sprites.
 using PictureBank = std::map<int, PictureRef>;
 
-// The element of `bank` whose picture is `picture` itself (by identity), 0 for none.
-int BankIndexOf(const PictureBank& bank, const PictureRef& picture);
-
 struct Pictures {
   Pictures();
   PictureBank bricks;    // the kinds BrickKindHasPicture names

@@ -33,7 +33,7 @@ void Game::StepBall() {
     if (ball.place.x <= 0) {
       ball_.ReAim(Axis::kHorizontal, +1, random);
       sound_.Play(Sound::kWall);
-    } else if (ball.place.x >= kFormWidth - kBallSize - 100) {
+    } else if (ball.place.x >= kWindowWidth - kBallSize - 100) {
       ball_.ReAim(Axis::kHorizontal, -1, random);
       sound_.Play(Sound::kWall);
     } else if (ball.place.y <= 0) {
@@ -41,7 +41,7 @@ void Game::StepBall() {
       sound_.Play(Sound::kWall);
     } else if (!(ball.place.y >= BrickField::kFirstTop - kBallSize &&
                  ball.place.y <= BrickField::TopOf(bricks_.RowCount() + 1) && BrickStep()) &&
-               ball.place.y > kFormHeight + 100) {
+               ball.place.y > kWindowHeight + 100) {
       // Below the floor: the ball is lost where it stands.
       sound_.Play(Sound::kBallLost);
       ballTimer_.SetEnabled(false);

@@ -5,9 +5,9 @@
 
 namespace vorlen {
 
-void Game::MouseMove(float x, float /*y*/) {
+void Game::MouseMove(float x) {
   if (!state_.paddleLive) return;
-  paddle_.Follow(x, kFormWidth);
+  paddle_.Follow(x, kWindowWidth);
   if (!state_.ballLaunched) ball_.RestOn(paddle_.Sprite());
 }
 
@@ -15,8 +15,8 @@ void Game::ClipCursorToPaddleBand() {
   PixelRect& r = band_;
   const WindowPlace& w = window_;
   r.left = RoundToInt32(w.left / kTwipsPerPixel + 10);
-  r.top = RoundToInt32((w.top + kFormHeight) / kTwipsPerPixel - 50);
-  r.right = RoundToInt32((w.left + kFormWidth) / kTwipsPerPixel - 10);
+  r.top = RoundToInt32((w.top + kWindowHeight) / kTwipsPerPixel - 50);
+  r.right = RoundToInt32((w.left + kWindowWidth) / kTwipsPerPixel - 10);
   // The row must fall between the paddle's lower edge and the status bar,
   // whatever caption and border the window manager draws around the field.
   const int32_t belowPaddle = RoundToInt32((w.clientTop + 7725) / kTwipsPerPixel) + 1;
@@ -29,8 +29,8 @@ void Game::ClipCursorToPaddleBand() {
 }
 
 void Game::CenterCursor() {
-  services_.cursor.SetPosition(RoundToInt32((window_.left + kFormWidth / 2) / kTwipsPerPixel),
-                               RoundToInt32((window_.top + kFormHeight / 2) / kTwipsPerPixel));
+  services_.cursor.SetPosition(RoundToInt32((window_.left + kWindowWidth / 2) / kTwipsPerPixel),
+                               RoundToInt32((window_.top + kWindowHeight / 2) / kTwipsPerPixel));
 }
 
 void Game::SetGameCursor(bool game) {

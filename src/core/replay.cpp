@@ -13,7 +13,7 @@ void Apply(Game& game, const PlayerInput& input) {
   using Kind = PlayerInput::Kind;
   switch (input.kind) {
     case Kind::kPointer:
-      game.MouseMove(input.x, 0);
+      game.MouseMove(input.x);
       break;
     case Kind::kKey:
       game.KeyDown(static_cast<GameKey>(input.choice));
@@ -131,13 +131,15 @@ uint64_t SeenHash(const Game& game, Scene& scene) {
   h.Number(static_cast<int64_t>(s.phase.Now()));
   h.Number(static_cast<int64_t>(s.level));
   h.Number(static_cast<int64_t>(s.lives));
-  h.Number(s.score);
+  // The score as the single-precision number the first recordings were made
+  // with (exact for every score a run can reach), so that they check clean.
+  h.Number(static_cast<float>(s.score));
   return h.Value();
 }
 
 Checkpoint LookAt(const Game& game, int64_t ms, Scene& scene) {
   const GameState& s = game.State();
-  return Checkpoint{ms,          SeenHash(game, scene),     s.level, std::llround(s.score),
+  return Checkpoint{ms,          SeenHash(game, scene),     s.level, int64_t{s.score},
                     s.lives - 1, std::string(ClockOf(game))};
 }
 
@@ -153,7 +155,7 @@ void RunWatch::See(const Game& game) {
   if (phase == Phase::kTitle || phase == Phase::kEndPrompt || clock.empty()) return;
   const GameState& s = game.State();
   last_.level = s.level;
-  last_.score = std::llround(s.score);
+  last_.score = s.score;
   last_.lives = s.lives - 1;
   if (last_.clock != clock) last_.clock.assign(clock);
 }

@@ -65,8 +65,8 @@ void Game::FillBricks(std::vector<SceneItem>& items) const {
 void Game::FillScene(Scene& scene) const {
   const WindowLook& w = look_;
   scene.back = w.back;
-  scene.width = kFormWidth;
-  scene.height = kFormHeight;
+  scene.width = kWindowWidth;
+  scene.height = kWindowHeight;
   std::vector<SceneItem>& items = scene.ground;
   items.clear();
 

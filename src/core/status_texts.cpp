@@ -21,7 +21,7 @@ void StatusTexts::ShowLevelAndLives(int16_t level, int16_t lives) {
   bar_.Panel(3).text = "生命: " + std::to_string(lives - 1);
 }
 
-void StatusTexts::ShowScore(float score) {
+void StatusTexts::ShowScore(int32_t score) {
   bar_.Panel(4).text = "分数: " + ScoreText(score);
 }
 

@@ -17,7 +17,7 @@ class StatusTexts {
 
   // `lives` counts the ball in play; the panel shows the balls left after it.
   void ShowLevelAndLives(int16_t level, int16_t lives);
-  void ShowScore(float score);
+  void ShowScore(int32_t score);
   void ShowClock(const std::string& clock);
   // Every panel but the key help goes blank.
   void Clear();

@@ -155,7 +155,7 @@ void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
   game_.FillScene(ownScene_);
   UpdateChanged(ownScene_);
   // The field's size never changes.
-  PaintRegion(p, QRegion(PxRect(0, 0, kFormWidth, kFormHeight).toAlignedRect()), dpr);
+  PaintRegion(p, QRegion(PxRect(0, 0, kWindowWidth, kWindowHeight).toAlignedRect()), dpr);
 }
 
 namespace {

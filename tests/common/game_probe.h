@@ -73,7 +73,6 @@ struct GameProbe : GameView {
   }
 
   // The game's own procedures, one step at a time.
-  void TitlePictureKeyDown(GameKey key) { g.TitlePictureKeyDown(key); }
   void StartLevel(int16_t level) { g.StartLevel(level); }
   void StepBall() { g.StepBall(); }
   bool BrickStep() { return g.BrickStep(); }
@@ -188,7 +187,20 @@ inline int BricksLeft(const Game& game) {
 
 }  // namespace vorlen::testing
 
+namespace vorlen::testing {
+
+// The element of `bank` whose picture is `picture` itself (by identity), 0 for
+// none: what kind of brick, ball or power-up a sprite shows.
+inline int BankIndexOf(const PictureBank& bank, const PictureRef& picture) {
+  for (const auto& [index, banked] : bank)
+    if (banked == picture) return index;
+  return 0;
+}
+
+}  // namespace vorlen::testing
+
 namespace vorlen {
+using testing::BankIndexOf;
 using testing::GameProbe;
 using testing::InSequence;
 using testing::KeyName;

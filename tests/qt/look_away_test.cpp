@@ -155,7 +155,7 @@ TEST_F(LookAway, ASequenceRunsToItsEndAndThenTheRunPauses) {
        [this] {
          Launch();
          // Below the floor, far from the paddle.
-         Probe(G()).ball().PlaceAt(100, kFormHeight + 200);
+         Probe(G()).ball().PlaceAt(100, kWindowHeight + 200);
          Advance(10);
        },
        Phase::kBallLost, 2000},

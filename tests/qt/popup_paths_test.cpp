@@ -407,7 +407,7 @@ TEST_F(PopupPaths, TheEndOfRunPromptAfterAGameOverAndAfterTheVictory) {
         Probe(g).BeginLevelPassed();
       } else {
         Probe(g).state().lives = 1;  // the last ball, and it falls past the floor
-        Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().place.x, kFormHeight + 101);
+        Probe(g).ball().PlaceAt(Probe(g).ball().Sprite().place.x, kWindowHeight + 101);
       }
       // The run's flags stand as the run ended; no timer runs, the pointer is free.
       const char* kPrompt = victory ? "[prompt] {prompt}  | started | |"

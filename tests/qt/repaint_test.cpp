@@ -87,9 +87,9 @@ TEST(RepaintRegionTest, NothingChangedAsksForNothing) {
   Rig rig;
   EXPECT_TRUE(FieldDirtyRegion(Shot(rig.game), Shot(rig.game)).isEmpty()) << "title screen";
   rig.StartPlay();
-  rig.game.MouseMove(4000, 0);
+  rig.game.MouseMove(4000);
   const FieldShot before = Shot(rig.game);
-  rig.game.MouseMove(4000, 0);  // the pointer moved but the paddle stands where it stood
+  rig.game.MouseMove(4000);  // the pointer moved but the paddle stands where it stood
   EXPECT_TRUE(FieldDirtyRegion(before, Shot(rig.game)).isEmpty()) << "in play";
   // A hidden sprite that moves shows nothing new.
   PowerUps& powerUps = Probe(rig.game).powerUps();
@@ -125,7 +125,7 @@ TEST(RepaintRegionTest, ChangeAsksForOldAndNewPlacesOnly) {
       {"paddle moved with the ball on it",
        [](Game& g) {
          QRegion r = QRegion(Bounds(Probe(g).paddle().Sprite())) + Bounds(Probe(g).ball().Sprite());
-         g.MouseMove(2000, 0);
+         g.MouseMove(2000);
          return r + Bounds(Probe(g).paddle().Sprite()) + Bounds(Probe(g).ball().Sprite());
        }},
       {"brick removed",
@@ -215,7 +215,7 @@ TEST(RepaintRegionTest, BricksAreRedrawnOnlyWhenTheyChange) {
   for (int i = 0; i < 5; ++i) {
     const Sprite& ball = Probe(rig.game).ball().Sprite();
     Probe(rig.game).ball().PlaceAt(ball.place.x + 60, ball.place.y - 60);
-    rig.game.MouseMove(1000.0f + 700.0f * static_cast<float>(i), 0);
+    rig.game.MouseMove(1000.0f + 700.0f * static_cast<float>(i));
     paint();
   }
   EXPECT_EQ(view.LayerBuilds(), builds) << "sprites moved";
@@ -292,7 +292,7 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
   step();
   check("the start blink");
   for (float x : {1500.0f, 9000.0f, 4000.0f}) {
-    g.MouseMove(x, 0);
+    g.MouseMove(x);
     step();
   }
   check("the paddle moved");
@@ -301,7 +301,7 @@ TEST_P(RepaintPixelsTest, PartialRepaintsMatchAWholeRepaint) {
   // The paddle follows the ball, so it keeps coming back to the bricks.
   for (int tick = 1; tick <= 600; ++tick) {
     rig.scheduler.AdvanceBy(10);
-    g.MouseMove(Probe(g).ball().Sprite().place.x + Probe(g).ball().Sprite().size.width / 2, 0);
+    g.MouseMove(Probe(g).ball().Sprite().place.x + Probe(g).ball().Sprite().size.width / 2);
     step();
     if (tick % 150 == 0) check("the ball flew");
   }
@@ -516,7 +516,7 @@ TEST(GlideTest, JumpsAreDrawnAtOnce) {
   // The paddle stays where it is: the ball is lost and comes back on it.
   bool lost = false;
   for (int tick = 0; tick < 3000 && !(lost && !rig.game.State().ballLaunched); ++tick) {
-    if (Probe(rig.game).ball().Sprite().place.y > kFormHeight) lost = true;
+    if (Probe(rig.game).ball().Sprite().place.y > kWindowHeight) lost = true;
     rig.Tick();
     rig.Frame(rig.Now() + 3);
   }
@@ -525,7 +525,7 @@ TEST(GlideTest, JumpsAreDrawnAtOnce) {
   EXPECT_TRUE(rig.screen == rig.Fresh())
       << "back on the paddle: " << Difference(rig.screen, rig.Fresh());
 
-  rig.game.MouseMove(2500, 0);
+  rig.game.MouseMove(2500);
   rig.Show(false);
   EXPECT_FALSE(rig.view.Gliding());
   EXPECT_TRUE(rig.screen == rig.Fresh())
@@ -544,7 +544,7 @@ TEST(GlideTest, BrickHitShowsOnItsTick) {
   for (int tick = 0; tick < 3000 && !hit; ++tick) {
     // The paddle follows the ball, so that it keeps coming back to the bricks.
     const Sprite& ball = Probe(rig.game).ball().Sprite();
-    rig.game.MouseMove(ball.place.x + ball.size.width / 2, 0);
+    rig.game.MouseMove(ball.place.x + ball.size.width / 2);
     rig.Show(false);
     const QImage before = rig.screen;
     std::vector<Cell> standing;

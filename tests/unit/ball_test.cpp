@@ -12,7 +12,7 @@ struct BallTest : testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     ASSERT_EQ(Probe(game).bricks().RowCount(), 0);  // no brick band unless a test lays one
-    Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
+    Probe(game).paddle().PlaceForStart(kWindowWidth, kWindowHeight);  // Left 4850, Top 7500
     Probe(game).ball().SetShown(true);
     Probe(game).paddle().SetShown(true);
   }

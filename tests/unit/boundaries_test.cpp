@@ -23,7 +23,7 @@ namespace {
 struct BoundariesTest : testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
-    Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // 4850..6150, top 7500
+    Probe(game).paddle().PlaceForStart(kWindowWidth, kWindowHeight);  // 4850..6150, top 7500
     Probe(game).ball().SetShown(true);
     Probe(game).paddle().SetShown(true);
   }
@@ -95,16 +95,6 @@ TEST_F(BoundariesTest, NoCellLiesAboveTheFirstRowOrLeftOfTheFirstColumn) {
   EXPECT_FALSE(field.Reach(-5, 1000, -100, 100, cell));  // column 0
   EXPECT_EQ(cell.col, 0);
   EXPECT_TRUE(field.Reach(0, 600, -100, -100, cell));  // row 1, column 1
-}
-
-// F2 on the title picture starts a run as the Start button does; no other key does.
-TEST_F(BoundariesTest, OnlyF2OnTheTitlePictureStartsARun) {
-  for (GameKey key : {GameKey::kSpace, GameKey::kF3, GameKey::kEscape, GameKey::kOther}) {
-    Probe(game).TitlePictureKeyDown(key);
-    EXPECT_EQ(game.CurrentPhase(), Phase::kTitle) << KeyName(key);
-  }
-  Probe(game).TitlePictureKeyDown(GameKey::kF2);
-  EXPECT_EQ(game.CurrentPhase(), Phase::kStartBlink);
 }
 
 // The brick picture by kind: 1 to 19 but 7, none for any other number, however

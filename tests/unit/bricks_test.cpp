@@ -17,7 +17,7 @@ struct BricksTest : testing::GameTest {
     GameTest::SetUp();
     Probe(game).settings().soundEffect = 1;
     Probe(game).settings().gameMode = 0;
-    Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
+    Probe(game).paddle().PlaceForStart(kWindowWidth, kWindowHeight);  // Left 4850, Top 7500
     Lay(1);
   }
 
@@ -249,7 +249,7 @@ TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
       EXPECT_EQ(Looked().row, c.row);
       EXPECT_EQ(Looked().col, c.col);
       EXPECT_EQ(brick.hits, c.counterAfter[i]) << "hit " << i + 1;
-      EXPECT_EQ(s.score, 10.0f * static_cast<float>(i + 1));
+      EXPECT_EQ(s.score, 10 * static_cast<int32_t>(i + 1));
       EXPECT_EQ(Probe(game).bricks().Cleared(), i + 1 == hits ? 1 : 0) << "hit " << i + 1;
     }
     EXPECT_EQ(brick, Brick{}) << "a removal leaves the cell empty";
@@ -259,7 +259,7 @@ TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
     // The removed brick is passed through: no score, no sound, counted once.
     AimAtBrick(c.row, c.col);
     EXPECT_TRUE(Probe(game).BrickStep());
-    EXPECT_EQ(s.score, 10.0f * static_cast<float>(hits));
+    EXPECT_EQ(s.score, 10 * static_cast<int32_t>(hits));
     EXPECT_EQ(Probe(game).bricks().Cleared(), 1);
     EXPECT_EQ(rig.sound.played.size(), hits);
   }

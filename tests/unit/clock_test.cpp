@@ -58,7 +58,7 @@ TEST(ClockTest, StepsAndOverTime) {
     EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 59:59") << "the last time shown stays";
     const float ballLeft = Probe(p.game).ball().Sprite().place.x,
                 paddleLeft = Probe(p.game).paddle().Sprite().place.x;
-    p.game.MouseMove(paddleLeft < 5000 ? 9000 : 1000, 8000);
+    p.game.MouseMove(paddleLeft < 5000 ? 9000 : 1000);
     p.Wait(1999);
     EXPECT_EQ(Probe(p.game).ball().Sprite().place.x, ballLeft);
     EXPECT_EQ(Probe(p.game).paddle().Sprite().place.x, paddleLeft);
@@ -114,7 +114,7 @@ TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
   ASSERT_EQ(p.s.level, 12);
   EXPECT_EQ(p.game.Status().Panel(2).text, "第 12 关");
   EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 5");
-  EXPECT_EQ(p.game.Status().Panel(4).text, "分数: " + std::to_string(static_cast<int>(p.s.score)));
+  EXPECT_EQ(p.game.Status().Panel(4).text, "分数: " + std::to_string(p.s.score));
   EXPECT_GE(p.s.score, 110);
   EXPECT_EQ(p.game.Status().Panel(5).text, "时间: " + Probe(p.game).clock().Text());
   EXPECT_NE(Probe(p.game).clock().Text(), "00:00");
@@ -146,11 +146,11 @@ TEST(ClockTest, ClearStatusEmptiesTheRunPanels) {
 // the score grows.
 TEST(ClockTest, NumbersShowAsPlainDigits) {
   struct Case {
-    float score;
+    int32_t score;
     const char* text;
   } cases[] = {
       {0, "0"},           {10, "10"},           {17040, "17040"},       {99990, "99990"},
-      {100000, "100000"}, {1234560, "1234560"}, {16777216, "16777216"}, {1e9f, "1000000000"},
+      {100000, "100000"}, {1234560, "1234560"}, {16777216, "16777216"}, {1000000000, "1000000000"},
   };
   Player p;
   p.ToBallOnPaddle();

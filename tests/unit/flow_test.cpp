@@ -67,7 +67,7 @@ TEST(FlowTest, StartBlinkHandsOverAtTwoSeconds) {
             << "the paddle waits in its start place";
         EXPECT_EQ(Probe(q.game).ball().Sprite().place.x, 5380);
         EXPECT_EQ(Probe(q.game).ball().Sprite().place.y, 7250);
-        q.game.MouseMove(2000, 8000);
+        q.game.MouseMove(2000);
         EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, handedOver ? 1350 : 4850);
       };
     };
@@ -103,7 +103,7 @@ TEST(FlowTest, LevelPassedShowsGamePassThenStartsTheNextLevel) {
                 [&](Player& q) {
                   EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.shown);
                   EXPECT_TRUE(q.s.paddleLive) << "the paddle follows until 1 s";
-                  q.game.MouseMove(2000, 8000);
+                  q.game.MouseMove(2000);
                   EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, 1350);
                   EXPECT_EQ(q.Shown("menu"), 0);
                 }},
@@ -115,7 +115,7 @@ TEST(FlowTest, LevelPassedShowsGamePassThenStartsTheNextLevel) {
                   EXPECT_EQ(Probe(q.game).ball().Sprite().place.x, 5425);
                   EXPECT_EQ(Probe(q.game).ball().Sprite().place.y,
                             Probe(q.game).paddle().Sprite().place.y - 250);
-                  q.game.MouseMove(2000, 8000);
+                  q.game.MouseMove(2000);
                   EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, 4900);
                   clockMatches(q);
                 }},
@@ -153,9 +153,9 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
       EXPECT_EQ(q.game.Status().Panel(3).text, panel);
       EXPECT_EQ(q.phase(), back ? Phase::kPlay : Phase::kBallLost);
       EXPECT_EQ(q.s.ballLaunched, !back);
-      EXPECT_GT(Probe(q.game).ball().Sprite().place.y, kFormHeight)
+      EXPECT_GT(Probe(q.game).ball().Sprite().place.y, kWindowHeight)
           << "the ball stays where it fell";
-      q.game.MouseMove(3000, 8000);
+      q.game.MouseMove(3000);
       EXPECT_EQ(Probe(q.game).paddle().Sprite().place.x, 2350)
           << "the paddle follows the mouse throughout";
     };
@@ -165,7 +165,7 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
                {1999, spare("生命: 5", false)},
                {2000, spare("生命: 4", true)}});
   // The next mouse move sets the ball on the paddle; a click launches it.
-  p.game.MouseMove(6000, 8000);
+  p.game.MouseMove(6000);
   EXPECT_EQ(Probe(p.game).ball().Sprite().place.y, Probe(p.game).paddle().Sprite().place.y - 250);
   p.game.Launch();
   EXPECT_EQ(Classify(p.game), RunState::kInFlight);
@@ -246,9 +246,9 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
   EXPECT_EQ(Seconds(stopped), Seconds(clock) + ticksLeft);
   // Centred, 500 above the middle, measured on its own text.
   EXPECT_EQ(Probe(p.game).Look().victoryCaption.place.x,
-            (kFormWidth - Probe(p.game).Look().victoryCaption.Width()) / 2);
+            (kWindowWidth - Probe(p.game).Look().victoryCaption.Width()) / 2);
   EXPECT_EQ(Probe(p.game).Look().victoryCaption.place.y,
-            (kFormHeight - Probe(p.game).Look().victoryCaption.Height()) / 2 - 500);
+            (kWindowHeight - Probe(p.game).Look().victoryCaption.Height()) / 2 - 500);
   EXPECT_EQ(Probe(p.game).bricks().EmptyFieldClears(), 0);
 }
 
@@ -324,7 +324,7 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
     EXPECT_EQ(Probe(p.game).ballLost().Ticks(), 0) << "the game over counts its 2 s from here";
 
     // Every step of the game over, and nothing of the other sequence.
-    auto ending = [level](bool label7, bool prompt) {
+    auto ending = [level](bool gameOverShown, bool prompt) {
       return [=](Player& q) {
         EXPECT_EQ(q.phase(), prompt ? Phase::kEndPrompt : Phase::kOverTime);
         EXPECT_FALSE(q.s.paddleLive);
@@ -337,14 +337,14 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
         EXPECT_FALSE(Probe(q.game).Look().startCaption.shown);
         EXPECT_FALSE(Probe(q.game).Look().levelPassedCaption.shown);
         EXPECT_FALSE(Probe(q.game).Look().victoryCaption.shown);
-        EXPECT_EQ(Probe(q.game).Look().timeOverCaption.shown, !label7 && !prompt);
-        EXPECT_EQ(Probe(q.game).Look().gameOverCaption.shown, label7);
+        EXPECT_EQ(Probe(q.game).Look().timeOverCaption.shown, !gameOverShown && !prompt);
+        EXPECT_EQ(Probe(q.game).Look().gameOverCaption.shown, gameOverShown);
         EXPECT_EQ(Probe(q.game).clock().Text(), "59:59");
         EXPECT_EQ(q.s.level, level);
-        EXPECT_EQ(Probe(q.game).bricks().OnField(), !label7 && !prompt);
+        EXPECT_EQ(Probe(q.game).bricks().OnField(), !gameOverShown && !prompt);
         EXPECT_EQ(Probe(q.game).bricks().EmptyFieldClears(), 0);
         EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
-        q.game.MouseMove(1000, 8000);
+        q.game.MouseMove(1000);
         q.game.Launch();
         EXPECT_FALSE(Probe(q.game).ballTimer().Enabled());
       };

@@ -297,7 +297,7 @@ class TracedGame {
     return [this] { return BallCentre(); };
   }
   std::function<float()> AvoidBall() {
-    return [this] { return BallCentre() < kFormWidth / 2 ? kFormWidth : 0.0f; };
+    return [this] { return BallCentre() < kWindowWidth / 2 ? kWindowWidth : 0.0f; };
   }
   // Follows the ball, and goes under the falling power-up in the last steps
   // of its fall, where the paddle catches it.
@@ -315,7 +315,7 @@ class TracedGame {
       const float clear = half + 100;
       const float centre = PowerUpCentre();
       if (std::fabs(ball - centre) > clear) return ball;
-      const bool rightFits = centre + clear <= kFormWidth - half;
+      const bool rightFits = centre + clear <= kWindowWidth - half;
       const bool leftFits = centre - clear >= half;
       return (ball >= centre ? rightFits : !leftFits) ? centre + clear : centre - clear;
     };
@@ -832,7 +832,7 @@ void PowerUpsScript(TracedGame& t) {
       ASSERT_TRUE(t.Play(
           5000, [&] { return !powerUp.shown; }, catchIt ? t.CatchPowerUp() : t.MissPowerUp()));
       // Caught at the paddle's top, or gone past the floor.
-      ASSERT_EQ(powerUp.place.y < kFormHeight, catchIt) << powerUp.place.y;
+      ASSERT_EQ(powerUp.place.y < kWindowHeight, catchIt) << powerUp.place.y;
       t.Play(
           3000, [] { return false; }, t.FollowBall());
     }

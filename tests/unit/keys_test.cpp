@@ -183,8 +183,8 @@ struct RoundTrip {
 void PauseAndResume(Player& p) {
   p.game.KeyDown(GameKey::kF3);
   p.Wait(5000);
-  p.game.MouseMove(0, 8000);  // the paddle is frozen
-  p.game.Launch();            // and the launch refused
+  p.game.MouseMove(0);  // the paddle is frozen
+  p.game.Launch();      // and the launch refused
   p.game.KeyDown(GameKey::kF3);
 }
 
@@ -192,7 +192,7 @@ void MenuAndCancel(Player& p) {
   p.game.KeyDown(GameKey::kEscape);
   ASSERT_TRUE(p.game.EscMenuOpen());
   p.Wait(5000);
-  p.game.MouseMove(0, 8000);
+  p.game.MouseMove(0);
   p.Choose(EscMenuChoice::kCancel);
 }
 
@@ -232,7 +232,7 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
       const std::string clock = Probe(p.game).clock().Text();
       const float paddle = Probe(p.game).paddle().Sprite().place.x;
       p.Wait(3000);
-      p.game.MouseMove(0, 8000);
+      p.game.MouseMove(0);
       EXPECT_EQ(Probe(p.game).clock().Text(), clock) << "the clock stays stopped";
       EXPECT_EQ(Probe(p.game).paddle().Sprite().place.x, paddle) << "the paddle stays frozen";
       EXPECT_TRUE(Probe(p.game).Look().pauseCaption.shown);
@@ -355,7 +355,6 @@ TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
       {"游戏设置", [](Game& g) { g.Click(TitleButton::kSettings); }},
       {"关于游戏", [](Game& g) { g.Click(TitleButton::kAbout); }},
       {"退出游戏", [](Game& g) { g.Click(TitleButton::kExit); }},
-      {"F2 on the title picture", [](Game& g) { Probe(g).TitlePictureKeyDown(GameKey::kF2); }},
       {"F2", [](Game& g) { g.KeyDown(GameKey::kF2); }},
       {"Esc", [](Game& g) { g.KeyDown(GameKey::kEscape); }},
       {"F3", [](Game& g) { g.KeyDown(GameKey::kF3); }},

@@ -11,7 +11,7 @@ namespace {
 struct PaddleTest : testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
-    Probe(game).paddle().PlaceForStart(kFormWidth, kFormHeight);  // Left 4850, Top 7500
+    Probe(game).paddle().PlaceForStart(kWindowWidth, kWindowHeight);  // Left 4850, Top 7500
     Probe(game).ball().PlaceAt(3000, 3000);
   }
   // The window's outer left and top in twips; its client area stays as it was.
@@ -38,7 +38,7 @@ TEST_F(PaddleTest, FollowsTheMouseWithinTheWindowWithTheBallOnItUntilLaunched) {
                    << "width " << c.width << " x " << c.x << " launched " << launched);
       Probe(game).paddle().SetPlace(1234, c.width);
       Probe(game).ball().PlaceAt(3000, 3000);
-      game.MouseMove(c.x, 123);
+      game.MouseMove(c.x);
       EXPECT_EQ(Probe(game).paddle().Sprite().place.x, c.left);
       EXPECT_EQ(Probe(game).paddle().Sprite().place.y, 7500);
       if (launched) {
@@ -56,7 +56,7 @@ TEST_F(PaddleTest, NothingMovesWhileThePaddleIsFrozen) {
   s.paddleLive = false;
   for (bool launched : {true, false}) {
     s.ballLaunched = launched;
-    for (float x : {0.0f, 5000.0f, 11000.0f}) game.MouseMove(x, 7000);
+    for (float x : {0.0f, 5000.0f, 11000.0f}) game.MouseMove(x);
     EXPECT_EQ(Probe(game).paddle().Sprite().place.x, 4850);
     EXPECT_EQ(Probe(game).ball().Sprite().place.x, 3000);
     EXPECT_EQ(Probe(game).ball().Sprite().place.y, 3000);

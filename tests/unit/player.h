@@ -110,12 +110,12 @@ struct Player {
   void Wait(int64_t ms) { rig.scheduler.AdvanceBy(ms); }
   float BallCentre() const { return Probe(game).ball().Sprite().place.x + 125; }
   // The paddle under the ball, or as far from it as the field allows.
-  void Follow() { game.MouseMove(BallCentre(), 8000); }
-  void Avoid() { game.MouseMove(BallCentre() < kFormWidth / 2 ? kFormWidth : 0, 8000); }
+  void Follow() { game.MouseMove(BallCentre()); }
+  void Avoid() { game.MouseMove(BallCentre() < kWindowWidth / 2 ? kWindowWidth : 0); }
   // The kind (1..6) of the power-up shown falling, 0 when none is shown.
   int FallingKind() const { return Probe(game).powerUps().FallingKind(); }
   // The paddle under the falling power-up's centre.
-  void CatchPowerUp() { game.MouseMove(Probe(game).powerUps().Falling().place.x + 240, 8000); }
+  void CatchPowerUp() { game.MouseMove(Probe(game).powerUps().Falling().place.x + 240); }
   // A button of a pop-up: the game's handler runs, and once no pop-up is left
   // the desktop brings the game window back in front.
   template <typename Choice>

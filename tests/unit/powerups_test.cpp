@@ -53,7 +53,7 @@ struct PowerUpTest : testing::GameTest {
   // Whether the drop's sound is due with the next fall step. The step is
   // taken here, on the power-ups alone: no sound plays and no catch takes effect.
   bool DropSoundDue() {
-    return Probe(game).powerUps().StepFall(Probe(game).paddle().Sprite(), kFormHeight).dropSound;
+    return Probe(game).powerUps().StepFall(Probe(game).paddle().Sprite(), kWindowHeight).dropSound;
   }
 };
 
@@ -413,7 +413,7 @@ TEST_F(PowerUpTest, TheBallLossWhileTheStickyPaddleHoldsTheBall) {
   EXPECT_FALSE(Probe(game).ballTimer().Enabled());
   rig.scheduler.AdvanceBy(100);
   EXPECT_EQ(s.lives, 6) << "a ball at rest is not lost";
-  game.MouseMove(5000, 8000);
+  game.MouseMove(5000);
   EXPECT_EQ(Probe(game).ball().Sprite().place.y, 7250)
       << "the next mouse move puts it back on the paddle";
 }

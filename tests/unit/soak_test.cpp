@@ -106,7 +106,7 @@ class Soak {
     switch (event) {
       case Event::kMouse: {
         const float x = static_cast<float>(Uniform(-500, 11600));
-        g.MouseMove(x, static_cast<float>(Uniform(0, 9000)));
+        g.MouseMove(x);
         return "mouse to " + std::to_string(x);
       }
       case Event::kFollow:
@@ -128,9 +128,9 @@ class Soak {
         return std::string("key ") + KeyName(key);
       }
       case Event::kTitle:
-        // The title's buttons and picture are there to click only on the title screen.
+        // The title's buttons are there to click only on the title screen.
         if (!Probe(g).Look().titleButtons.shown) return "no title";
-        switch (Uniform(0, 4)) {
+        switch (Uniform(0, 3)) {
           case 0:
             g.Click(TitleButton::kStart);
             return "开始游戏";
@@ -140,12 +140,9 @@ class Soak {
           case 2:
             g.Click(TitleButton::kAbout);
             return "关于游戏";
-          case 3:
+          default:
             g.Click(TitleButton::kExit);
             return "退出游戏";
-          default:
-            Probe(g).TitlePictureKeyDown(GameKey::kF2);
-            return "F2 on the title picture";
         }
       case Event::kPopUp:
         if (menuOnTop) {
@@ -313,7 +310,7 @@ class Soak {
         }
         break;
       case 6:
-        EXPECT_EQ(Probe(g).ball().Sprite().place.y, kFormHeight + 101);
+        EXPECT_EQ(Probe(g).ball().Sprite().place.y, kWindowHeight + 101);
         EXPECT_EQ(Probe(g).powerUps().Effect(), afterReset);
         break;
       default:
@@ -440,8 +437,8 @@ class Soak {
     // One prompt for each run that ends.
     const auto& shown = p_.rig.windows.shown;
     int prompts = 0;
-    for (size_t i = formsSeen_; i < shown.size(); ++i) prompts += shown[i] == "prompt";
-    formsSeen_ = shown.size();
+    for (size_t i = popUpsCounted_; i < shown.size(); ++i) prompts += shown[i] == "prompt";
+    popUpsCounted_ = shown.size();
     EXPECT_LE(prompts, 1);
     if (prompts > 0) {
       EXPECT_TRUE(g.EndPromptOpen());
@@ -503,7 +500,7 @@ class Soak {
       if (effect == 3) {
         // Long; or back to normal after a ball loss caught on the long paddle,
         // until the ball below the field is lost.
-        EXPECT_TRUE(width == kLongWidth || Probe(g).ball().Sprite().place.y > kFormHeight + 100)
+        EXPECT_TRUE(width == kLongWidth || Probe(g).ball().Sprite().place.y > kWindowHeight + 100)
             << width;
       } else {
         EXPECT_EQ(width, kNormalWidth);
@@ -538,7 +535,7 @@ class Soak {
   std::mt19937_64 pick_;
   std::discrete_distribution<int> events_{std::begin(kWeights), std::end(kWeights)};
   std::string last_;
-  size_t formsSeen_ = 0;
+  size_t popUpsCounted_ = 0;
   size_t soundsSeen_ = 0;
   bool wasStarted_ = false;
   bool wasEverStarted_ = false;
