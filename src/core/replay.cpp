@@ -98,8 +98,8 @@ bool LookBefore(const PlayerInput& input) {
 // The status bar's clock panel, "时间: MM:SS": the MM:SS.
 std::string_view ClockOf(const Game& game) {
   const StatusBar& bar = game.Status();
-  if (bar.Count() < 5) return {};
-  const std::string_view text = bar.Panel(5).text;
+  if (bar.Count() < kClockPanel) return {};
+  const std::string_view text = bar.Panel(kClockPanel).text;
   const size_t colon = text.find(": ");
   return colon == std::string_view::npos ? text : text.substr(colon + 2);
 }

@@ -9,6 +9,15 @@
 
 namespace vorlen {
 
+// The status bar's panels by what they show, left to right (StatusBar::Panel's numbers).
+enum StatusPanelOf : int {
+  kKeyHelpPanel = 1,
+  kLevelPanel,
+  kLivesPanel,
+  kScorePanel,
+  kClockPanel,
+};
+
 class StatusTexts {
  public:
   // The panels' widths and the key help; the other panels start empty.

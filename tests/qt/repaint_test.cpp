@@ -184,7 +184,7 @@ TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   };
   StatusShot before, after;
   CaptureStatus(bar, before);
-  bar.Panel(3).text += "0";
+  bar.Panel(kLivesPanel).text += "0";
   CaptureStatus(bar, after);
   EXPECT_EQ(StatusDirtyRegion(before, after, height), QRegion(cell(3)));
 
@@ -196,7 +196,7 @@ TEST(RepaintRegionTest, StatusPanelChangeAsksForItsCells) {
   };
   CaptureStatus(bar, before);
   const QRegion old = cellsFrom(2);
-  bar.Panel(2).width += 300;
+  bar.Panel(kLevelPanel).width += 300;
   CaptureStatus(bar, after);
   EXPECT_EQ(StatusDirtyRegion(before, after, height), old + cellsFrom(2));
 }

@@ -254,7 +254,7 @@ TEST_F(BricksTest, BricksLiveTheirLivesUnderRepeatedHits) {
     }
     EXPECT_EQ(brick, Brick{}) << "a removal leaves the cell empty";
     EXPECT_EQ(rig.sound.played, c.sounds);
-    EXPECT_EQ(game.Status().Panel(4).text, "分数: " + std::to_string(10 * hits));
+    EXPECT_EQ(game.Status().Panel(kScorePanel).text, "分数: " + std::to_string(10 * hits));
 
     // The removed brick is passed through: no score, no sound, counted once.
     AimAtBrick(c.row, c.col);

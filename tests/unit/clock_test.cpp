@@ -44,7 +44,7 @@ TEST(ClockTest, StepsAndOverTime) {
     p.rig.scheduler.AdvanceTo(due);
     if (step.to) {
       EXPECT_EQ(Probe(p.game).clock().Text(), step.to);
-      EXPECT_EQ(p.game.Status().Panel(5).text, std::string("时间: ") + step.to);
+      EXPECT_EQ(p.game.Status().Panel(kClockPanel).text, std::string("时间: ") + step.to);
       EXPECT_TRUE(Probe(p.game).runClockTimer().Enabled());
       EXPECT_FALSE(Probe(p.game).Look().timeOverCaption.shown);
       continue;
@@ -55,18 +55,19 @@ TEST(ClockTest, StepsAndOverTime) {
     EXPECT_FALSE(Probe(p.game).ballTimer().Enabled()) << "the ball stops";
     EXPECT_FALSE(Probe(p.game).runClockTimer().Enabled());
     EXPECT_EQ(Probe(p.game).clock().Text(), "59:59");
-    EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 59:59") << "the last time shown stays";
+    EXPECT_EQ(p.game.Status().Panel(kClockPanel).text, "时间: 59:59")
+        << "the last time shown stays";
     const float ballLeft = Probe(p.game).ball().Sprite().place.x,
                 paddleLeft = Probe(p.game).paddle().Sprite().place.x;
     p.game.MouseMove(paddleLeft < 5000 ? 9000 : 1000);
     p.Wait(1999);
     EXPECT_EQ(Probe(p.game).ball().Sprite().place.x, ballLeft);
     EXPECT_EQ(Probe(p.game).paddle().Sprite().place.x, paddleLeft);
-    EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 59:59");
+    EXPECT_EQ(p.game.Status().Panel(kClockPanel).text, "时间: 59:59");
     p.Wait(1);
     EXPECT_FALSE(Probe(p.game).Look().timeOverCaption.shown);
     EXPECT_TRUE(Probe(p.game).Look().gameOverCaption.shown) << "GAME  OVER in its place";
-    EXPECT_EQ(p.game.Status().Panel(5).text, "");
+    EXPECT_EQ(p.game.Status().Panel(kClockPanel).text, "");
   }
 }
 
@@ -94,12 +95,13 @@ TEST(ClockTest, ClockStandsStillInThePauseAndUnderTheMenu) {
 
 TEST(ClockTest, NewRunShowsItsStartValues) {
   Player p;
-  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).text, "") << "title screen";
+  for (int n = kLevelPanel; n <= kClockPanel; ++n)
+    EXPECT_EQ(p.game.Status().Panel(n).text, "") << "title screen";
   p.StartRun();
-  EXPECT_EQ(p.game.Status().Panel(2).text, "第 1 关");
-  EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 5");
-  EXPECT_EQ(p.game.Status().Panel(4).text, "分数: 0");
-  EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 00:00");
+  EXPECT_EQ(p.game.Status().Panel(kLevelPanel).text, "第 1 关");
+  EXPECT_EQ(p.game.Status().Panel(kLivesPanel).text, "生命: 5");
+  EXPECT_EQ(p.game.Status().Panel(kScorePanel).text, "分数: 0");
+  EXPECT_EQ(p.game.Status().Panel(kClockPanel).text, "时间: 00:00");
 }
 
 TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
@@ -112,11 +114,11 @@ TEST(ClockTest, LevelTwelveCarriesTheRunOver) {
     ASSERT_FALSE(HasFatalFailure());
   }
   ASSERT_EQ(p.s.level, 12);
-  EXPECT_EQ(p.game.Status().Panel(2).text, "第 12 关");
-  EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 5");
-  EXPECT_EQ(p.game.Status().Panel(4).text, "分数: " + std::to_string(p.s.score));
+  EXPECT_EQ(p.game.Status().Panel(kLevelPanel).text, "第 12 关");
+  EXPECT_EQ(p.game.Status().Panel(kLivesPanel).text, "生命: 5");
+  EXPECT_EQ(p.game.Status().Panel(kScorePanel).text, "分数: " + std::to_string(p.s.score));
   EXPECT_GE(p.s.score, 110);
-  EXPECT_EQ(p.game.Status().Panel(5).text, "时间: " + Probe(p.game).clock().Text());
+  EXPECT_EQ(p.game.Status().Panel(kClockPanel).text, "时间: " + Probe(p.game).clock().Text());
   EXPECT_NE(Probe(p.game).clock().Text(), "00:00");
 }
 
@@ -127,10 +129,10 @@ TEST(ClockTest, KeyHelpStaysInEveryState) {
         kPause, kLevelPassed, kBallLost, kGameOver, kVictory, kEndPrompt, kEscMenu}) {
     Player p;
     p.Reach(state);
-    EXPECT_EQ(p.game.Status().Panel(1).text, kKeyHelp) << Name(state);
+    EXPECT_EQ(p.game.Status().Panel(kKeyHelpPanel).text, kKeyHelp) << Name(state);
     const bool runPanels = state != kTitle && state != kTitleAfterFlight &&
                            state != kTitleAfterGameOver && state != kVictory && state != kEndPrompt;
-    EXPECT_EQ(p.game.Status().Panel(2).text.empty(), !runPanels) << Name(state);
+    EXPECT_EQ(p.game.Status().Panel(kLevelPanel).text.empty(), !runPanels) << Name(state);
   }
 }
 
@@ -138,8 +140,9 @@ TEST(ClockTest, ClearStatusEmptiesTheRunPanels) {
   Player p;
   p.ToBallOnPaddle();
   Probe(p.game).ClearStatus();
-  EXPECT_EQ(p.game.Status().Panel(1).text, kKeyHelp);
-  for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).text, "") << n;
+  EXPECT_EQ(p.game.Status().Panel(kKeyHelpPanel).text, kKeyHelp);
+  for (int n = kLevelPanel; n <= kClockPanel; ++n)
+    EXPECT_EQ(p.game.Status().Panel(n).text, "") << n;
 }
 
 // The panels and the victory text show numbers as plain digits, however large
@@ -157,14 +160,14 @@ TEST(ClockTest, NumbersShowAsPlainDigits) {
   for (const Case& c : cases) {
     p.s.score = c.score;
     Probe(p.game).ShowScore();
-    EXPECT_EQ(p.game.Status().Panel(4).text, std::string("分数: ") + c.text);
+    EXPECT_EQ(p.game.Status().Panel(kScorePanel).text, std::string("分数: ") + c.text);
     EXPECT_EQ(VictoryText(c.score), std::string("OK!  恭喜获胜!\r\n\r\n您的得分: ") + c.text);
   }
   p.s.level = 15;
   p.s.lives = 11;
   Probe(p.game).ShowLevelAndLives();
-  EXPECT_EQ(p.game.Status().Panel(2).text, "第 15 关");
-  EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 10");
+  EXPECT_EQ(p.game.Status().Panel(kLevelPanel).text, "第 15 关");
+  EXPECT_EQ(p.game.Status().Panel(kLivesPanel).text, "生命: 10");
 }
 
 }  // namespace

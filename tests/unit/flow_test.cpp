@@ -133,10 +133,11 @@ TEST(FlowTest, LevelPassedShowsGamePassThenStartsTheNextLevel) {
                   EXPECT_EQ(q.s.score, score);
                   clockMatches(q);
                   EXPECT_GE(Seconds(Probe(q.game).clock().Text()), 2);
-                  EXPECT_EQ(q.game.Status().Panel(2).text, "第 2 关");
-                  EXPECT_EQ(q.game.Status().Panel(3).text, "生命: 5");
-                  EXPECT_EQ(q.game.Status().Panel(4).text, "分数: " + ScoreText(score));
-                  EXPECT_EQ(q.game.Status().Panel(5).text, "时间: " + Probe(q.game).clock().Text());
+                  EXPECT_EQ(q.game.Status().Panel(kLevelPanel).text, "第 2 关");
+                  EXPECT_EQ(q.game.Status().Panel(kLivesPanel).text, "生命: 5");
+                  EXPECT_EQ(q.game.Status().Panel(kScorePanel).text, "分数: " + ScoreText(score));
+                  EXPECT_EQ(q.game.Status().Panel(kClockPanel).text,
+                            "时间: " + Probe(q.game).clock().Text());
                   EXPECT_EQ(Probe(q.game).bricks().RowCount(), 11) << "level 2's eleven rows";
                   EXPECT_EQ(Probe(q.game).bricks().EmptyFieldClears(), 0);
                 }}});
@@ -150,7 +151,7 @@ TEST(FlowTest, LostBallComesBackAfterTwoSeconds) {
   auto spare = [](const char* panel, bool back) {
     return [=](Player& q) {
       EXPECT_EQ(q.s.lives, 5);
-      EXPECT_EQ(q.game.Status().Panel(3).text, panel);
+      EXPECT_EQ(q.game.Status().Panel(kLivesPanel).text, panel);
       EXPECT_EQ(q.phase(), back ? Phase::kPlay : Phase::kBallLost);
       EXPECT_EQ(q.s.ballLaunched, !back);
       EXPECT_GT(Probe(q.game).ball().Sprite().place.y, kWindowHeight)
@@ -180,7 +181,7 @@ TEST(FlowTest, LastBallShowsGameOverThenThePrompt) {
     EXPECT_FALSE(Probe(q.game).Look().gameOverCaption.shown);
     EXPECT_TRUE(Probe(q.game).bricks().OnField());
     EXPECT_TRUE(Probe(q.game).paddle().Sprite().shown);
-    EXPECT_EQ(q.game.Status().Panel(2).text, "第 1 关");
+    EXPECT_EQ(q.game.Status().Panel(kLevelPanel).text, "第 1 关");
     EXPECT_TRUE(Probe(q.game).runClockTimer().Enabled());
   };
   auto over = [](bool prompt) {
@@ -189,7 +190,7 @@ TEST(FlowTest, LastBallShowsGameOverThenThePrompt) {
       EXPECT_FALSE(Probe(q.game).bricks().OnField());
       EXPECT_FALSE(Probe(q.game).paddle().Sprite().shown);
       EXPECT_FALSE(Probe(q.game).ball().Sprite().shown);
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.Status().Panel(n).text, "");
+      for (int n = kLevelPanel; n <= kClockPanel; ++n) EXPECT_EQ(q.game.Status().Panel(n).text, "");
       EXPECT_FALSE(Probe(q.game).runClockTimer().Enabled());
       EXPECT_EQ(q.s.lives, 6);
       EXPECT_EQ(q.Shown("prompt"), prompt ? 1 : 0);
@@ -232,7 +233,7 @@ TEST(FlowTest, VictoryTextAtThreeSecondsPromptAtSix) {
       EXPECT_FALSE(Probe(q.game).ball().Sprite().shown);
       EXPECT_FALSE(Probe(q.game).paddle().Sprite().shown);
       EXPECT_FALSE(Probe(q.game).bricks().OnField());
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(q.game.Status().Panel(n).text, "");
+      for (int n = kLevelPanel; n <= kClockPanel; ++n) EXPECT_EQ(q.game.Status().Panel(n).text, "");
       if (stopped.empty()) stopped = Probe(q.game).clock().Text();
       EXPECT_EQ(Probe(q.game).clock().Text(), stopped) << "the clock stopped at the victory";
     };

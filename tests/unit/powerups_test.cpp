@@ -357,7 +357,7 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   Catch(1);
   const int64_t first = rig.scheduler.Now();
   EXPECT_EQ(s.lives, 7);
-  EXPECT_EQ(game.Status().Panel(3).text, "生命: 6");
+  EXPECT_EQ(game.Status().Panel(kLivesPanel).text, "生命: 6");
   EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown);
   EXPECT_TRUE(Probe(game).extraBallNoticeTimer().Enabled());
 
@@ -366,7 +366,7 @@ TEST_F(PowerUpTest, TheExtraBallNoticeShowsForTwoTicksOfTheFirstCatch) {
   rig.scheduler.AdvanceTo(first + 690);
   Catch(1);  // a second catch while the notice shows
   EXPECT_EQ(s.lives, 8);
-  EXPECT_EQ(game.Status().Panel(3).text, "生命: 7");
+  EXPECT_EQ(game.Status().Panel(kLivesPanel).text, "生命: 7");
   rig.scheduler.AdvanceTo(first + 999);
   EXPECT_TRUE(Probe(game).Look().extraBallNotice.shown);
   rig.scheduler.AdvanceTo(first + 1000);

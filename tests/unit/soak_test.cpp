@@ -417,7 +417,7 @@ class Soak {
 
     // When control is the player's, the spare balls shown are the lives less the ball in play.
     if (phase == Phase::kPlay || phase == Phase::kPause || phase == Phase::kEscMenu) {
-      EXPECT_EQ(g.Status().Panel(3).text, "生命: " + std::to_string(s.lives - 1));
+      EXPECT_EQ(g.Status().Panel(kLivesPanel).text, "生命: " + std::to_string(s.lives - 1));
     }
     if (!Probe(g).clock().Text().empty() || phase != Phase::kTitle) {
       EXPECT_TRUE(IsClock(Probe(g).clock().Text())) << Probe(g).clock().Text();

@@ -113,13 +113,13 @@ TEST(StartupFacesTest, OnlyTheTitleScreensFacesAreMeasuredBeforeTheFirstRun) {
 TEST_F(StartupTest, StatusBarHasFiveFlatPanelsWithTheKeyHelp) {
   ASSERT_EQ(game.Status().Count(), 5);
   EXPECT_EQ(game.Status().height, 300);
-  EXPECT_EQ(game.Status().Panel(1).text, "F2 开始  F3 暂停  F4 返回  Esc 选项");
-  EXPECT_EQ(game.Status().Panel(1).width, 4000);
-  for (int n = 2; n <= 5; ++n) {
+  EXPECT_EQ(game.Status().Panel(kKeyHelpPanel).text, "F2 开始  F3 暂停  F4 返回  Esc 选项");
+  EXPECT_EQ(game.Status().Panel(kKeyHelpPanel).width, 4000);
+  for (int n = kLevelPanel; n <= kClockPanel; ++n) {
     EXPECT_EQ(game.Status().Panel(n).width, 1200);
     EXPECT_EQ(game.Status().Panel(n).text, "");
   }
-  for (int n = 1; n <= 5; ++n) EXPECT_FALSE(game.Status().Panel(n).sunken);
+  for (int n = kKeyHelpPanel; n <= kClockPanel; ++n) EXPECT_FALSE(game.Status().Panel(n).sunken);
 }
 
 TEST_F(StartupTest, WithoutConfigTheFirstBallAndPaddlePicturesShow) {

@@ -96,7 +96,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
     p.Wait(2000);
     for (int lost = 1; lost <= 6; ++lost) {
       ASSERT_EQ(Classify(p.game), RunState::kBallOnPaddle);
-      EXPECT_EQ(p.game.Status().Panel(3).text, "生命: " + std::to_string(6 - lost));
+      EXPECT_EQ(p.game.Status().Panel(kLivesPanel).text, "生命: " + std::to_string(6 - lost));
       // A few seconds in play, then the paddle runs from the ball.
       p.Fly(3000);
       p.LoseBall();
@@ -120,9 +120,9 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_EQ(Probe(p.game).clock().Text(), "00:00");
       EXPECT_EQ(Probe(p.game).bricks().Cleared(), 0);
       EXPECT_TRUE(Probe(p.game).bricks().OnField());
-      EXPECT_EQ(p.game.Status().Panel(3).text, "生命: 5");
-      EXPECT_EQ(p.game.Status().Panel(4).text, "分数: 0");
-      EXPECT_EQ(p.game.Status().Panel(5).text, "时间: 00:00");
+      EXPECT_EQ(p.game.Status().Panel(kLivesPanel).text, "生命: 5");
+      EXPECT_EQ(p.game.Status().Panel(kScorePanel).text, "分数: 0");
+      EXPECT_EQ(p.game.Status().Panel(kClockPanel).text, "时间: 00:00");
       EXPECT_TRUE(p.rig.cursor.Held());
       p.Wait(2000);
       EXPECT_EQ(Classify(p.game), RunState::kBallOnPaddle);
@@ -140,7 +140,7 @@ TEST(WholeRunTest, SixBallsLostToTheGameOverThenBothPromptButtons) {
       EXPECT_FALSE(p.rig.cursor.gamePointer);
       EXPECT_EQ(p.s.level, 1);
       EXPECT_EQ(p.s.score, 0);
-      for (int n = 2; n <= 5; ++n) EXPECT_EQ(p.game.Status().Panel(n).text, "");
+      for (int n = kLevelPanel; n <= kClockPanel; ++n) EXPECT_EQ(p.game.Status().Panel(n).text, "");
       p.Wait(60'000);
       EXPECT_EQ(Classify(p.game), RunState::kTitle) << "nothing stirs on the title screen";
     }
