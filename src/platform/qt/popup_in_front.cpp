@@ -5,8 +5,26 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScreen>
+#include <algorithm>
 
 namespace vorlen {
+
+namespace {
+
+// Whether the game shows on Wayland, itself or through Xwayland (whose
+// screens are named XWAYLAND0, XWAYLAND1...): there the compositor stacks
+// the windows and may leave a request for activation unanswered.
+bool CompositorStacks() {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return true;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  return std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+    return screen->name().startsWith(QLatin1String("XWAYLAND"));
+  });
+}
+
+}  // namespace
 
 PopupInFront::PopupInFront(QWidget* popup, QWidget* gameWindow)
     : QObject(popup), popup_(popup), gameWindow_(gameWindow) {
@@ -53,11 +71,24 @@ void PopupInFront::GameWindowActive(bool active) {
   // Only the top-most pop-up (the settings dialog over the Esc menu) comes back.
   if (QApplication::activeModalWidget() != popup_) return;
   mappingAgain_ = true;
-  QMetaObject::invokeMethod(this, &PopupInFront::MapAgain, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &PopupInFront::BringBack, Qt::QueuedConnection);
+}
+
+void PopupInFront::BringBack() {
+  if (popup_ == nullptr || !popup_->isVisible()) return;
+  if (CompositorStacks()) {
+    MapAgain();
+    return;
+  }
+  // An X server of its own: the window manager raises and activates a window
+  // on request (openbox), and with none the window is raised and given the
+  // input focus at once. A window mapped anew there would be framed anew
+  // while its frame may still be going, and could be lost.
+  popup_->raise();
+  popup_->activateWindow();
 }
 
 void PopupInFront::MapAgain() {
-  if (popup_ == nullptr || !popup_->isVisible()) return;
   // The button that had the keyboard keeps it: hidden, the window lets it go.
   const QPointer<QWidget> focus = popup_->focusWidget();
   popup_->hide();
