@@ -11,6 +11,7 @@
 #include "app/repaint_pacer.h"
 #include "core/replay_folder.h"
 #include "core/settings_choice.h"
+#include "platform/qt/popup_in_front.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
 #include "settings/config_location.h"
@@ -407,6 +408,7 @@ void GameWindow::closeEvent(QCloseEvent* e) {
 
 void GameWindow::OpenPopup(QWidget* popup) {
   popup->setAttribute(Qt::WA_DeleteOnClose);
+  new PopupInFront(popup, this);
   // Focus may not come back by itself once the pop-up has gone.
   connect(popup, &QObject::destroyed, this, [this] {
     activateWindow();
@@ -459,6 +461,7 @@ void GameWindow::ShowSettings() {
   QWidget* owner = escMenu_ ? static_cast<QWidget*>(escMenu_.data()) : this;
   auto* dialog = new SettingsDialog(*game_, owner);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  new PopupInFront(dialog, this);
   connect(dialog, &SettingsDialog::confirmed, this, [this](const SettingsChoice& choice) {
     Dispatch([&] { Input(PlayerInput::Chosen(SettingsFrom(*game_, choice))); });
   });
@@ -479,6 +482,7 @@ void GameWindow::ShowAbout() {
   if (playback_) return;
   auto* box = new AboutBox(this);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  new PopupInFront(box, this);
   connect(box, &AboutBox::closed, this, [this] {
     Input(PlayerInput::Of(PlayerInput::Kind::kAboutClosed));
     Sync();

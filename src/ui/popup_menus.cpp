@@ -14,7 +14,7 @@ PopupMenu::PopupMenu(QWidget* owner, float widthTwips, float heightTwips, float 
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), escapeChoice_(escapeChoice) {
   // No title bar shows it, but task switchers and the window list do: the game's name.
   setWindowTitle(QStringLiteral("Vorlen"));
-  setWindowModality(Qt::ApplicationModal);
+  setWindowModality(Qt::WindowModal);
   setFixedSize(QSizeF(Px(widthTwips), Px(heightTwips)).toSize());
   for (size_t i = 0; i < entries.size(); ++i) {
     auto* b = new StyledButton(4, this);
