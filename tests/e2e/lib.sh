@@ -258,17 +258,32 @@ red_pixels() {
   import -window "$WIN" -crop 740x60+0+300 -depth 8 txt:- 2>/dev/null | grep -c '#FF0000' || true
 }
 
-# The start blink is over once GAME START stays away longer than a blink's half second.
-wait_blink_over() {
-  local deadline=$(($(now_ms) + 15000))
-  while [ "$(now_ms)" -lt "$deadline" ]; do
-    if [ "$(red_pixels)" -eq 0 ]; then
-      sleep 0.7
-      [ "$(red_pixels)" -eq 0 ] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "$1: the start blink did not end"
+# A fingerprint of the status bar's last panel, the run clock ("时间: MM:SS",
+# 4000 + 3 x 1200 twips from the left): blank on the title screen, 00:00
+# through the start blink, then counting the seconds of play only.
+clock_print() {
+  import -window "$WIN" -crop "80x20+507+$((WIN_H - 20))" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32
+}
+
+# clock_moves <print> <what>: waits until the run clock no longer shows
+# <print>, and sets CLOCK to what it shows then; fails naming <what> otherwise.
+clock_moves() {
+  CLOCK=$1
+  local now=""
+  wait_until 'now=$(clock_print); [ "$now" != "$CLOCK" ]' 30 || fail "$2"
+  CLOCK=$now
+}
+
+# wait_for_play <print> <what>: after a run was started from the title screen,
+# whose run clock showed <print>, waits until the clock has shown the run's
+# start (kept in RUN_START_CLOCK) and then counted a second of play. The
+# start blink is then over: the run is in play, and the keys act on it. (The
+# blink's caption cannot tell: it is away for half a second at a time within
+# the blink, and longer when the game waits for the processor.)
+wait_for_play() {
+  clock_moves "$1" "$2: the new run's clock was not drawn"
+  RUN_START_CLOCK=$CLOCK
+  clock_moves "$CLOCK" "$2: the run clock did not count a second of play"
 }
 
 # Presses a key that changes the look of the ball or the paddle, and waits
@@ -282,17 +297,19 @@ press_and_see() {
   wait_until '[ "$(band_of "$1")" != "$before" ]' || fail "$2: $1 changed nothing on the field"
 }
 
-# into_play <what>: "开始游戏" on the title screen, the start blink waited
-# out, the game window in front and its paddle at rest: the arrow keys act
-# now, and a change of the field is theirs.
+# into_play <what>: "开始游戏" on the title screen, the run clock seen counting
+# (so the start blink is over), the game window in front and its paddle at
+# rest: the arrow keys act now, and a change of the field is theirs.
 into_play() {
+  local clock
+  clock=$(clock_print)
   # A click while the new window is still settling may be lost.
   for _ in 1 2 3; do
     xdotool mousemove --window "$WIN" 370 282 click 1
     wait_until pointer_held && break
   done
   pointer_held || fail "$1: the pointer is not held in play"
-  wait_blink_over "$1" # the arrow keys act only after it
+  wait_for_play "$clock" "$1"
   game_has_focus || bring_to_front "$WIN"
   # The paddle comes to the middle as the blink ends: wait until it stands still.
   local band=""

@@ -61,17 +61,23 @@ run_in() {
   # F2 with the pointer over the window and the keyboard left where it is: on
   # a bare server the keyboard follows the pointer, and that window is in front.
   xdotool mousemove --window "$WIN" 370 100
+  local clock
+  clock=$(clock_print)
   for _ in 1 2 3; do
     xdotool key F2
     wait_until pointer_held && break
     xdotool mousemove --window "$WIN" 370 100
   done
   pointer_held || fail "$1: the pointer is not held after the start"
-  sleep 2.2  # the start blink: Esc opens no menu during it
+  # Esc opens no menu in the start blink: the run clock counting shows it over.
+  wait_for_play "$clock" "$1"
   menu_then "$1" "取消" 315 2100
   not_paused "$1, 取消"
   menu_then "$1" "重新开始" 315 210
-  sleep 2.2
+  # The new run's clock at its start, then its first second of play.
+  wait_until '[ "$(clock_print)" = "$RUN_START_CLOCK" ]' 30 ||
+    fail "$1: the run started again does not show its clock's start"
+  clock_moves "$RUN_START_CLOCK" "$1: the run started again did not count a second of play"
   menu_then "$1" "取消" 315 2100
   not_paused "$1, 取消 after 重新开始"
   kill -TERM "$GAME_PID"

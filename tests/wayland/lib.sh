@@ -445,18 +445,24 @@ wl_held() {
 # learn_band: after a run's start, where the band lies: its left end from a
 # move to the top-left corner, its right end from one to the bottom-right;
 # sets BAND_LEFT, BAND_RIGHT and BAND_ROW. The band lies below the paddle
-# (rows 500..514 of the client area), above the status bar.
+# (rows 500..514 of the client area), above the status bar. A read of the
+# screen taken just after a move may still show the pointer where it was
+# before (a nested compositor such as weston draws the move into its next
+# frame, and sway shows that frame in its own next one): an end counts once
+# the arrow is drawn in the quarter of the client area on its side, where the
+# pointer sent to the band's middle or to its other end never is.
 learn_band() {
   local tx ty
   TIP=""
   wait_until 'pointer move $MIDDLE_X $MIDDLE_Y; pointer move $FAR_LEFT $FAR_TOP;
-              TIP=$(arrow_tip $((WIN_X - 30)) $((WIN_Y + 515)) $((WIN_W + 60)) 70); [ -n "$TIP" ]' ||
-    fail "after 开始游戏 the pointer sent to the top-left corner is not drawn below the paddle"
-  read -r BAND_LEFT BAND_ROW <<<"$TIP"
+              TIP=$(arrow_tip $((WIN_X - 30)) $((WIN_Y + 515)) $((WIN_W + 60)) 70); [ -n "$TIP" ] &&
+              read -r tx ty <<<"$TIP" && [ "$tx" -lt $((WIN_X + WIN_W / 4)) ]' ||
+    fail "after 开始游戏 the pointer sent to the top-left corner is drawn at (${TIP:-nowhere below the paddle}), not in the left quarter of the window"
+  BAND_LEFT=$tx BAND_ROW=$ty
   wait_until 'pointer move $MIDDLE_X $MIDDLE_Y; pointer move $FAR_RIGHT $FAR_BOTTOM;
               TIP=$(arrow_tip $((WIN_X - 30)) $((BAND_ROW - 1)) $((WIN_W + 60)) 30); [ -n "$TIP" ] &&
-              read -r tx ty <<<"$TIP" && [ "$tx" -gt $((BAND_LEFT + 600)) ]' ||
-    fail "the pointer sent to the bottom-right corner is drawn at (${TIP:-nowhere near the band row $BAND_ROW})"
+              read -r tx ty <<<"$TIP" && [ "$tx" -gt $((WIN_X + WIN_W * 3 / 4)) ]' ||
+    fail "the pointer sent to the bottom-right corner is drawn at (${TIP:-nowhere near the band row $BAND_ROW}), not in the right quarter of the window"
   BAND_RIGHT=$tx
   [ "$ty" -ge $((BAND_ROW - 2)) ] && [ "$ty" -le $((BAND_ROW + 2)) ] ||
     fail "the band's right end ($tx, $ty) is off its row $BAND_ROW"

@@ -70,19 +70,21 @@ click_at "${START[@]}"
 wait_until 'grep -q "zwp_pointer_constraints_v1@[0-9]*\.confine_pointer(" "$WORK/stderr.log"' ||
   fail "after 开始游戏 on weston the game did not ask for the pointer to be held"
 # Two locks with a hint bring the pointer down: the hold's own, from 开始游戏
-# to the band's nearest point, then, as the start blink ends, the one to the
-# band's middle. Weston draws its arrow there once it has had the second: the
-# place is read when two reads in a row agree.
+# to the band's nearest point (3 pixels right of its middle), then, as the
+# start blink ends, the one to the band's middle. Weston draws its arrow
+# there once it has had the second, a frame or two later.
 locks() { grep -c "zwp_pointer_constraints_v1@[0-9]*\.lock_pointer(" "$WORK/stderr.log"; }
 wait_until '[ "$(locks)" -ge 2 ]' ||
   fail "the game did not bring the pointer to the band as play began on weston ($(locks) lock(s) asked for)"
 # (The band lies where it does on sway, but for the frame Qt draws: the game
-# places it from the window's outer edges, as on an X desktop.)
-TIP="" SEEN=""
-wait_until 'TIP=$(arrow_tip $((WIN_X - 30)) $((WIN_Y + 515)) $((WIN_W + 60)) 70);
-            [ -n "$TIP" ] && [ "$TIP" = "$SEEN" ] || { SEEN=$TIP; false; }' ||
-  fail "after the start blink weston draws no game pointer below the paddle that stays put (${TIP:-none})"
-read -r brought_x brought_y <<<"$TIP"
+# places it from the window's outer edges, as on an X desktop. Its middle is
+# checked against the band as found below.)
+read -r left right _ <<<"$BAND_PLACE"
+middle=$((WIN_X + (left + right) / 2 - (${CLIENT_SIZE% *} - WIN_W) / 2))
+TIP=""
+wait_until 'TIP=$(arrow_tip $((WIN_X - 30)) $((WIN_Y + 515)) $((WIN_W + 60)) 70); [ -n "$TIP" ] &&
+            read -r brought_x brought_y <<<"$TIP" && [ $((brought_x - middle)) -ge -2 ] && [ $((brought_x - middle)) -le 2 ]' ||
+  fail "after the start blink weston draws the game pointer at (${TIP:-nowhere below the paddle}), not at the band's middle (column $middle)"
 echo "the pointer brought to ($((brought_x - WIN_X)), $((brought_y - WIN_Y))) of the client area"
 # Held: sent to each corner of weston's screen, the pointer is drawn at the
 # band's nearer end; the band is as long as on sway, and the pointer was

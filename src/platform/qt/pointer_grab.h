@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -31,6 +32,12 @@ class PointerGrab {
   // keyboard focus; nullopt where there is a window manager (or no X11).
   virtual std::optional<bool> FocusWithoutWindowManager(QWidget& window) const = 0;
 };
+
+// The band `rect` (logical screen pixels, right and bottom exclusive) in the
+// coordinates of the window's surface, cut to its client area: what the
+// Wayland grab asks the compositor to hold. The surface's top left is the
+// outer top left of the frame Qt draws where the compositor draws none.
+QRect BandInSurface(QWidget& window, const PixelRect& rect);
 
 // The X11 grab: an input-only band window and a pointer grab confined to it.
 std::unique_ptr<PointerGrab> NewX11PointerGrab();

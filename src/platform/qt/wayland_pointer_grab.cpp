@@ -172,11 +172,7 @@ bool WaylandPointerGrab::Hold(QWidget& window, const PixelRect& rect) {
   Drain();
   wl_surface* surface = SurfaceOf(window);
   if (surface == nullptr) return false;
-  // The band in the surface's coordinates, kept inside the client area.
-  const QPoint topLeft = SurfacePoint(window, QPoint(rect.left, rect.top));
-  const QRect client(SurfacePoint(window, window.mapToGlobal(QPoint(0, 0))), window.size());
-  const QRect band =
-      QRect(topLeft, QSize(rect.right - rect.left, rect.bottom - rect.top)).intersected(client);
+  const QRect band = BandInSurface(window, rect);
   if (band.isEmpty()) return false;
   // Renewed every second: the same band on the same surface is left as it is.
   if (confined_ != nullptr && surface_ == surface && band_ == band) return true;
@@ -228,6 +224,12 @@ std::optional<QPoint> WaylandPointerGrab::MoveTo(QWidget& window, QPoint global)
 }
 
 }  // namespace
+
+QRect BandInSurface(QWidget& window, const PixelRect& rect) {
+  const QPoint topLeft = SurfacePoint(window, QPoint(rect.left, rect.top));
+  const QRect client(SurfacePoint(window, window.mapToGlobal(QPoint(0, 0))), window.size());
+  return QRect(topLeft, QSize(rect.right - rect.left, rect.bottom - rect.top)).intersected(client);
+}
 
 std::unique_ptr<PointerGrab> NewWaylandPointerGrab() {
   return std::make_unique<WaylandPointerGrab>();
