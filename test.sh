@@ -29,4 +29,4 @@ export DISPLAY=":$(head -n1 "$display_file")"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j2
+ctest --test-dir build-test --output-on-failure -j2 "$@"
