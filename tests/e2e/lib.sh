@@ -50,6 +50,17 @@ trap cleanup EXIT
 # where E2E_SHOTS says (a folder), for a failure that is hard to reproduce.
 fail() {
   echo "FAIL: $*" >&2
+  # What the run came to, in the player's inputs and the game's own words.
+  local run
+  run=$(ls -t "$WORK"/data/vorlen/replays/*.vorlen-replay 2>/dev/null | head -n1) || true
+  if [ -n "$run" ]; then
+    echo "the last inputs of its recording:" >&2
+    grep -Ev '^[0-9]+ (draw|check|late) ' "$run" | tail -n 8 >&2 || true
+  fi
+  if [ -s "${STDERR_LOG:-$WORK/stderr.log}" ]; then
+    echo "the end of the game's stderr:" >&2
+    game_stderr | tail -n 12 >&2
+  fi
   if [ -n "${E2E_SHOTS:-}" ] && [ -n "${DISPLAY:-}" ]; then
     local shot
     shot="$E2E_SHOTS/$(basename "$0" .sh)${E2E_WM:+-$E2E_WM}-$$.png"
