@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "common/game_test.h"
 #include "fakes.h"
@@ -115,6 +116,31 @@ TEST_F(BallTest, TickActsOnTheFirstSurfaceInOrder) {
       EXPECT_EQ(rig.sound.played, std::vector<int>{c.sound}) << c.what;
     else
       EXPECT_TRUE(rig.sound.played.empty()) << c.what;
+  }
+}
+
+// The ball's span meets the paddle's when its left edge lies on the paddle's
+// right end, and the paddle holds it while its top is at most 125 below the
+// paddle's top; a twip further and it passes by.
+TEST_F(BallTest, RisesOffThePaddleUpToItsRightEndAndItsLowestReach) {
+  struct Case {
+    const char* what;
+    float left, top;
+    int dx, dy;
+    std::pair<int, int> after;  // rebound: up at the drawn 90, across 147 keeping its side
+  } cases[] = {
+      {"left edge on the right end", 6150, 7450, -100, 100, {-147, -90}},
+      {"a twip right of it", 6151, 7450, -100, 100, {-100, 100}},
+      {"top 125 below the paddle's top", 5380, 7625, 50, 100, {147, -90}},
+      {"a twip lower", 5380, 7626, 50, 100, {50, 100}},
+  };
+  for (const Case& c : cases) {
+    Place(c.left, c.top, c.dx, c.dy);
+    rig.random.ClearQueue();
+    rig.random.Push(0.0);
+    Probe(game).StepBall();
+    const std::pair<int, int> after{Probe(game).ball().DX(), Probe(game).ball().DY()};
+    EXPECT_EQ(after, c.after) << c.what;
   }
 }
 

@@ -111,6 +111,42 @@ TEST_F(BricksTest, AZeroComponentKeepsTheEarlierIndex) {
   }
 }
 
+// A slow ball beyond its speed limit keeps a component of 1: it still finds the
+// cell its leading edges reach, whichever way it creeps.
+TEST_F(BricksTest, ABallCreepingOneTwipATickFindsItsCell) {
+  BrickField& field = Probe(game).bricks();
+  struct Case {
+    float left, top;
+    int dx, dy;
+    int16_t row, col;
+  } cases[] = {
+      {6000, 2000, 100, 100, 6, 5},
+      {1000, 885, 1, 1, 2, 1},
+      {6000, 2000, 100, 100, 6, 5},
+      {1000, 885, -1, -1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    Cell cell;
+    EXPECT_TRUE(
+        field.Reach(c.left, c.top, static_cast<int16_t>(c.dx), static_cast<int16_t>(c.dy), cell));
+    EXPECT_EQ(cell.row, c.row) << c.dx << " " << c.dy;
+    EXPECT_EQ(cell.col, c.col) << c.dx << " " << c.dy;
+  }
+}
+
+// The grid starts at row 1 and column 1: a ball whose top is still above the
+// first row on its way up, or whose left is past the left wall on its way left,
+// reaches no cell, though the cells next to it hold bricks.
+TEST_F(BricksTest, NoCellLiesAboveTheFirstRowOrLeftOfTheFirstColumn) {
+  BrickField& field = Probe(game).bricks();
+  Cell cell;
+  EXPECT_FALSE(field.Reach(1000, 500, 100, -100, cell));  // rounds to row 0
+  EXPECT_EQ(cell.row, 0);
+  EXPECT_FALSE(field.Reach(-5, 1000, -100, 100, cell));  // column 0
+  EXPECT_EQ(cell.col, 0);
+  EXPECT_TRUE(field.Reach(0, 600, -100, -100, cell));  // row 1, column 1
+}
+
 // Where BrickStep reports the cell outside the grid, or finds it empty, the
 // tick lets the ball fly on: no lost ball, no sound, no score.
 TEST_F(BricksTest, TheTickFliesOnOutsideTheGridAndThroughEmptyCells) {

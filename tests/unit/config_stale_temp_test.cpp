@@ -1,5 +1,6 @@
 // A game killed in the middle of a save can leave its temporary file beside
-// Config.ini; the next save tidies such files away once they are surely dead.
+// Config.ini; the next save tidies such files away once they are surely dead,
+// and only those.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,6 +53,31 @@ TEST(ConfigStaleTemps, AFailedSaveRemovesNothing) {
   fs::create_directory(dir.Path() / "Config.ini");  // a folder cannot be saved over
   EXPECT_FALSE(WriteConfig(dir.Path() / "Config.ini", {2, 3, 1, 0}));
   EXPECT_TRUE(fs::exists(stale));
+}
+
+// What a save leaves in the folder: Config.ini readable by everyone, as a
+// file the player writes is, and of the old files only its own dead temporary
+// files gone. A file of the player's whose name merely has their length, and
+// a link named as one of them, stay however old.
+TEST(ConfigStaleTemps, ASaveLeavesAFileForAllToReadAndTidiesOnlyItsOwnTemporaryFiles) {
+  testing::TempFolder dir;
+  const fs::path own = dir.Path() / "my level notes.txt";
+  const fs::path link = dir.Path() / ".Config.ini.link01";
+  const fs::path stale = dir.Path() / ".Config.ini.a1B2c3";
+  ASSERT_EQ(own.filename().string().size(), stale.filename().string().size());
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const fs::path& p : {own, stale}) {
+    std::ofstream(p) << "x";
+    fs::last_write_time(p, anHourAgo);
+  }
+  fs::create_symlink(own.filename(), link);
+  ASSERT_TRUE(WriteConfig(dir.Path() / "Config.ini", {2, 3, 1, 0}));
+  EXPECT_EQ(fs::status(dir.Path() / "Config.ini").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+  EXPECT_TRUE(fs::exists(own));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(stale));
 }
 
 }  // namespace

@@ -2,10 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <future>
 
@@ -84,6 +90,28 @@ TEST(Config, FileContentsGiveTheseSettings) {
   }
 }
 
+// A line's last character is its value from 0 to 9; 9 lies outside the ranges
+// of the colour, the sound and the mode, so those take their fallbacks.
+TEST(Config, TheDigitsZeroAndNineAtTheEndOfALine) {
+  Settings s;
+  ParseConfig("[Config]\r\nballColor=9\r\nboardStyle=9\r\nsoundeffect=9\r\ngamemode=9\r\n", s);
+  EXPECT_EQ(s, (Settings{1, 9, 1, 1}));
+  ParseConfig("[Config]\r\nballColor=0\r\nboardStyle=10\r\nsoundeffect=0\r\ngamemode=0\r\n", s);
+  EXPECT_EQ(s, (Settings{1, 10, 0, 0}));
+}
+
+// An empty line ends at its own line end, whichever of the three ends the
+// file uses: the lines after it keep their places.
+TEST(Config, AnEmptySettingsLineKeepsTheLinesAfterItInPlace) {
+  for (const char* text : {"[Config]\n\nboardStyle=7\nsoundeffect=0\ngamemode=1\n",
+                           "[Config]\r\rboardStyle=7\rsoundeffect=0\rgamemode=1\r",
+                           "[Config]\r\n\r\nboardStyle=7\r\nsoundeffect=0\r\ngamemode=1"}) {
+    Settings s;
+    ParseConfig(text, s);
+    EXPECT_EQ(s, (Settings{1, 7, 0, 1})) << ::testing::PrintToString(std::string(text));
+  }
+}
+
 TEST(Config, MissingFileOrFolderGivesTheDefaults) {
   TempFolder dir;
   fs::path path = dir.Path() / "Config.ini";
@@ -108,6 +136,37 @@ TEST(Config, WritesFiveCrLfLinesAndReadsThemBack) {
   }
   // Nothing is left behind beside the file.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+// The settings file is read whatever descriptor it gets and whatever errno
+// holds from earlier calls: a game started with its standard input closed
+// gets descriptor 0 for it, and an interrupted call elsewhere leaves EINTR.
+TEST(Config, SettingsAreReadOnDescriptorZeroAndWithAStaleEintr) {
+  TempFolder dir;
+  const fs::path path = dir.Path() / "Config.ini";
+  ASSERT_TRUE(WriteConfig(path, {4, 7, 0, 1}));
+
+  Settings s;
+  errno = EINTR;
+  ReadConfig(path, s);
+  EXPECT_EQ(s, (Settings{4, 7, 0, 1})) << "errno EINTR before the read";
+
+  errno = EINTR;
+  ASSERT_TRUE(WriteConfig(path, {5, 8, 1, 0})) << "errno EINTR before the write";
+
+  const int input = dup(STDIN_FILENO);
+  ASSERT_GE(input, 0);
+  close(STDIN_FILENO);
+  Settings t;
+  ReadConfig(path, t);
+  const bool written = WriteConfig(path, {6, 9, 0, 0});
+  dup2(input, STDIN_FILENO);
+  close(input);
+  EXPECT_EQ(t, (Settings{5, 8, 1, 0})) << "read through descriptor 0";
+  EXPECT_TRUE(written) << "written through descriptor 0";
+  Settings u;
+  ReadConfig(path, u);
+  EXPECT_EQ(u, (Settings{6, 9, 0, 0}));
 }
 
 TEST(Config, AReadOnlyFileIsStillReplaced) {
@@ -165,6 +224,15 @@ TEST(Config, OnlyASmallFileIsRead) {
   }
 }
 
+// A regular file that cannot be read reads as a damaged one: five empty lines.
+// Reading the start of a process's own memory fails so, at once.
+TEST(Config, ARegularFileThatFailsToReadReadsAsDamaged) {
+  ASSERT_TRUE(fs::is_regular_file("/proc/self/mem"));
+  Settings s{3, 4, 1, 1};
+  ReadConfig("/proc/self/mem", s);
+  EXPECT_EQ(s, (Settings{1, 4, 0, 0}));
+}
+
 // A named pipe or a device named Config.ini is not a settings file: it reads
 // as a missing one at once (a pipe with no writer would hold start-up for
 // ever, a device may never end), and the save leaves it alone.
@@ -191,6 +259,58 @@ TEST(Config, APipeOrDeviceReadsAsMissingWithoutWaiting) {
   ASSERT_TRUE(WriteConfig(dir.Path() / "real.ini", {5, 8, 0, 1}));
   fs::create_symlink(dir.Path() / "real.ini", path);
   EXPECT_EQ(ReadAtStartUp(path), (Settings{5, 8, 0, 1}));
+}
+
+// The files this process has open.
+int OpenFiles() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Whatever Config.ini is, reading it leaves no file open, and what cannot be
+// a settings file (a folder, a named pipe, a socket) reads as a missing file:
+// the first settings, with the sound on.
+TEST(Config, ReadingConfigIniLeavesNoFileOpenAndAnOddOneReadsAsMissing) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path&);
+    Settings read;
+  } cases[] = {
+      {"a settings file",
+       [](const fs::path& p) {
+         ASSERT_TRUE(WriteConfig(p, {4, 7, 0, 1}));
+       },
+       {4, 7, 0, 1}},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, {1, 1, 1, 0}},
+      {"a named pipe",
+       [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       {1, 1, 1, 0}},
+      {"a socket",
+       [](const fs::path& p) {
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(p.native().size(), sizeof address.sun_path);
+         std::strcpy(address.sun_path, p.c_str());
+         ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         close(fd);  // the socket's file stays
+       },
+       {1, 1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const fs::path path = dir.Path() / "Config.ini";
+    c.make(path);
+    ASSERT_FALSE(HasFatalFailure());
+    const int open = OpenFiles();
+    Settings s;
+    for (int i = 0; i < 3; ++i) ReadConfig(path, s);
+    EXPECT_EQ(s, c.read);
+    EXPECT_EQ(OpenFiles(), open);
+  }
 }
 
 TEST(Config, GameLoadsAndSavesThroughTheProgramFolder) {
@@ -227,6 +347,38 @@ TEST(Config, AFailedSaveSaysWhereAndWhy) {
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(store.Save({2, 3, 1, 0}));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A save that cannot be written whole fails with the reason the system gave,
+// and leaves the old file as it was and no temporary file beside it: the
+// folder missing, or the file size limit reached after one byte or after a
+// part of the text.
+TEST(Config, ASaveCutShortFailsWithItsReasonAndKeepsTheOldFile) {
+  TempFolder dir;
+  std::error_code why;
+  EXPECT_FALSE(WriteConfig(dir.Path() / "gone" / "Config.ini", {2, 2, 1, 0}, &why));
+  EXPECT_EQ(why, std::errc::no_such_file_or_directory);
+
+  const fs::path path = dir.Path() / "Config.ini";
+  ASSERT_TRUE(WriteConfig(path, {3, 4, 1, 0}));
+  struct rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // write fails with EFBIG instead
+  for (rlim_t bytes : {rlim_t{1}, rlim_t{20}}) {
+    struct rlimit small = limit;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    why.clear();
+    const bool written = WriteConfig(path, {5, 6, 0, 1}, &why);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_FALSE(written) << bytes;
+    EXPECT_EQ(why, std::errc::file_too_large) << bytes;
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  Settings s;
+  ReadConfig(path, s);
+  EXPECT_EQ(s, (Settings{3, 4, 1, 0}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -365,5 +365,18 @@ TEST(FlowTest, OverTimeInsideAnotherSequenceEndsInOneGameOver) {
   }
 }
 
+// The end-of-run prompt waits for the player with no timer running, after a
+// game over and after the victory alike: every sequence has ended itself.
+TEST(FlowTest, NothingTicksUnderTheEndOfRunPrompt) {
+  for (RunState end : {RunState::kEndPrompt, RunState::kVictory}) {
+    SCOPED_TRACE(Name(end));
+    Player p;
+    p.Reach(end);
+    if (end == RunState::kVictory) p.Wait(3000);
+    ASSERT_TRUE(p.game.EndPromptOpen());
+    EXPECT_FALSE(p.rig.scheduler.NextDue()) << testing::Differences({}, p.Take());
+  }
+}
+
 }  // namespace
 }  // namespace vorlen

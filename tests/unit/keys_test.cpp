@@ -242,6 +242,27 @@ TEST(KeysTest, PauseAndMenuComeBackExactly) {
   }
 }
 
+// The Esc menu opened over the pause and cancelled leaves the pause as it was:
+// the ball and a falling power-up stand still until F3 sets them going.
+TEST(KeysTest, TheEscMenuCancelledOverThePauseLeavesEverythingStill) {
+  Player p;
+  p.Reach(RunState::kInFlight);
+  Probe(p.game).DropPowerUp(1, 3000, 2000);
+  p.game.KeyDown(GameKey::kF3);
+  p.game.KeyDown(GameKey::kEscape);
+  p.Choose(EscMenuChoice::kCancel);
+  ASSERT_EQ(Classify(p.game), RunState::kPause);
+  const Place ball = Probe(p.game).ball().Sprite().place;
+  const Place powerUp = Probe(p.game).powerUps().Falling().place;
+  p.Wait(500);
+  EXPECT_EQ(Probe(p.game).ball().Sprite().place, ball);
+  EXPECT_EQ(Probe(p.game).powerUps().Falling().place, powerUp);
+  p.game.KeyDown(GameKey::kF3);
+  p.Wait(100);
+  EXPECT_NE(Probe(p.game).ball().Sprite().place, ball);
+  EXPECT_NE(Probe(p.game).powerUps().Falling().place, powerUp);
+}
+
 TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
   Player p;
   p.Reach(RunState::kPause);
@@ -259,6 +280,27 @@ TEST(KeysTest, F4WhilePausedLeavesNoPauseBehind) {
   EXPECT_TRUE(p.s.paddleLive);
   p.game.Launch();
   EXPECT_EQ(Classify(p.game), RunState::kInFlight);
+}
+
+// The title's buttons each do their one thing on the title screen.
+TEST(KeysTest, TheTitleButtonsEachDoTheirOneThing) {
+  const struct {
+    TitleButton button;
+    const char* asked;  // what the desktop is asked to show, or "close"
+  } buttons[] = {{TitleButton::kSettings, "settings"},
+                 {TitleButton::kAbout, "about"},
+                 {TitleButton::kExit, "close"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.asked);
+    Player p;
+    p.game.Click(b.button);
+    ASSERT_FALSE(p.rig.windows.shown.empty());
+    EXPECT_EQ(p.rig.windows.shown.back(), b.asked);
+    EXPECT_EQ(Classify(p.game), RunState::kTitle);
+  }
+  Player p;
+  p.game.Click(TitleButton::kStart);
+  EXPECT_EQ(Classify(p.game), RunState::kStartBlink);
 }
 
 // The Esc menu's buttons, opened with the ball in flight.
@@ -372,6 +414,47 @@ TEST(KeysTest, NoInputReachesTheMainWindowUnderAPopUp) {
       click.click(p.game);
       EXPECT_EQ(Differences(before, p.Take()), "");
     }
+}
+
+// A button reaching the game when its window is not in front (the second
+// click of a double click, landing after the first closed the window) does
+// nothing: 开始游戏 once a run is going, an Esc menu button with no Esc menu
+// open or with the settings dialog over it.
+TEST(KeysTest, AButtonOfAWindowNotInFrontDoesNothing) {
+  const struct {
+    const char* what;
+    RunState state;
+    bool settingsOverTheMenu;
+    void (*press)(Game&);
+  } cases[] = {
+      {"开始游戏 in the start blink", RunState::kStartBlink, false,
+       [](Game& g) { g.Click(TitleButton::kStart); }},
+      {"开始游戏 with the ball on the paddle", RunState::kBallOnPaddle, false,
+       [](Game& g) { g.Click(TitleButton::kStart); }},
+      {"开始游戏 in flight", RunState::kInFlight, false,
+       [](Game& g) { g.Click(TitleButton::kStart); }},
+      {"开始游戏 in the pause", RunState::kPause, false,
+       [](Game& g) { g.Click(TitleButton::kStart); }},
+      {"重新开始 on the title", RunState::kTitle, false,
+       [](Game& g) { g.Choose(EscMenuChoice::kRestart); }},
+      {"重新开始 in flight", RunState::kInFlight, false,
+       [](Game& g) { g.Choose(EscMenuChoice::kRestart); }},
+      {"返回 in the pause", RunState::kPause, false,
+       [](Game& g) { g.Choose(EscMenuChoice::kReturn); }},
+      {"重新开始 under the settings", RunState::kEscMenu, true,
+       [](Game& g) { g.Choose(EscMenuChoice::kRestart); }},
+      {"取消 under the settings", RunState::kEscMenu, true,
+       [](Game& g) { g.Choose(EscMenuChoice::kCancel); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Player p;
+    p.Reach(c.state);
+    if (c.settingsOverTheMenu) p.game.Choose(EscMenuChoice::kSettings);
+    const Snapshot before = p.Take();
+    c.press(p.game);
+    EXPECT_EQ(Differences(before, p.Take()), "");
+  }
 }
 
 }  // namespace

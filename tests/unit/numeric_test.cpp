@@ -43,5 +43,23 @@ TEST(Numeric, ParseInteger16) {
   for (const auto& c : cases) EXPECT_EQ(ParseInteger16(c.text), c.value) << c.text;
 }
 
+// A setting's number has blanks and tabs around it trimmed, may carry a sign
+// and an E exponent, and is refused when anything follows it or it lies
+// below the least 16-bit number.
+TEST(Numeric, ParseInteger16WithTabsSignsAndExponents) {
+  const struct {
+    const char* text;
+    std::optional<int16_t> value;
+  } cases[] = {{"\t10\t", 10},
+               {" \t7 ", 7},
+               {"+5", 5},
+               {"1E1", 10},
+               {"1-2", std::nullopt},
+               {"1e", std::nullopt},
+               {"-32769", std::nullopt},
+               {"-1e9", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(ParseInteger16(c.text), c.value) << c.text;
+}
+
 }  // namespace
 }  // namespace vorlen

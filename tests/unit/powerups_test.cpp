@@ -7,10 +7,14 @@
 #include "common/game_test.h"
 #include "fakes.h"
 #include "levels/hit_rules.h"
+#include "player.h"
 
 namespace vorlen {
 namespace {
 
+using testing::Classify;
+using testing::Player;
+using testing::RunState;
 using testing::TestRig;
 
 // A run on level 1 after its start blink: the player has the paddle (Left
@@ -502,6 +506,70 @@ TEST_F(PowerUpTest, APowerUpFromTheLastBrickIsHiddenAtOnce) {
   EXPECT_FALSE(Probe(game).powerUps().Falling().shown);
   EXPECT_FALSE(Probe(game).powerUpFallTimer().Enabled());
   EXPECT_TRUE(Probe(game).levelPassedTimer().Enabled());
+}
+
+// The effect of a power-up caught over the paddle with the ball resting on it;
+// the long paddle is left to grow to its full width.
+void CatchEffect(Player& p, int kind) {
+  const Sprite& paddle = Probe(p.game).paddle().Sprite();
+  Probe(p.game).DropPowerUp(kind, paddle.place.x + paddle.size.width / 2 - 240,
+                            paddle.place.y - 480);
+  p.Wait(100);
+  ASSERT_EQ(Probe(p.game).powerUps().Effect(), kind);
+}
+
+// A lasting effect does not follow the player out of the run it was caught in:
+// the next run goes on with the paddle at its normal width, the normal speed
+// and nothing sticky, however the run was left. A paddle left long shrinks
+// back while the title screen shows, so that a run started from there shows
+// it at its normal width from the first frame; a restart from the Esc menu
+// shrinks it within the start blink.
+TEST(PowerUpAcrossRunsTest, ANewRunGoesOnFreeOfTheEffectsOfTheRunLeft) {
+  struct Way {
+    const char* name;
+    void (*leave)(Player&);
+    bool throughTitle;
+  } ways[] = {
+      {"F4", [](Player& p) { p.game.KeyDown(GameKey::kF4); }, true},
+      {"the Esc menu's 返回",
+       [](Player& p) {
+         p.game.KeyDown(GameKey::kEscape);
+         p.Choose(EscMenuChoice::kReturn);
+       },
+       true},
+      {"the Esc menu's 重新开始",
+       [](Player& p) {
+         p.game.KeyDown(GameKey::kEscape);
+         p.Choose(EscMenuChoice::kRestart);
+       },
+       false},
+  };
+  const struct {
+    const char* name;
+    int kind;
+  } effects[] = {{"long paddle", 3}, {"sticky paddle", 4}, {"slow ball", 5}};
+  for (const Way& way : ways)
+    for (const auto& effect : effects) {
+      SCOPED_TRACE(std::string(way.name) + ", " + effect.name);
+      Player p;
+      p.ToBallOnPaddle();
+      CatchEffect(p, effect.kind);
+      ASSERT_FALSE(HasFatalFailure());
+      way.leave(p);
+      if (way.throughTitle) {
+        ASSERT_EQ(Classify(p.game), RunState::kTitle);
+        p.Wait(1000);
+        p.game.Click(TitleButton::kStart);
+        EXPECT_EQ(Probe(p.game).paddle().Sprite().size.width, kPaddleWidth) << "at the start";
+      }
+      ASSERT_EQ(Classify(p.game), RunState::kStartBlink);
+      p.Wait(100);
+      EXPECT_EQ(Probe(p.game).powerUps().Effect(), 0);
+      EXPECT_FALSE(Probe(p.game).powerUps().Sticky());
+      EXPECT_EQ(Probe(p.game).ball().SpeedSquared(), kNormalSpeedSquared);
+      EXPECT_EQ(Probe(p.game).ball().Spread(), kNormalSpread);
+      EXPECT_EQ(Probe(p.game).paddle().Sprite().size.width, kPaddleWidth);
+    }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The scene the window draws: what shows, in drawing order, with the ground
-// (title screen, bricks) ahead of what moves and the captions last.
+// (title screen, bricks) ahead of what moves and the captions last; the brick
+// pictures it draws; and the one scene the window keeps, filled every frame.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes.h"
+#include "player.h"
 
 namespace vorlen {
 namespace {
 
+using testing::Player;
 using testing::TestRig;
 
 std::string What(const SceneItem& item) {
@@ -118,6 +122,71 @@ TEST(SceneTest, AFallingPowerUpShowsThePictureOfItsKind) {
   Probe(rig.game).powerUps().Hide();
   rig.game.FillScene(scene);
   EXPECT_EQ(scene.over.size(), 2u) << "the ball and the paddle";
+}
+
+// The brick picture by kind: 1 to 19 but 7, none for any other number, however
+// far outside.
+TEST(SceneTest, BrickPicturesStopAtTheEndsOfTheKinds) {
+  TestRig rig;
+  rig.game.StartUp();
+  const Pictures& pictures = rig.game.pictures();
+  for (int kind : {-1, 0, 7, 20, 21}) EXPECT_EQ(pictures.Brick(kind), nullptr) << kind;
+  for (int kind : {1, 6, 8, 19}) {
+    ASSERT_NE(pictures.Brick(kind), nullptr) << kind;
+    EXPECT_EQ(pictures.Brick(kind)->index, kind);
+  }
+}
+
+// Every brick standing on the field is drawn, down to the twelfth row that
+// level 10 fills.
+TEST(SceneTest, EveryBrickOfEveryLevelIsDrawnDownToTheLastRow) {
+  TestRig rig;
+  rig.game.StartUp();
+  for (int16_t level = 1; level <= kLevelCount; ++level) {
+    Probe(rig.game).BuildLevel(level);
+    Scene scene;
+    rig.game.FillScene(scene);
+    EXPECT_EQ(static_cast<int>(scene.bricks.size()), testing::BricksLeft(rig.game)) << level;
+  }
+  Probe(rig.game).BuildLevel(10);
+  ASSERT_EQ(Probe(rig.game).bricks().RowCount(), kGridMaxRows);
+  ASSERT_NE(Probe(rig.game).bricks().At(kGridMaxRows, 2).kind, 0);
+}
+
+// What a list of the scene shows: each item's id and picture, in order.
+std::vector<std::pair<int, const Picture*>> Shown(const std::vector<SceneItem>& items) {
+  std::vector<std::pair<int, const Picture*>> shown;
+  for (const SceneItem& item : items) shown.emplace_back(item.id, item.picture);
+  return shown;
+}
+
+// The window keeps one scene and has the game fill it again for every frame:
+// what it shows is always what a scene filled afresh shows, when the title
+// screen has been filled many times over and when the bricks are laid out,
+// hit and taken away.
+TEST(SceneTest, TheSceneKeptFromFrameToFrameShowsWhatAFreshOneShows) {
+  Player p;
+  Scene kept;
+  auto expectAsFresh = [&](const char* when) {
+    p.game.FillScene(kept);
+    Scene fresh;
+    p.game.FillScene(fresh);
+    EXPECT_EQ(Shown(kept.ground), Shown(fresh.ground)) << when;
+    EXPECT_EQ(Shown(kept.bricks), Shown(fresh.bricks)) << when;
+    EXPECT_EQ(Shown(kept.over), Shown(fresh.over)) << when;
+  };
+  expectAsFresh("the title screen");
+  expectAsFresh("the title screen again");
+  p.ToBallOnPaddle();
+  expectAsFresh("level 1 laid out");
+  ASSERT_EQ(kept.bricks.size(), 64u);
+  ASSERT_TRUE(p.Play(
+      60'000, [&] { return p.s.score > 0; }, &Player::Follow));
+  expectAsFresh("a brick hit");
+  ASSERT_LT(kept.bricks.size(), 64u);
+  p.game.KeyDown(GameKey::kF4);
+  expectAsFresh("the bricks taken away");
+  EXPECT_TRUE(kept.bricks.empty());
 }
 
 }  // namespace

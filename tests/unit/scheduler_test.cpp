@@ -87,6 +87,20 @@ TEST_F(SchedulerTest, AStallGivesOneTickThenTheCadenceGoesOnFromIt) {
   EXPECT_EQ(t.Due(), 520);
 }
 
+// A timer late by exactly one interval ticks once and is next due a whole
+// interval on, as one later still is: no tick is owed for the one it missed.
+TEST_F(SchedulerTest, ATickLateByExactlyOneIntervalOwesNoOther) {
+  int ticks = 0;
+  Timer& t = clock.Create("t", 10, [&] { ++ticks; });
+  t.SetEnabled(true);
+  clock.RunDue(10);
+  clock.RunDue(30);  // due at 20, run at 30
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(t.Due(), 40);
+  clock.RunDue(30);  // the desktop wakes again at once
+  EXPECT_EQ(ticks, 2);
+}
+
 TEST_F(SchedulerTest, NoTimerRunningMeansNoWakeUp) {
   Timer& t = Make("a", 1000);
   EXPECT_FALSE(clock.NextDue());
@@ -118,6 +132,31 @@ TEST_F(SchedulerTest, ALateRunIsToldOnceAndOnlyWhenATickWasOverdue) {
   clock.RunDue(400);  // none ticking again
   EXPECT_EQ(late, (std::vector<std::string>{"120@133"}));
   EXPECT_EQ(log, (std::vector<std::string>{"a@110", "a@133", "b@133"}));
+}
+
+// The clock driver is told of every change of a timer's running or timing,
+// so that it wakes when the next tick is due, and of nothing else.
+TEST_F(SchedulerTest, EveryChangeOfATimerTellsTheClockDriver) {
+  int told = 0;
+  clock.SetOnChange([&] { ++told; });
+  Timer& timer = clock.Create("timer", 100, [] {});
+  const struct {
+    const char* what;
+    void (*change)(Timer&);
+    int told;
+  } changes[] = {
+      {"enabled", [](Timer& t) { t.SetEnabled(true); }, 1},
+      {"enabled again", [](Timer& t) { t.SetEnabled(true); }, 0},
+      {"re-timed", [](Timer& t) { t.SetInterval(50); }, 1},
+      {"restarted", [](Timer& t) { t.Restart(); }, 1},
+      {"disabled", [](Timer& t) { t.SetEnabled(false); }, 1},
+      {"disabled again", [](Timer& t) { t.SetEnabled(false); }, 0},
+  };
+  for (const auto& c : changes) {
+    told = 0;
+    c.change(timer);
+    EXPECT_EQ(told, c.told) << c.what;
+  }
 }
 
 }  // namespace

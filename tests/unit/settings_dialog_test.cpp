@@ -40,6 +40,29 @@ TEST_F(SettingsDialogTest, PresetShowsTheCurrentSettings) {
   }
 }
 
+// The settings dialog opens on the ball colour and paddle style in force; one
+// outside its range selects no colour and the first style.
+TEST_F(SettingsDialogTest, PresetOfSettingsAtAndBeyondTheEndsOfTheirRanges) {
+  struct Case {
+    int16_t colour, style;
+    int16_t chosenColor;
+    int listIndex;
+  } cases[] = {
+      {0, 0, 0, 0},
+      {1, 1, 1, 0},
+      {kBallColours, kPaddleStyles, kBallColours, kPaddleStyles - 1},
+      {kBallColours + 1, kPaddleStyles + 1, 0, 0},
+      {-1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Probe(game).settings().ballColor = c.colour;
+    Probe(game).settings().boardStyle = c.style;
+    const SettingsChoice choice = PresetFrom(game);
+    EXPECT_EQ(choice.chosenColor, c.chosenColor) << c.colour;
+    EXPECT_EQ(choice.listIndex, c.listIndex) << c.style;
+  }
+}
+
 TEST_F(SettingsDialogTest, ConfirmingThePresetChangesNothing) {
   for (bool started : {false, true}) {
     for (const Settings4& v : kSettings) {
