@@ -598,3 +598,52 @@ lose_the_run() {
     sleep 0.2
   done
 }
+
+# weston as a window of sway, on a Wayland socket of its own (weston-1) and
+# without an X server of its own: one would race the other tests' X servers
+# for a display number. Sets MID_X and MID_Y, its window's middle on sway's
+# screen, and REACH_X and REACH_Y, how far one may go from it and still be on
+# weston's own screen.
+start_weston() {
+  command -v weston >/dev/null || fail "weston is missing (scripts/deps.sh test installs it)"
+  "${session[@]}" weston --backend=wayland-backend.so --use-pixman --socket=weston-1 \
+    --width=1000 --height=800 --no-config --log="$WORK/weston.log" &
+  OTHER_PID=$!
+  wait_until '[ -S "$WORK/runtime/weston-1" ] && [ -n "$(sway_window "$OTHER_PID")" ]' 60 ||
+    fail "weston did not start: $(tail -n 5 "$WORK/weston.log")"
+  read -r MID_X MID_Y <<<"$(sway_window "$OTHER_PID" |
+    jq -r '"\(.rect.x + .window_rect.x + (.window_rect.width / 2 | floor)) \(.rect.y + .window_rect.y + (.window_rect.height / 2 | floor))"')"
+  REACH_X=440
+  REACH_Y=340
+}
+
+# The game started on weston as its player, on Wayland itself, its requests to
+# the compositor logged on its standard error (WAYLAND_DEBUG). The game's
+# DISPLAY is sway's Xwayland, which it does not use once it has chosen Wayland.
+start_game_on_weston() {
+  "${as_player[@]}" WAYLAND_DISPLAY=weston-1 "DISPLAY=$X_DISPLAY" WAYLAND_DEBUG=client VORLEN_REPORT_SHOWN=1 \
+    "$WORK/vorlen" >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
+  GAME_PID=$!
+  wait_until 'grep -q "^shown" "$WORK/stdout.log" || ! kill -0 "$GAME_PID" 2>/dev/null' "$START_TIMEOUT" ||
+    fail "the game did not show its window on weston"
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended at start on weston: $(grep -v '^\[' "$WORK/stderr.log")"
+}
+
+# Weston places the window where it likes: its client area is found on the
+# screen as the title screen's ground (#323232) within weston's screen. It is
+# narrower and lower than on sway by the frame Qt draws (3 pixels at the
+# sides and the bottom, a title bar of 30): the game's window is 740 x 600
+# pixels with its frame, as on an X desktop. Weston zooms a new window in: the
+# ground is measured once it has its full width. Sets WIN_X and WIN_Y (on
+# sway's screen), WIN_W and WIN_H.
+find_game_on_weston() {
+  local left=$((MID_X - REACH_X)) top=$((MID_Y - REACH_Y))
+  weston_ground() {
+    read -r WIN_W WIN_H WIN_X WIN_Y <<<"$("${session[@]}" grim -g "$1,$2 $((2 * REACH_X))x$((2 * REACH_Y))" - |
+      convert png:- -fill black +opaque '#323232' -fill white -opaque '#323232' -trim -format '%w %h %X %Y' info:)"
+    [ "$WIN_W" = $((${CLIENT_SIZE% *} - 6)) ]
+  }
+  wait_until 'weston_ground "$left" "$top"' ||
+    fail "the game's ground on weston is ${WIN_W:-no} pixels wide, not that of a window ${CLIENT_SIZE% *} wide in Qt's frame"
+  WIN_X=$((left + WIN_X)) WIN_Y=$((top + WIN_Y))
+}

@@ -15,7 +15,6 @@
 #
 # Usage: popup_front.sh <game> <virtual_pointer>
 source "$(dirname "$0")/lib.sh"
-command -v weston >/dev/null || fail "weston is missing (scripts/deps.sh test installs it)"
 
 # Where on the field the player clicks: its top-left part, beside every pop-up.
 FIELD=(30 40)
@@ -132,30 +131,12 @@ keyboard_on_seat
 
 # weston as a window of sway, the game on it on Wayland itself (its requests
 # logged, to count its windows); its client area found on the screen as the
-# title screen's ground, as weston.sh finds it.
+# title screen's ground, as find_game_on_weston finds it.
 DESKTOP=weston
 WAY=wl_
-"${session[@]}" weston --backend=wayland-backend.so --use-pixman --socket=weston-1 \
-  --width=1000 --height=800 --no-config --log="$WORK/weston.log" &
-OTHER_PID=$!
-wait_until '[ -S "$WORK/runtime/weston-1" ] && [ -n "$(sway_window "$OTHER_PID")" ]' 60 ||
-  fail "weston did not start: $(tail -n 5 "$WORK/weston.log")"
-# Weston's screen: 880 x 680 pixels about its window's middle lie on it.
-read -r WX WY <<<"$(sway_window "$OTHER_PID" |
-  jq -r '"\(.rect.x + .window_rect.x + (.window_rect.width / 2 | floor) - 440) \(.rect.y + .window_rect.y + (.window_rect.height / 2 | floor) - 340)"')"
-"${as_player[@]}" WAYLAND_DISPLAY=weston-1 "DISPLAY=$X_DISPLAY" WAYLAND_DEBUG=client VORLEN_REPORT_SHOWN=1 \
-  "$WORK/vorlen" >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
-GAME_PID=$!
-wait_until 'grep -q "^shown" "$WORK/stdout.log" || ! kill -0 "$GAME_PID" 2>/dev/null' "$START_TIMEOUT" ||
-  fail "the game did not show its window on weston"
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended at start on weston"
-ground() {
-  read -r WIN_W WIN_H WIN_X WIN_Y <<<"$("${session[@]}" grim -g "$WX,$WY 880x680" - |
-    convert png:- -fill black +opaque '#323232' -fill white -opaque '#323232' -trim -format '%w %h %X %Y' info:)"
-  [ "$WIN_W" = $((${CLIENT_SIZE% *} - 6)) ]
-}
-wait_until ground || fail "the game's window on weston was not found"
-WIN_X=$((WX + WIN_X)) WIN_Y=$((WY + WIN_Y))
+start_weston
+start_game_on_weston
+find_game_on_weston
 # The game window with the frame Qt draws (a title bar of 30 pixels, 3 at the sides).
 AREA="$((WIN_X - 3)),$((WIN_Y - 30)) $((WIN_W + 6))x$((WIN_H + 33))"
 walk_table

@@ -16,53 +16,18 @@
 #
 # Usage: weston.sh <game> <virtual_pointer>
 source "$(dirname "$0")/lib.sh"
-command -v weston >/dev/null || fail "weston is missing (scripts/deps.sh test installs it)"
-
 start_sway
 # Weston holds the pointer only for a window with the keyboard focus: its seat
 # needs a keyboard, which it takes from sway's.
 keyboard_on_seat
-# Weston runs without an X server of its own: one would race the other
-# tests' X servers for a display number. The game's DISPLAY is sway's
-# Xwayland, which it does not use once it has chosen Wayland.
-"${session[@]}" weston --backend=wayland-backend.so --use-pixman --socket=weston-1 \
-  --width=1000 --height=800 --no-config --log="$WORK/weston.log" &
-OTHER_PID=$!
-wait_until '[ -S "$WORK/runtime/weston-1" ] && [ -n "$(sway_window "$OTHER_PID")" ]' 60 ||
-  fail "weston did not start: $(tail -n 5 "$WORK/weston.log")"
-# Weston's window on sway's screen: its middle, and how far one may go from it
-# and still be on weston's own screen.
-read -r MID_X MID_Y <<<"$(sway_window "$OTHER_PID" |
-  jq -r '"\(.rect.x + .window_rect.x + (.window_rect.width / 2 | floor)) \(.rect.y + .window_rect.y + (.window_rect.height / 2 | floor))"')"
-REACH_X=440
-REACH_Y=340
+start_weston
 echo "weston: its window's middle at ($MID_X, $MID_Y) on sway's screen"
 
 WIN=""
-"${as_player[@]}" WAYLAND_DISPLAY=weston-1 "DISPLAY=$X_DISPLAY" WAYLAND_DEBUG=client VORLEN_REPORT_SHOWN=1 \
-  "$WORK/vorlen" >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
-GAME_PID=$!
-wait_until 'grep -q "^shown" "$WORK/stdout.log" || ! kill -0 "$GAME_PID" 2>/dev/null' "$START_TIMEOUT" ||
-  fail "the game did not show its window on weston"
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended at start on weston: $(grep -v '^\[' "$WORK/stderr.log")"
+start_game_on_weston
 grep -q 'xdg_wm_base@[0-9]*\.get_xdg_surface' "$WORK/stderr.log" ||
   fail "on weston's session the game did not run on Wayland itself"
-
-# Weston places the window where it likes: its client area is found on the
-# screen as the title screen's ground (#323232) within weston's screen. It is
-# narrower and lower than on sway by the frame Qt draws (3 pixels at the
-# sides and the bottom, a title bar of 30): the game's window is 740 x 600
-# pixels with its frame, as on an X desktop.
-# Weston zooms a new window in: the ground is measured once it has its full
-# width.
-ground() {
-  read -r WIN_W WIN_H WIN_X WIN_Y <<<"$("${session[@]}" grim -g "$((MID_X - REACH_X)),$((MID_Y - REACH_Y)) $((2 * REACH_X))x$((2 * REACH_Y))" - |
-    convert png:- -fill black +opaque '#323232' -fill white -opaque '#323232' -trim -format '%w %h %X %Y' info:)"
-  [ "$WIN_W" = $((${CLIENT_SIZE% *} - 6)) ]
-}
-wait_until ground ||
-  fail "the game's ground on weston is $WIN_W pixels wide, not that of a window ${CLIENT_SIZE% *} wide in Qt's frame"
-WIN_X=$((MID_X - REACH_X + WIN_X)) WIN_Y=$((MID_Y - REACH_Y + WIN_Y))
+find_game_on_weston
 echo "the game's client area on weston at ($WIN_X, $WIN_Y) of sway's screen, its ground ${WIN_W}x$WIN_H"
 # 开始游戏 clicked: the first click on the window (weston holds a pointer only
 # in a window it has seen clicked) starts a run.
