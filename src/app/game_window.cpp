@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
 
 #include "app/idle_steps.h"
+#include "app/key_map.h"
 #include "app/playback_driver.h"
 #include "app/repaint_pacer.h"
 #include "core/settings_choice.h"
@@ -27,32 +27,6 @@ namespace {
 constexpr int kOuterWidthPx = static_cast<int>(kWindowWidth / kTwipsPerPixel);    // 740
 constexpr int kOuterHeightPx = static_cast<int>(kWindowHeight / kTwipsPerPixel);  // 600
 constexpr int kTitleButtonStyle = 3;  // StyledButton's look on the title screen
-
-// Qt's key to the key the game knows; kOther for the keys it ignores.
-GameKey KeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Escape:
-      return GameKey::kEscape;
-    case Qt::Key_Space:
-      return GameKey::kSpace;
-    case Qt::Key_Left:
-      return GameKey::kLeft;
-    case Qt::Key_Up:
-      return GameKey::kUp;
-    case Qt::Key_Right:
-      return GameKey::kRight;
-    case Qt::Key_Down:
-      return GameKey::kDown;
-    case Qt::Key_F2:
-      return GameKey::kF2;
-    case Qt::Key_F3:
-      return GameKey::kF3;
-    case Qt::Key_F4:
-      return GameKey::kF4;
-    default:
-      return GameKey::kOther;
-  }
-}
 }  // namespace
 
 GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent)
@@ -285,10 +259,7 @@ bool GameWindow::event(QEvent* e) {
 
 void GameWindow::keyPressEvent(QKeyEvent* e) {
   const GameKey key = KeyOf(e->key());
-  // Held keys repeat only for the arrows; a held F3 must not flicker the pause.
-  const bool arrow = key == GameKey::kLeft || key == GameKey::kUp || key == GameKey::kRight ||
-                     key == GameKey::kDown;
-  if (key == GameKey::kOther || (e->isAutoRepeat() && !arrow)) {
+  if (key == GameKey::kOther || (e->isAutoRepeat() && !RepeatsWhileHeld(key))) {
     QWidget::keyPressEvent(e);
     return;
   }
