@@ -19,11 +19,11 @@ void BM_PlaySound(benchmark::State& st) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   vorlen::SdlSound sound(GameFolder());
   sound.Open();
-  if (!sound.Loaded(1)) st.SkipWithError("the sounds are not built");
+  if (!sound.Loaded(vorlen::Sound::kPaddle)) st.SkipWithError("the sounds are not built");
   int n = 1;
   for (auto _ : st) {
-    sound.Play(n);
-    n = n % 11 + 1;
+    sound.Play(static_cast<vorlen::Sound>(n));
+    n = n % vorlen::kSoundCount + 1;
   }
 }
 BENCHMARK(BM_PlaySound);

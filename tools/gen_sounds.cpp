@@ -1,11 +1,11 @@
 // Writes the game's eleven sound effects into the folder given on the command
-// line, under the file names of the sound table. Run by the build.
+// line, under the file names of the sound table (platform/qt/sound_files.h). Run by the build.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "audio/sound_table.h"
+#include "platform/qt/sound_files.h"
 #include "sound_synth.h"
 
 int main(int argc, char** argv) {

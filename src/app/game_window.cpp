@@ -5,16 +5,15 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
 
 #include "app/idle_steps.h"
+#include "app/key_map.h"
+#include "app/playback_driver.h"
 #include "app/repaint_pacer.h"
-#include "core/replay_folder.h"
 #include "core/settings_choice.h"
 #include "platform/qt/popup_in_front.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
-#include "settings/config_location.h"
 #include "ui/about_box.h"
 #include "ui/artwork.h"
 #include "ui/playfield_view.h"
@@ -28,106 +27,22 @@ namespace {
 constexpr int kOuterWidthPx = static_cast<int>(kWindowWidth / kTwipsPerPixel);    // 740
 constexpr int kOuterHeightPx = static_cast<int>(kWindowHeight / kTwipsPerPixel);  // 600
 constexpr int kTitleButtonStyle = 3;  // StyledButton's look on the title screen
-
-// Qt's key to the key the game knows; kOther for the keys it ignores.
-GameKey KeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Escape:
-      return GameKey::kEscape;
-    case Qt::Key_Space:
-      return GameKey::kSpace;
-    case Qt::Key_Left:
-      return GameKey::kLeft;
-    case Qt::Key_Up:
-      return GameKey::kUp;
-    case Qt::Key_Right:
-      return GameKey::kRight;
-    case Qt::Key_Down:
-      return GameKey::kDown;
-    case Qt::Key_F2:
-      return GameKey::kF2;
-    case Qt::Key_F3:
-      return GameKey::kF3;
-    case Qt::Key_F4:
-      return GameKey::kF4;
-    default:
-      return GameKey::kOther;
-  }
-}
 }  // namespace
-
-// The pointer service as the game sees it: a pointer put somewhere by the
-// game is reported back to the field as a mouse move, even where the pointer
-// was already standing there and the desktop reports no motion. A window
-// playing a recording leaves the pointer to the player (`free`).
-class PointerRelay final : public CursorService {
- public:
-  PointerRelay(QtCursor& cursor, std::function<void()> moved, bool free)
-      : cursor_(cursor), moved_(std::move(moved)), free_(free) {}
-  void Confine(const PixelRect& rect) override {
-    if (!free_) cursor_.Confine(rect);
-  }
-  void Release() override {
-    if (!free_) cursor_.Release();
-  }
-  void SetPosition(int32_t x, int32_t y) override {
-    if (free_) return;
-    cursor_.SetPosition(x, y);
-    moved_();
-  }
-  bool GameWindowInFront() const override { return cursor_.GameWindowInFront(); }
-  void UseGamePointer(bool game) override {
-    if (!free_) cursor_.UseGamePointer(game);
-  }
-
- private:
-  QtCursor& cursor_;
-  std::function<void()> moved_;
-  bool free_;
-};
 
 GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent)
     : GameWindow(std::move(programFolder), Options{}, parent) {}
 
 GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWidget* parent)
-    : QWidget(parent),
-      playback_(options.playback),
-      virtualClock_(options.virtualClock || options.playback != nullptr) {
-  cursor_ = std::make_unique<QtCursor>(this, [](qreal dpr) { return GamePointerCursor(dpr); });
-  pointer_ = std::make_unique<PointerRelay>(
-      *cursor_, [this] { QTimer::singleShot(0, this, &GameWindow::PointerMoved); },
-      playback_ != nullptr);
-  random_ = options.random ? std::move(options.random) : std::make_unique<ClockRandom>();
-  if (playback_) {
-    // The recording's draws, and its moments on a clock of the window's own.
-    auto replayed = std::make_unique<ReplayRandom>();
-    replayRandom_ = replayed.get();
-    random_ = std::move(replayed);
-  } else if (options.replays) {
-    auto recorded = std::make_unique<RecordingRandom>(std::move(random_));
-    recordingRandom_ = recorded.get();
-    random_ = std::move(recorded);
-  }
-  sound_ = options.sound ? std::move(options.sound)
-                         : std::make_unique<SdlSound>(DataFolderFor(programFolder));
-  if (auto* sdl = dynamic_cast<SdlSound*>(sound_.get())) {
-    // The sound device rests when nothing has played for a while; the timer
-    // that tells it so runs on this thread, which plays every sound.
-    auto* rest = new QTimer(this);
-    rest->setSingleShot(true);
-    connect(rest, &QTimer::timeout, this, [sdl] { sdl->Rest(); });
-    sdl->SetRestTimer([rest](int64_t ms) { rest->start(static_cast<int>(ms)); });
-  }
-  game_ = std::make_unique<Game>(Services{scheduler_, *random_, measurer_, *pointer_, *sound_,
-                                          *this, std::move(programFolder)});
+    : QWidget(parent), virtualClock_(options.virtualClock || options.playback != nullptr) {
+  const Recording* recording = options.playback;
+  WindowService& windows = *this;
+  services_ = std::make_unique<GameServices>(
+      *this, windows, std::move(programFolder), std::move(options), [this](QPoint global) {
+        // Heard once the game's handler has returned, never from inside it.
+        QTimer::singleShot(0, this, [this, global] { PointerPlaced(global); });
+      });
+  game_ = &services_->GetGame();
   Game& g = *game_;
-  if (recordingRandom_) {
-    // Made after the game, so that its checkpoint ticks after the game's own timers.
-    replayFolder_ = std::make_unique<ReplayFolder>(*options.replays);
-    recorder_ = std::make_unique<RunRecorder>(g, scheduler_, *recordingRandom_, *replayFolder_,
-                                              RunRecorder::Moments{VORLEN_VERSION, UtcNow});
-    scheduler_.SetOnLateRun([this](int64_t due, int64_t now) { recorder_->LateTicks(due, now); });
-  }
 
   setWindowTitle(QStringLiteral("Vorlen"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -148,13 +63,12 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
       // from the start, they would keep Qt's font cache sweeping itself every
       // ten seconds on the idle title screen.
       std::vector<std::function<void()>> steps{[this] { setWindowIcon(WindowIcon()); }};
-      if (auto* sdl = dynamic_cast<SdlSound*>(sound_.get()))
-        steps.push_back([sdl] { sdl->Open(); });
+      if (SdlSound* sdl = services_->Sdl()) steps.push_back([sdl] { sdl->Open(); });
       RunInIdleMoments(this, std::move(steps));
     }
   });
   view_->setGeometry(0, 0, kOuterWidthPx, kOuterHeightPx);
-  connect(view_, &PlayfieldView::mouseMovedTo, this, &GameWindow::MouseAt);
+  connect(view_, &PlayfieldView::mouseMovedTo, this, &GameWindow::MouseMoved);
   connect(view_, &PlayfieldView::clicked, this,
           [this] { Dispatch([&] { Input(PlayerInput::Of(PlayerInput::Kind::kLaunch)); }); });
 
@@ -174,7 +88,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
 
   status_ = new StatusBarView(*scene_.status, this);
 
-  driver_ = new QtClockDriver(scheduler_, !virtualClock_, this);
+  driver_ = &services_->StartClock(this);
   connect(driver_, &QtClockDriver::ticked, this, [this] { SyncAfterTicks(TickMoment()); });
   // What the player does is painted at the next chance Qt gives; only what
   // moves on the game's ticks is drawn on frames at the screen's refresh.
@@ -182,13 +96,11 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
       this, [this] { return driver_->NowMicroseconds(); },
       [this](qint64 us) { Frame(static_cast<double>(us) / 1000); });
 
-  if (playback_) {
-    replay_ = std::make_unique<RunReplay>(g, scheduler_, *replayRandom_, *playback_);
-    playbackTimer_ = new QTimer(this);
-    playbackTimer_->setTimerType(Qt::PreciseTimer);
-    connect(playbackTimer_, &QTimer::timeout, this, &GameWindow::PlaybackStep);
-    playbackTimer_->start(5);
-    playbackClock_.start();
+  if (recording) {
+    playback_ =
+        std::make_unique<PlaybackDriver>(g, Timers(), *services_->ReplayDraws(), *recording);
+    connect(playback_.get(), &PlaybackDriver::stepped, this, &GameWindow::Sync);
+    connect(playback_.get(), &PlaybackDriver::closeAsked, this, &QWidget::close);
   }
 
   Sync();
@@ -209,49 +121,22 @@ void GameWindow::MouseAt(QPointF pos) {
   Dispatch([&] { Input(PlayerInput::Pointer(static_cast<float>(pos.x() * kTwipsPerPixel))); });
 }
 
+void GameWindow::MouseMoved(QPointF pos) {
+  // The desktop's report of the move the game made itself: the game heard of
+  // it from PointerPlaced already.
+  if (services_->Pointer().TakeEcho(view_->mapToGlobal(pos).toPoint())) return;
+  MouseAt(pos);
+}
+
+void GameWindow::PointerPlaced(QPoint global) {
+  MouseAt(view_->mapFromGlobal(QPointF(global)));
+}
+
 void GameWindow::Input(const PlayerInput& input) {
-  if (playback_) return;
-  if (recorder_)
-    recorder_->Input(input);
+  if (RunRecorder* recorder = services_->Recorder())
+    recorder->Input(input);
   else
     vorlen::Apply(*game_, input);
-}
-
-void GameWindow::PlaybackKey(GameKey key) {
-  if (key == GameKey::kEscape || key == GameKey::kF4) {
-    close();
-  } else if (key == GameKey::kF3) {
-    if (playbackPausedAt_ >= 0) {
-      playbackOffset_ = playbackPausedAt_;
-      playbackPausedAt_ = -1;
-      playbackClock_.restart();
-    } else {
-      playbackPausedAt_ = playbackOffset_ + playbackClock_.elapsed();
-    }
-  }
-}
-
-void GameWindow::PlaybackStep() {
-  if (!replay_ || playbackPausedAt_ >= 0 || shutDown_) return;
-  replay_->AdvanceTo(playbackOffset_ + playbackClock_.elapsed());
-  Sync();
-  if (replay_->Done() && !playbackReported_) {
-    // The window stays at the run's last moment, and wakes no more for it.
-    playbackReported_ = true;
-    playbackTimer_->stop();
-    const RunResult r = replay_->Result();
-    std::printf(
-        "vorlen: the recording has been played: %s, level %d, score %lld, lives %d, "
-        "clock %s\n",
-        RunEndWords(r.end), r.level, static_cast<long long>(r.score), r.lives, r.clock.c_str());
-    std::fflush(stdout);
-  }
-}
-
-void GameWindow::PointerMoved() {
-  // On Wayland the pointer's place is known only from the moves Qt is told
-  // of: where the game put it comes from the cursor service.
-  MouseAt(view_->mapFromGlobal(cursor_->TakePlaced().value_or(QCursor::pos())));
 }
 
 template <typename F>
@@ -265,7 +150,7 @@ void GameWindow::Dispatch(F&& handler) {
 void GameWindow::Sync() {
   SyncControls();
   // Only the places that look different now are repainted; nothing when nothing changed.
-  view_->UpdateChanged(scene_, static_cast<double>(scheduler_.Now()));
+  view_->UpdateChanged(scene_, static_cast<double>(Timers().Now()));
   status_->UpdateChanged();
   PaceFrames();
 }
@@ -374,15 +259,12 @@ bool GameWindow::event(QEvent* e) {
 
 void GameWindow::keyPressEvent(QKeyEvent* e) {
   const GameKey key = KeyOf(e->key());
-  // Held keys repeat only for the arrows; a held F3 must not flicker the pause.
-  const bool arrow = key == GameKey::kLeft || key == GameKey::kUp || key == GameKey::kRight ||
-                     key == GameKey::kDown;
-  if (key == GameKey::kOther || (e->isAutoRepeat() && !arrow)) {
+  if (key == GameKey::kOther || (e->isAutoRepeat() && !RepeatsWhileHeld(key))) {
     QWidget::keyPressEvent(e);
     return;
   }
   if (playback_) {
-    PlaybackKey(key);
+    playback_->Key(key);
     return;
   }
   Dispatch([&] { Input(PlayerInput::Key(key)); });
@@ -391,8 +273,9 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
 bool GameWindow::ShutDown() {
   if (!shutDown_) {
     shutDown_ = true;
+    if (playback_) playback_->Stop();
     driver_->CatchUp();
-    if (recorder_) recorder_->Close();
+    if (RunRecorder* recorder = services_->Recorder()) recorder->Close();
     // A recording's settings are shown, never saved.
     savedAtShutDown_ = playback_ ? false : game_->ShutDown();
   }
@@ -426,7 +309,6 @@ void GameWindow::ClosePopup(PopupMenu* popup) {
 }
 
 void GameWindow::ShowEscMenu() {
-  if (playback_) return;  // the recording holds the choices made in it
   PopupMenu* menu = NewEscMenu(this);
   escMenu_ = menu;
   connect(menu, &PopupMenu::chosen, this, [this, menu](int index) {
@@ -445,7 +327,6 @@ void GameWindow::ShowEscMenu() {
 }
 
 void GameWindow::ShowEndPrompt() {
-  if (playback_) return;
   PopupMenu* prompt = NewEndPrompt(this);
   connect(prompt, &PopupMenu::chosen, this, [this, prompt](int index) {
     if (!game_->EndPromptOpen()) return;
@@ -456,7 +337,6 @@ void GameWindow::ShowEndPrompt() {
 }
 
 void GameWindow::ShowSettings() {
-  if (playback_) return;
   // Over the Esc menu when it is open, so that it blocks both windows.
   QWidget* owner = escMenu_ ? static_cast<QWidget*>(escMenu_.data()) : this;
   auto* dialog = new SettingsDialog(*game_, owner);
@@ -479,7 +359,6 @@ void GameWindow::ShowSettings() {
 }
 
 void GameWindow::ShowAbout() {
-  if (playback_) return;
   auto* box = new AboutBox(this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   new PopupInFront(box, this);
@@ -491,7 +370,6 @@ void GameWindow::ShowAbout() {
   box->open();
 }
 void GameWindow::CloseMainWindow() {
-  if (playback_) return;
   // Closed after the click handler has returned, never from inside it.
   QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -2,21 +2,15 @@
 // drives its timers and shows it.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
+#include "app/game_services.h"
 #include "core/game.h"
 #include "core/replay.h"
-#include "platform/qt/qt_clock.h"
-#include "platform/qt/qt_fonts.h"
-#include "platform/random.h"
-#include "platform/scheduler.h"
 
 namespace vorlen {
 
@@ -24,38 +18,26 @@ class PlayfieldView;
 class StatusBarView;
 class StyledButton;
 class QtCursor;
-class PointerRelay;
 class PopupMenu;
+class PlaybackDriver;
 class RepaintPacer;
 
 class GameWindow : public QWidget, private WindowService {
   Q_OBJECT
  public:
-  // What a test may put in place of the real thing.
-  struct Options {
-    // The timers run only when the test advances Timers() (then calls Sync()).
-    bool virtualClock = false;
-    // Chance and sound; the clock-seeded generator and SDL when null.
-    std::unique_ptr<Random> random;
-    std::unique_ptr<SoundService> sound;
-    // Every run is recorded into this folder (core/replay_folder.h); none: not recorded.
-    std::optional<std::filesystem::path> replays;
-    // The window plays this recording instead of taking the player's input:
-    // at its own pace, with its sounds and settings (never saved), the
-    // pointer free; F3 pauses it, Esc and F4 close the window.
-    const Recording* playback = nullptr;
-  };
+  // What a test may put in place of the real thing (app/game_services.h).
+  using Options = GameServiceOptions;
   explicit GameWindow(std::filesystem::path programFolder, QWidget* parent = nullptr);
   GameWindow(std::filesystem::path programFolder, Options options, QWidget* parent = nullptr);
   ~GameWindow() override;
 
-  Game& GetGame() { return *game_; }
-  Scheduler& Timers() { return scheduler_; }
+  Game& GetGame() { return services_->GetGame(); }
+  Scheduler& Timers() { return services_->Timers(); }
   // The recorder of the runs, when they are recorded.
-  RunRecorder* Recorder() { return recorder_.get(); }
-  // The recording being played, when the window plays one.
-  RunReplay* Playback() { return replay_.get(); }
-  QtCursor& Cursor() { return *cursor_; }
+  RunRecorder* Recorder() { return services_->Recorder(); }
+  // The driver of the recording being played, when the window plays one.
+  PlaybackDriver* Playback() { return playback_.get(); }
+  QtCursor& Cursor() { return services_->Cursor(); }
   PlayfieldView* View() { return view_; }
   // Brings the window's controls in line with the game after it has handled an event.
   void Sync();
@@ -102,12 +84,13 @@ class GameWindow : public QWidget, private WindowService {
   // The player's input, handed to the game (through the recorder when runs
   // are recorded); a window playing a recording takes none.
   void Input(const PlayerInput& input);
-  // A window playing a recording: its keys, and its step along the recording.
-  void PlaybackKey(GameKey key);
-  void PlaybackStep();
-  // The pointer was put somewhere: the field hears it as a mouse move.
-  void PointerMoved();
-  // A mouse move over the field, at a point of the client area (logical pixels).
+  // The game put the pointer at `global` (logical screen pixels): the field
+  // hears it as a mouse move, once.
+  void PointerPlaced(QPoint global);
+  // A mouse move the desktop reports over the field, at a point of the client
+  // area (logical pixels): the player's, unless it echoes PointerPlaced.
+  void MouseMoved(QPointF pos);
+  // The field hears the pointer at a point of the client area.
   void MouseAt(QPointF pos);
   // Fills the scene and brings the title buttons in line with it.
   void SyncControls();
@@ -125,24 +108,10 @@ class GameWindow : public QWidget, private WindowService {
   // True when it paused the run.
   bool PauseIfAway();
 
-  Scheduler scheduler_;
-  std::unique_ptr<Random> random_;
-  RecordingRandom* recordingRandom_ = nullptr;  // random_, when runs are recorded
-  ReplayRandom* replayRandom_ = nullptr;        // random_, when a recording is played
-  QtTextMeasurer measurer_;
-  std::unique_ptr<QtCursor> cursor_;
-  std::unique_ptr<PointerRelay> pointer_;
-  std::unique_ptr<SoundService> sound_;
-  std::unique_ptr<Game> game_;
-  std::unique_ptr<RunShelf> replayFolder_;
-  std::unique_ptr<RunRecorder> recorder_;
-  const Recording* playback_ = nullptr;
-  std::unique_ptr<RunReplay> replay_;
-  QTimer* playbackTimer_ = nullptr;  // steps the recording along while it plays
-  QElapsedTimer playbackClock_;
-  int64_t playbackPausedAt_ = -1;  // the replay's moment where F3 paused it; -1 while it plays
-  int64_t playbackOffset_ = 0;     // the replay's moment when playbackClock_ started
-  bool playbackReported_ = false;
+  std::unique_ptr<GameServices> services_;
+  Game* game_ = nullptr;  // services_'
+  // Set when the window plays a recording; gone before the game it plays on.
+  std::unique_ptr<PlaybackDriver> playback_;
   QtClockDriver* driver_ = nullptr;
   RepaintPacer* pacer_ = nullptr;
   PlayfieldView* view_ = nullptr;

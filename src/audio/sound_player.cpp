@@ -2,12 +2,8 @@
 
 namespace vorlen {
 
-void SoundPlayer::Play(int16_t n) {
-  if (soundSetting_ == 0) return;
-  if (n >= 1 && n <= kSoundCount)
-    output_.Play(n);
-  else
-    output_.Stop();
+void SoundPlayer::Play(Sound sound) {
+  if (soundSetting_ != 0) output_.Play(sound);
 }
 
 }  // namespace vorlen

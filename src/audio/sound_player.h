@@ -15,10 +15,9 @@ class SoundPlayer {
   SoundPlayer(SoundService& output, const int16_t& soundSetting)
       : output_(output), soundSetting_(soundSetting) {}
 
-  // Plays `sound` when the sound is on.
-  void Play(Sound sound) { Play(static_cast<int16_t>(sound)); }
-  // A number outside 1..11 names no file: the sound in progress stops.
-  void Play(int16_t n);
+  // Plays `sound` when the sound is on. What a number outside the table does
+  // (it stops the sound in progress) is the sound service's to decide.
+  void Play(Sound sound);
 
  private:
   SoundService& output_;

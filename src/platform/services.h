@@ -8,6 +8,9 @@
 
 namespace vorlen {
 
+// The game's sounds (audio/sound_table.h, above this layer, names them).
+enum class Sound : int16_t;
+
 // A rectangle of screen pixels; right and bottom are exclusive.
 struct PixelRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -32,9 +35,10 @@ class CursorService {
 class SoundService {
  public:
   virtual ~SoundService() = default;
-  // Starts sound n (1..11) and returns at once, cutting off any sound that is
-  // playing. A sound that could not be loaded plays nothing.
-  virtual void Play(int n) = 0;
+  // Starts `sound` and returns at once, cutting off any sound that is
+  // playing. A sound that could not be loaded, or a number that names no
+  // sound, plays nothing and stops the one playing.
+  virtual void Play(Sound sound) = 0;
   // Stops the sound that is playing, if any.
   virtual void Stop() = 0;
 };
@@ -67,7 +71,7 @@ class NullCursor final : public CursorService {
 
 class NullSound final : public SoundService {
  public:
-  void Play(int) override {}
+  void Play(Sound) override {}
   void Stop() override {}
 };
 

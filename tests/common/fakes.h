@@ -110,7 +110,7 @@ class RecordingCursor final : public CursorService {
 
 class RecordingSound final : public SoundService {
  public:
-  void Play(int n) override { played.push_back(n); }
+  void Play(Sound sound) override { played.push_back(static_cast<int>(sound)); }
   void Stop() override { played.push_back(0); }
   std::vector<int> played;
 };

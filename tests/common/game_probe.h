@@ -88,7 +88,6 @@ struct GameProbe : GameView {
   void ClipCursorToPaddleBand() { g.ClipCursorToPaddleBand(); }
   void CenterCursor() { g.CenterCursor(); }
   void SetGameCursor(bool game) { g.SetGameCursor(game); }
-  void PlaySound(int16_t n) { g.sound_.Play(n); }
   void ServeBall() { g.ball_.Serve(g.services_.random); }
   void ReAim(Axis axis, int direction) { g.ball_.ReAim(axis, direction, g.services_.random); }
   void MaybeDropPowerUp(float brickLeft, float brickTop) {

@@ -32,10 +32,14 @@ constexpr int16_t kLevelA = 8000;
 constexpr int16_t kLevelB = -8000;
 constexpr size_t kLengthA = 44100;  // 1 s
 constexpr size_t kLengthB = 6615;   // 0.15 s
-constexpr int kSoundA = 1;
-constexpr int kSoundB = 2;
-constexpr int kDamagedSound = 3;  // a file that is not a wave file
-// Every other sound has no file.
+constexpr Sound kSoundA = Sound::kPaddle;
+constexpr Sound kSoundB = Sound::kWall;
+constexpr Sound kDamagedSound = Sound::kBrickRemoved;  // a file that is not a wave file
+constexpr Sound kNoFile = Sound::kBrickHit;            // as every other sound: no file
+// A sound by number, also one that names no sound.
+constexpr Sound N(int n) {
+  return static_cast<Sound>(n);
+}
 
 class SdlSoundTest : public ::testing::Test {
  protected:
@@ -55,8 +59,10 @@ class SdlSoundTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  static fs::path SoundPath(int n) { return fs::path(std::string(kSoundFiles[n - 1])); }
-  void WriteSound(int n, const std::vector<int16_t>& samples) {
+  static fs::path SoundPath(Sound sound) {
+    return fs::path(std::string(kSoundFiles[*SoundIndex(sound)]));
+  }
+  void WriteSound(Sound n, const std::vector<int16_t>& samples) {
     ASSERT_TRUE(synth::WriteFile(dir_ / SoundPath(n), synth::EncodeWav(samples, 44100)));
   }
   fs::path output() const { return dir_ / "output.raw"; }
@@ -95,9 +101,9 @@ TEST_F(SdlSoundTest, OpensOneMonoChannelAndLoadsWhatItCan) {
   EXPECT_TRUE(sound.Loaded(kSoundA));
   EXPECT_TRUE(sound.Loaded(kSoundB));
   EXPECT_FALSE(sound.Loaded(kDamagedSound));
-  EXPECT_FALSE(sound.Loaded(4));
-  EXPECT_FALSE(sound.Loaded(0));
-  EXPECT_FALSE(sound.Loaded(kSoundCount + 1));
+  EXPECT_FALSE(sound.Loaded(kNoFile));
+  EXPECT_FALSE(sound.Loaded(N(0)));
+  EXPECT_FALSE(sound.Loaded(N(kSoundCount + 1)));
 }
 
 TEST_F(SdlSoundTest, NewSoundCutsOffThePlayingOneAndPlaysToItsEnd) {
@@ -155,11 +161,11 @@ TEST_P(SdlSoundStopTest, StopsThePlayingSoundAndPlaysNothing) {
 
 const StopCase kStopCases[] = {
     {"Stop", [](SdlSound& s) { s.Stop(); }},
-    {"NumberZero", [](SdlSound& s) { s.Play(0); }},
-    {"NumberTwelve", [](SdlSound& s) { s.Play(12); }},
-    {"NegativeNumber", [](SdlSound& s) { s.Play(-1); }},
+    {"NumberZero", [](SdlSound& s) { s.Play(N(0)); }},
+    {"NumberTwelve", [](SdlSound& s) { s.Play(N(12)); }},
+    {"NegativeNumber", [](SdlSound& s) { s.Play(N(-1)); }},
     {"DamagedFile", [](SdlSound& s) { s.Play(kDamagedSound); }},
-    {"MissingFile", [](SdlSound& s) { s.Play(4); }},
+    {"MissingFile", [](SdlSound& s) { s.Play(kNoFile); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SdlSoundStopTest, ::testing::ValuesIn(kStopCases),
@@ -172,8 +178,8 @@ TEST_F(SdlSoundTest, MissingSoundsFolderIsSilentAndQuiet) {
     sound.Open();
     EXPECT_TRUE(SdlSound::AudioOpen());
     for (int n = 0; n <= kSoundCount + 1; ++n) {
-      EXPECT_FALSE(sound.Loaded(n)) << n;
-      sound.Play(n);
+      EXPECT_FALSE(sound.Loaded(N(n))) << n;
+      sound.Play(N(n));
       EXPECT_FALSE(Mix_Playing(0)) << n;
     }
     sound.Stop();
@@ -190,7 +196,7 @@ TEST_F(SdlSoundTest, NoAudioDeviceIsSilentWithOneLineOnStderr) {
     sound.Open();
     EXPECT_FALSE(SdlSound::AudioOpen());
     EXPECT_FALSE(sound.Loaded(kSoundA));
-    for (int n = 0; n <= kSoundCount + 1; ++n) sound.Play(n);
+    for (int n = 0; n <= kSoundCount + 1; ++n) sound.Play(N(n));
     sound.Stop();
   }
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -242,7 +248,7 @@ TEST_F(SdlSoundTest, MissingLibraryIsSilentWithOneLineOnStderr) {
   ::testing::internal::CaptureStderr();
   {
     SdlSound sound(dir_, "libvorlen-no-such-mixer.so.0");
-    for (int n = 0; n <= kSoundCount + 1; ++n) sound.Play(n);
+    for (int n = 0; n <= kSoundCount + 1; ++n) sound.Play(N(n));
     sound.Stop();
     sound.Open();
     EXPECT_FALSE(sound.Loaded(kSoundA));
@@ -257,7 +263,7 @@ TEST_F(SdlSoundTest, LoadsEveryGeneratedSound) {
   SdlSound sound(VORLEN_BUILD_DIR);
   sound.Open();
   ASSERT_TRUE(SdlSound::AudioOpen());
-  for (int n = 1; n <= kSoundCount; ++n) EXPECT_TRUE(sound.Loaded(n)) << kSoundFiles[n - 1];
+  for (int n = 1; n <= kSoundCount; ++n) EXPECT_TRUE(sound.Loaded(N(n))) << kSoundFiles[n - 1];
 }
 
 // The lines the game itself wrote (the disk driver writes two of its own on
@@ -285,7 +291,7 @@ class SdlSoundLostTest : public SdlSoundTest {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
   // Plays n and waits until the work it started in the background is done.
-  static void PlayAndSettle(SdlSound& sound, int n) {
+  static void PlayAndSettle(SdlSound& sound, Sound n) {
     sound.Play(n);
     sound.WaitForDevice();
   }
@@ -441,9 +447,9 @@ TEST_F(SdlSoundRestTest, OnlyASoundThereIsWakesIt) {
   RestAfter(*sound, SdlSound::kRestAfterMs);
   ASSERT_TRUE(sound->Resting());
   sound->Stop();
-  PlayAndSettle(*sound, 0);
-  PlayAndSettle(*sound, 4);  // no file
-  PlayAndSettle(*sound, kSoundCount + 1);
+  PlayAndSettle(*sound, N(0));
+  PlayAndSettle(*sound, kNoFile);
+  PlayAndSettle(*sound, N(kSoundCount + 1));
   EXPECT_TRUE(sound->Resting());
   EXPECT_FALSE(SdlSound::AudioOpen());
   PlayAndSettle(*sound, kDamagedSound);  // a file, if one that cannot play

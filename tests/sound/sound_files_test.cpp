@@ -1,6 +1,8 @@
 // The eleven sound effects the build synthesises into build/sounds/: valid
 // wave files under the table's names, audible, click-free, and each with the
 // character its name promises.
+#include "platform/qt/sound_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_table.h"
 #include "sound/wav_reader.h"
 #include "sound_synth.h"
 

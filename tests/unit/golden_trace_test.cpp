@@ -101,7 +101,9 @@ class TracedCursor final : public CursorService {
 class TracedSound final : public SoundService {
  public:
   explicit TracedSound(TraceText& trace) : trace_(trace) {}
-  void Play(int n) override { trace_.Line("sound " + std::to_string(n)); }
+  void Play(Sound sound) override {
+    trace_.Line("sound " + std::to_string(static_cast<int>(sound)));
+  }
   void Stop() override { trace_.Line("sound stopped"); }
 
  private:

@@ -126,12 +126,5 @@ TEST(SoundEvents, WithSoundOffNoEventCallsThePlayer) {
   }
 }
 
-TEST(SoundEvents, ANumberOutsideTheTableStopsTheSound) {
-  Field t(1);
-  for (int16_t n : {0, 12, -1}) Probe(t.game).PlaySound(n);
-  Probe(t.game).PlaySound(11);
-  EXPECT_EQ(t.rig.sound.played, (std::vector<int>{0, 0, 0, 11}));
-}
-
 }  // namespace
 }  // namespace vorlen

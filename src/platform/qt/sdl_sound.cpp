@@ -1,8 +1,5 @@
 #include "platform/qt/sdl_sound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,77 +9,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 
 namespace vorlen {
 namespace {
 
-// Every sound plays on this one channel.
-constexpr int kChannel = 0;
-constexpr int kRate = 44100;
-// Samples per mixing buffer: about 12 ms, so a sound starts within a tick or two.
-constexpr int kChunkSamples = 512;
 // The sound asked for while a lost device was being opened again still plays
 // once it is open when that took no longer than this; later it would come late.
 constexpr int64_t kWaitingSoundMs = 100;
 // Sound files larger than this are taken for damaged ones.
 constexpr off_t kLargestSoundFile = 16 << 20;
-// SDL's audio subsystem, and its events, which say when the device is lost.
-constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS;
-
-// The few functions of SDL and SDL_mixer the player calls, looked up in the
-// library loaded at run time (SDL's own through SDL_mixer's dependencies).
-struct Mixer {
-  decltype(&SDL_SetHint) setHint;
-  decltype(&SDL_InitSubSystem) initSubSystem;
-  decltype(&SDL_QuitSubSystem) quitSubSystem;
-  decltype(&SDL_GetError) getError;
-  decltype(&SDL_RWFromConstMem) rwFromConstMem;
-  decltype(&SDL_PeepEvents) peepEvents;
-  decltype(&SDL_GetCurrentAudioDriver) currentAudioDriver;
-  decltype(&Mix_OpenAudio) openAudio;
-  decltype(&Mix_CloseAudio) closeAudio;
-  decltype(&Mix_AllocateChannels) allocateChannels;
-  decltype(&Mix_LoadWAV_RW) loadWavRw;
-  decltype(&Mix_FreeChunk) freeChunk;
-  decltype(&Mix_PlayChannelTimed) playChannelTimed;
-  decltype(&Mix_HaltChannel) haltChannel;
-  decltype(&Mix_Playing) playing;
-  decltype(&Mix_QuerySpec) querySpec;
-};
-
-template <typename F>
-bool Find(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
-
-// Loads `library` (once per process: the loader keeps it) and finds the
-// functions in it; false, with the reason in `failure`, when it cannot.
-bool LoadMixer(const char* library, Mixer& m, std::string& failure) {
-  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    failure = why ? why : library;
-    return false;
-  }
-  const bool found =
-      Find(handle, "SDL_SetHint", m.setHint) &&
-      Find(handle, "SDL_InitSubSystem", m.initSubSystem) &&
-      Find(handle, "SDL_QuitSubSystem", m.quitSubSystem) &&
-      Find(handle, "SDL_GetError", m.getError) &&
-      Find(handle, "SDL_RWFromConstMem", m.rwFromConstMem) &&
-      Find(handle, "SDL_PeepEvents", m.peepEvents) &&
-      Find(handle, "SDL_GetCurrentAudioDriver", m.currentAudioDriver) &&
-      Find(handle, "Mix_OpenAudio", m.openAudio) && Find(handle, "Mix_CloseAudio", m.closeAudio) &&
-      Find(handle, "Mix_AllocateChannels", m.allocateChannels) &&
-      Find(handle, "Mix_LoadWAV_RW", m.loadWavRw) && Find(handle, "Mix_FreeChunk", m.freeChunk) &&
-      Find(handle, "Mix_PlayChannelTimed", m.playChannelTimed) &&
-      Find(handle, "Mix_HaltChannel", m.haltChannel) && Find(handle, "Mix_Playing", m.playing) &&
-      Find(handle, "Mix_QuerySpec", m.querySpec);
-  if (!found) failure = std::string(library) + " lacks a function the game needs";
-  // The library stays loaded: SDL's threads may outlive this player.
-  return found;
-}
 
 // Sends the process's stderr to /dev/null while it lives. The sound libraries
 // under SDL (ALSA above all) print several lines of their own when there is no
@@ -169,16 +105,38 @@ void Trace(const char* what, int n = 0, timespec at = WallClock(), int64_t took 
   std::fprintf(stderr, "%s\n", line);
 }
 
-// One set of functions for the process: there is at most one player alive,
-// and every library name that loads names the one SDL_mixer.
-Mixer mixer{};
+// The device's slow work on a thread of its own, one piece after the other.
+class ThreadWorker final : public SdlSound::Worker {
+ public:
+  ~ThreadWorker() override { Finish(); }
+  void Run(std::function<void()> work) override {
+    Finish();
+    thread_ = std::thread(std::move(work));
+  }
+  void Finish() override {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+// The value waiting_ keeps for the sound at `index`: 0 for none.
+int Slot(std::optional<size_t> index) {
+  return index ? static_cast<int>(*index) + 1 : 0;
+}
 
 }  // namespace
 
 SdlSound::SdlSound(std::filesystem::path dataFolder, const char* mixerLibrary, Clock clock)
+    : SdlSound(std::move(dataFolder), NewSdlMixerBinding(mixerLibrary), std::move(clock)) {}
+
+SdlSound::SdlSound(std::filesystem::path dataFolder, std::unique_ptr<MixerBinding> binding,
+                   Clock clock, std::unique_ptr<Worker> worker)
     : dataFolder_(std::move(dataFolder)),
-      mixerLibrary_(mixerLibrary),
+      mixer_(std::move(binding)),
       clock_(clock ? std::move(clock) : Clock(MonotonicMs)),
+      worker_(worker ? std::move(worker) : std::make_unique<ThreadWorker>()),
       trace_(std::getenv("VORLEN_TRACE_SOUND") != nullptr) {}
 
 void SdlSound::Open() {
@@ -188,23 +146,15 @@ void SdlSound::Open() {
   bool open = false;
   {
     QuietStderr quiet;
-    Mixer found{};
-    if (LoadMixer(mixerLibrary_, found, failure)) {
-      mixer = found;
-      // SDL would otherwise turn Ctrl+C into an SDL quit event that nobody reads.
-      mixer.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-      if (mixer.initSubSystem(kSubsystems) != 0) {
-        failure = mixer.getError();
-      } else {
-        subsystemUp_ = true;
-        for (int n = 1; n <= kSoundCount; ++n)
-          files_[n - 1] = ReadSoundFile(dataFolder_ / std::string(kSoundFiles[n - 1]));
-        open = OpenDevice(failure);
-        // Which of SDL's drivers failed says where the sound was looked for
-        // (no sound server found: ALSA, with no sound card either).
-        const char* driver = mixer.currentAudioDriver();
-        if (!open && driver) failure += std::string(" (SDL audio driver ") + driver + ")";
-      }
+    if (mixer_->Start(failure)) {
+      subsystemUp_ = true;
+      for (size_t i = 0; i < files_.size(); ++i)
+        files_[i] = ReadSoundFile(dataFolder_ / std::string(kSoundFiles[i]));
+      open = mixer_->Open(files_, failure);
+      // Which of SDL's drivers failed says where the sound was looked for
+      // (no sound server found: ALSA, with no sound card either).
+      const char* driver = mixer_->Driver();
+      if (!open && driver) failure += std::string(" (SDL audio driver ") + driver + ")";
     }
   }
   if (open) {
@@ -220,65 +170,29 @@ void SdlSound::Open() {
     // watcher's next wake-up (up to 0.1 s), so it is done off the window thread;
     // nothing else of SDL is used any more.
     subsystemUp_ = false;
-    InBackground([quit = mixer.quitSubSystem] { quit(kSubsystems); });
+    InBackground([this] { mixer_->Quit(); });
   }
-}
-
-bool SdlSound::OpenDevice(std::string& failure) {
-  if (mixer.openAudio(kRate, AUDIO_S16SYS, 1, kChunkSamples) != 0) {
-    failure = mixer.getError();
-    return false;
-  }
-  mixer.allocateChannels(1);
-  // Made afresh for each opening: SDL_mixer converts a sound to the format
-  // the device was opened with.
-  for (int n = 1; n <= kSoundCount; ++n) {
-    const std::vector<unsigned char>& file = files_[n - 1];
-    // A file that is missing or cannot be decoded leaves its sound silent.
-    chunks_[n - 1] =
-        file.empty()
-            ? nullptr
-            : mixer.loadWavRw(mixer.rwFromConstMem(file.data(), static_cast<int>(file.size())), 1);
-  }
-  return true;
-}
-
-void SdlSound::CloseDevice() {
-  mixer.haltChannel(-1);
-  for (Mix_Chunk*& chunk : chunks_) {
-    if (chunk) mixer.freeChunk(chunk);
-    chunk = nullptr;
-  }
-  mixer.closeAudio();
 }
 
 SdlSound::~SdlSound() {
   WaitForDevice();
-  if (device_.load() == Device::kOpen) CloseDevice();
-  if (subsystemUp_) mixer.quitSubSystem(kSubsystems);
+  if (device_.load() == Device::kOpen) mixer_->Close();
+  if (subsystemUp_) mixer_->Quit();
 }
 
 void SdlSound::WaitForDevice() {
-  if (worker_.joinable()) worker_.join();
+  worker_->Finish();
 }
 
 void SdlSound::InBackground(std::function<void()> work) {
-  WaitForDevice();
-  worker_ = std::thread(std::move(work));
+  worker_->Run(std::move(work));
 }
 
-bool SdlSound::WatchDevice(int n) {
+bool SdlSound::WatchDevice(std::optional<size_t> index) {
   const Device device = device_.load(std::memory_order_acquire);
   if (device == Device::kOpen) {
-    // SDL says when it lost an open device (the sound server went away): this
-    // player opens one output device only, so any output device lost is its own.
-    bool lost = false;
-    SDL_Event event;
-    while (mixer.peepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED) >
-           0) {
-      lost = lost || (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0);
-    }
-    if (!lost) return false;
+    // SDL says when it lost an open device (the sound server went away).
+    if (!mixer_->TakeLoss()) return false;
     std::fprintf(stderr,
                  "vorlen: the sound device went away; it is opened again when a sound plays\n");
     if (trace_) Trace("lost");
@@ -287,7 +201,7 @@ bool SdlSound::WatchDevice(int n) {
     device_.store(Device::kBusy);
     // Closing waits for SDL's audio thread to end: off the game's thread.
     InBackground([this] {
-      CloseDevice();
+      mixer_->Close();
       waiting_.store(0);
       closingLost_.store(false);
       device_.store(Device::kLost, std::memory_order_release);
@@ -297,31 +211,31 @@ bool SdlSound::WatchDevice(int n) {
   if (device == Device::kBusy) {
     // Heard if the device the player's thread is opening is there at once
     // (or opens again at once after a rest); a lost one is only closed.
-    Wait(n);
+    Wait(index);
     // Come to rest just now, before the player's thread saw the sound.
     if (device_.load() != Device::kResting) return !closingLost_.load();
-    return HasFile(n) && StartOpening(n, false);
+    return HasFile(index) && StartOpening(index, false);
   }
   // Only a sound there is wakes it: nothing plays on a resting device, so
   // there is nothing to stop either.
-  if (device == Device::kResting) return HasFile(n) && StartOpening(n, false);
+  if (device == Device::kResting) return HasFile(index) && StartOpening(index, false);
   if (device != Device::kLost || clock_() - lastTryMs_.load() < kReopenIntervalMs) return false;
-  return StartOpening(n, true);
+  return StartOpening(index, true);
 }
 
-bool SdlSound::HasFile(int n) const {
-  return n >= 1 && n <= kSoundCount && !files_[n - 1].empty();
+bool SdlSound::HasFile(std::optional<size_t> index) const {
+  return index && !files_[*index].empty();
 }
 
-void SdlSound::Wait(int n) {
-  waiting_.store(n);
+void SdlSound::Wait(std::optional<size_t> index) {
+  waiting_.store(Slot(index));
   waitingSince_.store(clock_());
   waitingWallNs_.store(Nanoseconds(WallClock()));
 }
 
-bool SdlSound::StartOpening(int n, bool afterLoss) {
+bool SdlSound::StartOpening(std::optional<size_t> index, bool afterLoss) {
   lastTryMs_.store(clock_());
-  Wait(n);
+  Wait(index);
   // The player's thread may take a device that came to rest with a sound
   // waiting: then it opens it and plays that sound itself.
   Device expected = afterLoss ? Device::kLost : Device::kResting;
@@ -333,12 +247,9 @@ bool SdlSound::StartOpening(int n, bool afterLoss) {
 void SdlSound::OpenAgain(bool afterLoss) {
   const timespec tried = WallClock();
   // What SDL said of its devices while this one was closed is old news.
-  SDL_Event event;
-  while (mixer.peepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED) >
-         0) {
-  }
+  mixer_->TakeLoss();
   std::string failure;
-  if (!OpenDevice(failure)) {
+  if (!mixer_->Open(files_, failure)) {
     waiting_.store(0);
     lastTryMs_.store(clock_());
     if (afterLoss) {
@@ -359,9 +270,9 @@ void SdlSound::OpenAgain(bool afterLoss) {
     Trace("woken");
   }
   const int waiting = waiting_.exchange(0);
-  if (waiting >= 1 && waiting <= kSoundCount && chunks_[waiting - 1] &&
+  if (waiting != 0 && mixer_->Made(static_cast<size_t>(waiting - 1)) &&
       clock_() - waitingSince_.load() <= kWaitingSoundMs) {
-    mixer.playChannelTimed(kChannel, chunks_[waiting - 1], 0, -1);
+    mixer_->Play(static_cast<size_t>(waiting - 1));
     if (trace_) Trace("played", waiting, FromNanoseconds(waitingWallNs_.load()), 0);
   } else if (waiting != 0 && trace_) {
     Trace("too-late", waiting);
@@ -388,13 +299,13 @@ void SdlSound::Rest() {
     return;
   }
   // A sound longer than the rest's wait: looked at again a little later.
-  if (mixer.playing(kChannel) != 0) {
+  if (mixer_->Playing()) {
     ArmRest(kWaitingSoundMs);
     return;
   }
   device_.store(Device::kBusy);
   InBackground([this] {
-    CloseDevice();
+    mixer_->Close();
     if (trace_) Trace("resting");
     device_.store(Device::kResting);
     // A sound asked for while it closed opens it again at once: here, or on
@@ -409,11 +320,13 @@ bool SdlSound::Resting() const {
   return device_.load(std::memory_order_acquire) == Device::kResting;
 }
 
-void SdlSound::Play(int n) {
+void SdlSound::Play(Sound sound) {
   const auto entered = std::chrono::steady_clock::now();
+  // The sound's file, or none for a number that names no sound.
+  const std::optional<size_t> index = SoundIndex(sound);
   Open();
   // A sound handed to the player's thread plays there once the device is open.
-  const bool handedOver = WatchDevice(n);
+  const bool handedOver = WatchDevice(index);
   const char* outcome = handedOver ? "waiting" : "silent";
   timespec at = WallClock();
   if (device_.load(std::memory_order_acquire) != Device::kNone) {
@@ -421,45 +334,37 @@ void SdlSound::Play(int n) {
     ArmRest(kRestAfterMs);
   }
   if (!handedOver && device_.load(std::memory_order_acquire) == Device::kOpen) {
-    if (!Loaded(n)) {
+    if (!index || !mixer_->Made(*index)) {
       // Like a call without a file name: stop whatever plays and play nothing.
-      mixer.haltChannel(kChannel);
+      mixer_->Halt();
     } else {
       // Taking the channel halts the sound it was playing.
       at = WallClock();
-      mixer.playChannelTimed(kChannel, chunks_[n - 1], 0, -1);
+      mixer_->Play(*index);
       outcome = "played";
     }
   }
   if (trace_) {
     using namespace std::chrono;
-    Trace(outcome, n, at, duration_cast<microseconds>(steady_clock::now() - entered).count());
+    Trace(outcome, Slot(index), at,
+          duration_cast<microseconds>(steady_clock::now() - entered).count());
   }
 }
 
 void SdlSound::Stop() {
   Open();
   // A sound waiting for the device to open is let go too.
-  WatchDevice(0);
-  if (device_.load(std::memory_order_acquire) == Device::kOpen) mixer.haltChannel(kChannel);
+  WatchDevice(std::nullopt);
+  if (device_.load(std::memory_order_acquire) == Device::kOpen) mixer_->Halt();
 }
 
-bool SdlSound::Loaded(int n) const {
-  return n >= 1 && n <= kSoundCount && device_.load(std::memory_order_acquire) == Device::kOpen &&
-         chunks_[n - 1] != nullptr;
+bool SdlSound::Loaded(Sound sound) const {
+  const std::optional<size_t> index = SoundIndex(sound);
+  return index && device_.load(std::memory_order_acquire) == Device::kOpen && mixer_->Made(*index);
 }
 
 bool SdlSound::AudioOpen() {
-  // Not loaded yet: nothing can be open.
-  void* library = dlopen(kMixerLibrary, RTLD_NOLOAD | RTLD_NOW);
-  if (!library) return false;
-  decltype(&Mix_QuerySpec) querySpec = nullptr;
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  const bool open =
-      Find(library, "Mix_QuerySpec", querySpec) && querySpec(&rate, &format, &channels) != 0;
-  dlclose(library);  // only undoes this call's count
-  return open;
+  return SdlMixerAudioOpen(kMixerLibrary);
 }
 
 }  // namespace vorlen

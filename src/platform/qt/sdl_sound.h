@@ -22,20 +22,24 @@
 // sound was asked for and the channel is silent, it is closed on the
 // player's thread, and the next sound opens it again there and plays once it
 // is open. The window gives the player its timer for that (SetRestTimer).
+//
+// The calls into SDL_mixer go through a MixerBinding (mixer_binding.h); the
+// slow work (closing and opening the device) through a Worker, a thread of
+// its own unless a test runs that work by hand.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <thread>
-#include <vector>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "audio/sound_table.h"
+#include "platform/qt/mixer_binding.h"
+#include "platform/qt/sound_files.h"
 #include "platform/services.h"
-
-struct Mix_Chunk;
 
 namespace vorlen {
 
@@ -56,12 +60,24 @@ class SdlSound final : public SoundService {
   // Asks for Rest() to be called on the game's thread in the given
   // milliseconds (a single-shot timer of the window's).
   using RestTimer = std::function<void(int64_t ms)>;
+  // Where the slow work on the device runs, one piece after the other.
+  class Worker {
+   public:
+    virtual ~Worker() = default;
+    // Runs `work` once the work handed over before it has ended.
+    virtual void Run(std::function<void()> work) = 0;
+    // Waits until the work handed over has ended.
+    virtual void Finish() = 0;
+  };
 
   // Remembers where the sounds are (<dataFolder>/sounds/*.wav; the data folder
   // is the program's own in the build folder, share/vorlen when installed) and
   // which library plays them; opens nothing yet.
   explicit SdlSound(std::filesystem::path dataFolder, const char* mixerLibrary = kMixerLibrary,
                     Clock clock = nullptr);
+  // The same on the given binding, clock and worker (a thread of its own when null).
+  SdlSound(std::filesystem::path dataFolder, std::unique_ptr<MixerBinding> binding, Clock clock,
+           std::unique_ptr<Worker> worker = nullptr);
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;
   SdlSound& operator=(const SdlSound&) = delete;
@@ -74,7 +90,7 @@ class SdlSound final : public SoundService {
 
   // Opens first when Open has not run yet; after that never waits and never
   // reads a file: the sounds are already in memory.
-  void Play(int n) override;
+  void Play(Sound sound) override;
   void Stop() override;
 
   // Lets the device rest when nothing has played for a while (without a
@@ -87,34 +103,31 @@ class SdlSound final : public SoundService {
   // True while the device rests: closed until the next sound.
   bool Resting() const;
 
-  // True when sound n (1..11) was loaded and can play (false before Open, and
-  // while the device is lost or rests).
-  bool Loaded(int n) const;
+  // True when `sound` was loaded and can play (false before Open, and while
+  // the device is lost or rests, and for a number that names no sound).
+  bool Loaded(Sound sound) const;
   // True while an SDL_mixer audio device is open in this process.
   static bool AudioOpen();
-  // Waits until a lost device has been closed, or a try at opening it again
-  // has ended.
+  // Waits until the work handed to the worker has ended: a lost device
+  // closed, a rest begun, a try at opening it again made.
   void WaitForDevice();
 
  private:
   enum class Device { kNone, kOpen, kBusy, kLost, kResting };
 
-  // Opens the audio device and makes the sounds from the files' bytes;
-  // false, with SDL's reason in `failure`, when the device cannot be opened.
-  bool OpenDevice(std::string& failure);
-  void CloseDevice();
   // Notices a device SDL has lost and starts closing it; starts opening it
-  // again when it rests, or when it is lost and a try is due. True when sound
-  // n was handed to the player's thread, to play once the device is open.
-  bool WatchDevice(int n);
-  // Keeps sound n to play once the device is open.
-  void Wait(int n);
-  // True when sound n has a file (read by Open) that may play.
-  bool HasFile(int n) const;
-  // Opens the device again on the player's thread, then plays sound n if that
-  // was at once; `afterLoss` says whether it was lost or only rested. True:
-  // the sound was handed over.
-  bool StartOpening(int n, bool afterLoss);
+  // again when it rests, or when it is lost and a try is due. True when the
+  // sound at `index` (none: Stop) was handed to the player's thread, to play
+  // once the device is open.
+  bool WatchDevice(std::optional<size_t> index);
+  // Keeps the sound at `index` to play once the device is open.
+  void Wait(std::optional<size_t> index);
+  // True when the sound at `index` has a file (read by Open) that may play.
+  bool HasFile(std::optional<size_t> index) const;
+  // Opens the device again on the player's thread, then plays the sound at
+  // `index` if that was at once; `afterLoss` says whether it was lost or only
+  // rested. True: the sound was handed over.
+  bool StartOpening(std::optional<size_t> index, bool afterLoss);
   // On the player's thread: opens the closed device and plays the sound
   // waiting for it; kOpen when that worked, kLost (and one line) otherwise.
   void OpenAgain(bool afterLoss);
@@ -124,8 +137,9 @@ class SdlSound final : public SoundService {
   void InBackground(std::function<void()> work);
 
   std::filesystem::path dataFolder_;
-  const char* mixerLibrary_;
+  std::unique_ptr<MixerBinding> mixer_;
   Clock clock_;
+  std::unique_ptr<Worker> worker_;
   bool trace_ = false;   // VORLEN_TRACE_SOUND: each sound and device change on stderr
   bool opened_ = false;  // Open has run, whatever came of it
   bool subsystemUp_ = false;
@@ -135,19 +149,17 @@ class SdlSound final : public SoundService {
   // the next sound; kNone: never had a device, silent for good.
   std::atomic<Device> device_{Device::kNone};
   std::atomic<int64_t> lastTryMs_{0};  // when the device was last lost or tried again
-  // The sound asked for while the device is being opened again, and when (on
-  // the clock and the wall clock): it plays once the device is back if that
-  // is at once.
+  // The sound asked for while the device is being opened again (its place in
+  // kSoundFiles plus one; 0: none), and when (on the clock and the wall
+  // clock): it plays once the device is back if that is at once.
   std::atomic<int> waiting_{0};
   std::atomic<int64_t> waitingSince_{0};
   std::atomic<int64_t> waitingWallNs_{0};
   std::atomic<bool> closingLost_{false};  // kBusy closes a lost device
   RestTimer restTimer_;
-  bool restArmed_ = false;                                       // a call of Rest() is due
-  int64_t restDueMs_ = 0;                                        // the device may rest from then on
-  std::array<std::vector<unsigned char>, kSoundCount> files_{};  // each sound's file, read once
-  std::array<Mix_Chunk*, kSoundCount> chunks_{};
-  std::thread worker_;
+  bool restArmed_ = false;  // a call of Rest() is due
+  int64_t restDueMs_ = 0;   // the device may rest from then on
+  SoundFiles files_{};      // each sound's file, read once
 };
 
 }  // namespace vorlen

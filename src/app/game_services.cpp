@@ -1,0 +1,64 @@
+#include "app/game_services.h"
+
+#include <QTimer>
+
+#include "app/playback_driver.h"
+#include "core/replay_folder.h"
+#include "platform/qt/sdl_sound.h"
+#include "settings/config_location.h"
+#include "ui/artwork.h"
+
+namespace vorlen {
+
+GameServices::GameServices(QWidget& window, WindowService& windows,
+                           std::filesystem::path programFolder, GameServiceOptions options,
+                           std::function<void(QPoint)> placed) {
+  const bool playback = options.playback != nullptr;
+  cursor_ = std::make_unique<QtCursor>(
+      &window, [](qreal dpr) { return GamePointerCursor(dpr); }, std::move(options.grab));
+  pointer_ = std::make_unique<PointerRelay>(*cursor_, std::move(placed), playback);
+  random_ = options.random ? std::move(options.random) : std::make_unique<ClockRandom>();
+  if (playback) {
+    // The recording's draws, and its moments on a clock of the window's own.
+    auto replayed = std::make_unique<ReplayRandom>();
+    replayRandom_ = replayed.get();
+    random_ = std::move(replayed);
+  } else if (options.replays) {
+    auto recorded = std::make_unique<RecordingRandom>(std::move(random_));
+    recordingRandom_ = recorded.get();
+    random_ = std::move(recorded);
+  }
+  sound_ = options.sound ? std::move(options.sound)
+                         : std::make_unique<SdlSound>(DataFolderFor(programFolder));
+  sdl_ = dynamic_cast<SdlSound*>(sound_.get());
+  if (sdl_) {
+    // The sound device rests when nothing has played for a while; the timer
+    // that tells it so runs on the window's thread, which plays every sound.
+    auto* rest = new QTimer(&window);
+    rest->setSingleShot(true);
+    QObject::connect(rest, &QTimer::timeout, &window, [sdl = sdl_] { sdl->Rest(); });
+    sdl_->SetRestTimer([rest](int64_t ms) { rest->start(static_cast<int>(ms)); });
+  }
+  if (playback) playbackWindows_ = std::make_unique<PlaybackWindows>(windows);
+  game_ = std::make_unique<Game>(Services{scheduler_, *random_, measurer_, *pointer_, *sound_,
+                                          playback ? *playbackWindows_ : windows,
+                                          std::move(programFolder)});
+  if (recordingRandom_) {
+    // Made after the game, so that its checkpoint ticks after the game's own timers.
+    replayFolder_ = std::make_unique<ReplayFolder>(*options.replays);
+    recorder_ = std::make_unique<RunRecorder>(*game_, scheduler_, *recordingRandom_, *replayFolder_,
+                                              RunRecorder::Moments{VORLEN_VERSION, UtcNow});
+    scheduler_.SetOnLateRun([this](int64_t due, int64_t now) { recorder_->LateTicks(due, now); });
+  }
+  // A recording plays on a clock of its own: its driver moves the timers.
+  realTime_ = !options.virtualClock && !playback;
+}
+
+QtClockDriver& GameServices::StartClock(QObject* parent) {
+  if (!clock_) clock_ = new QtClockDriver(scheduler_, realTime_, parent);
+  return *clock_;
+}
+
+GameServices::~GameServices() = default;
+
+}  // namespace vorlen
