@@ -9,11 +9,11 @@
 
 #include "app/idle_steps.h"
 #include "app/repaint_pacer.h"
-#include "core/replay_folder.h"
 #include "core/settings_choice.h"
 #include "platform/qt/popup_in_front.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/sdl_sound.h"
+#include "recording/replay_folder.h"
 #include "settings/config_location.h"
 #include "ui/about_box.h"
 #include "ui/artwork.h"
@@ -121,12 +121,15 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
   game_ = std::make_unique<Game>(Services{scheduler_, *random_, measurer_, *pointer_, *sound_,
                                           *this, std::move(programFolder)});
   Game& g = *game_;
+  gameInput_ = std::make_unique<GameInput>(g);
+  sink_ = gameInput_.get();
   if (recordingRandom_) {
     // Made after the game, so that its checkpoint ticks after the game's own timers.
     replayFolder_ = std::make_unique<ReplayFolder>(*options.replays);
     recorder_ = std::make_unique<RunRecorder>(g, scheduler_, *recordingRandom_, *replayFolder_,
                                               RunRecorder::Moments{VORLEN_VERSION, UtcNow});
     scheduler_.SetOnLateRun([this](int64_t due, int64_t now) { recorder_->LateTicks(due, now); });
+    sink_ = recorder_.get();
   }
 
   setWindowTitle(QStringLiteral("Vorlen"));
@@ -211,10 +214,7 @@ void GameWindow::MouseAt(QPointF pos) {
 
 void GameWindow::Input(const PlayerInput& input) {
   if (playback_) return;
-  if (recorder_)
-    recorder_->Input(input);
-  else
-    vorlen::Apply(*game_, input);
+  sink_->Input(input);
 }
 
 void GameWindow::PlaybackKey(GameKey key) {

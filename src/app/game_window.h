@@ -12,11 +12,12 @@
 #include <optional>
 
 #include "core/game.h"
-#include "core/replay.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
+#include "recording/recorder.h"
+#include "recording/replay.h"
 
 namespace vorlen {
 
@@ -38,7 +39,7 @@ class GameWindow : public QWidget, private WindowService {
     // Chance and sound; the clock-seeded generator and SDL when null.
     std::unique_ptr<Random> random;
     std::unique_ptr<SoundService> sound;
-    // Every run is recorded into this folder (core/replay_folder.h); none: not recorded.
+    // Every run is recorded into this folder (recording/replay_folder.h); none: not recorded.
     std::optional<std::filesystem::path> replays;
     // The window plays this recording instead of taking the player's input:
     // at its own pace, with its sounds and settings (never saved), the
@@ -134,6 +135,8 @@ class GameWindow : public QWidget, private WindowService {
   std::unique_ptr<PointerRelay> pointer_;
   std::unique_ptr<SoundService> sound_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<GameInput> gameInput_;  // the game as a sink of the player's input
+  InputSink* sink_ = nullptr;             // where the input goes: the recorder, or the game
   std::unique_ptr<RunShelf> replayFolder_;
   std::unique_ptr<RunRecorder> recorder_;
   const Recording* playback_ = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/game_test.h"
+#include "core/scene.h"
 #include "core/settings_choice.h"
 #include "fakes.h"
 #include "platform/numeric.h"

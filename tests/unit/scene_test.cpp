@@ -1,5 +1,7 @@
 // The scene the window draws: what shows, in drawing order, with the ground
 // (title screen, bricks) ahead of what moves and the captions last.
+#include "core/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
