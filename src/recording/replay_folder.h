@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "files/player_folders.h"
 #include "files/run_files.h"
 #include "recording/recorder.h"
 #include "recording/recording.h"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "files/player_folders.h"
 #include "recording/replay_folder.h"
 
 namespace vorlen {
