@@ -19,15 +19,22 @@
 #include <string>
 
 #include "common/game_probe.h"
-#include "core/replay.h"
-#include "core/replay_folder.h"
-#include "core/replay_text.h"
 #include "model_rig.h"
+#include "recording/recorder.h"
+#include "recording/replay.h"
+#include "recording/replay_folder.h"
+#include "recording/replay_text.h"
 
 namespace vorlen {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program folder of the benchmarks' games, the check's among them: one
+// that holds no settings.
+fs::path NoConfigFolder() {
+  return fs::temp_directory_path() / "vorlen-bench-no-config";
+}
 
 // Each run recorded as text, kept only for the check's benchmark.
 class KeptShelf final : public RunShelf {
@@ -43,7 +50,7 @@ struct Player {
   Player(bool record, RunShelf& shelf)
       : random(std::make_unique<SeededRandom>(2024)),
         game(Services{scheduler, random, FixedMeasurer::Instance(), cursor, sound, windows,
-                      fs::temp_directory_path() / "vorlen-bench-no-config"}) {
+                      NoConfigFolder()}) {
     game.StartUp();
     if (record) {
       recorder = std::make_unique<RunRecorder>(game, scheduler, random, shelf,
@@ -123,7 +130,7 @@ void BM_CheckRun(benchmark::State& st) {
   static const Recording hour = RecordedRun(false);
   const Recording& recording = st.range(0) != 0 ? victory : hour;
   for (auto _ : st) {
-    const CheckReport report = CheckRecording(recording);
+    const CheckReport report = CheckRecording(recording, NoConfigFolder());
     if (report.difference) st.SkipWithError("the recording does not check clean");
     benchmark::DoNotOptimize(report.checkpoints);
   }

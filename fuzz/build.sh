@@ -30,8 +30,8 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -fno-omit-frame-pointer \
 echo "built build-fuzz/config_fuzz"
 
 # The reader of recorded runs, with the whole model it checks a run on.
-model_sources=(src/core/*.cpp src/levels/*.cpp src/powerups/*.cpp src/audio/*.cpp
-  src/settings/*.cpp src/platform/*.cpp)
+model_sources=(src/recording/*.cpp src/core/*.cpp src/levels/*.cpp src/powerups/*.cpp
+  src/audio/*.cpp src/settings/*.cpp src/files/*.cpp src/platform/*.cpp)
 clang++ -std=c++20 -g -O1 -Wall -Wextra -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc fuzz/replay_fuzz.cpp "${model_sources[@]}" -o build-fuzz/replay_fuzz

@@ -78,8 +78,10 @@ TEST_FILTER = "-Seeds/SoakTest.*"
 
 # The model's rule code the generated mutants cover.
 GENERATED_SOURCES = ("src/core/*.cpp", "src/core/*.h", "src/levels/*.cpp", "src/levels/*.h",
-                     "src/powerups/*.cpp", "src/powerups/*.h", "src/settings/config.cpp",
-                     "src/platform/numeric.cpp", "src/platform/scheduler.cpp")
+                     "src/powerups/*.cpp", "src/powerups/*.h", "src/recording/*.cpp",
+                     "src/recording/*.h", "src/files/run_files.cpp", "src/files/run_files.h",
+                     "src/settings/config.cpp", "src/platform/numeric.cpp",
+                     "src/platform/scheduler.cpp")
 # The kinds of generated mutant, as --kind names them.
 KINDS = ("relational", "literal", "drop", "negate", "remove")
 SWAPS = {"<": "<=", "<=": "<", ">": ">=", ">=": ">", "==": "!=", "!=": "=="}

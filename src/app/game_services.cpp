@@ -3,8 +3,8 @@
 #include <QTimer>
 
 #include "app/playback_driver.h"
-#include "core/replay_folder.h"
 #include "platform/qt/sdl_sound.h"
+#include "recording/replay_folder.h"
 #include "settings/config_location.h"
 #include "ui/artwork.h"
 
@@ -43,12 +43,15 @@ GameServices::GameServices(QWidget& window, WindowService& windows,
   game_ = std::make_unique<Game>(Services{scheduler_, *random_, measurer_, *pointer_, *sound_,
                                           playback ? *playbackWindows_ : windows,
                                           std::move(programFolder)});
+  gameInput_ = std::make_unique<GameInput>(*game_);
+  sink_ = gameInput_.get();
   if (recordingRandom_) {
     // Made after the game, so that its checkpoint ticks after the game's own timers.
     replayFolder_ = std::make_unique<ReplayFolder>(*options.replays);
     recorder_ = std::make_unique<RunRecorder>(*game_, scheduler_, *recordingRandom_, *replayFolder_,
                                               RunRecorder::Moments{VORLEN_VERSION, UtcNow});
     scheduler_.SetOnLateRun([this](int64_t due, int64_t now) { recorder_->LateTicks(due, now); });
+    sink_ = recorder_.get();
   }
   // A recording plays on a clock of its own: its driver moves the timers.
   realTime_ = !options.virtualClock && !playback;

@@ -16,13 +16,15 @@
 
 #include "app/pointer_relay.h"
 #include "core/game.h"
-#include "core/replay.h"
+#include "core/player_input.h"
 #include "platform/qt/pointer_grab.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
+#include "recording/recorder.h"
+#include "recording/replay.h"
 
 namespace vorlen {
 
@@ -37,7 +39,7 @@ struct GameServiceOptions {
   std::unique_ptr<SoundService> sound;
   // What holds and moves the pointer; the window system's own when null.
   std::unique_ptr<PointerGrab> grab;
-  // Every run is recorded into this folder (core/replay_folder.h); none: not recorded.
+  // Every run is recorded into this folder (recording/replay_folder.h); none: not recorded.
   std::optional<std::filesystem::path> replays;
   // The window plays this recording instead of taking the player's input:
   // at its own pace, with its sounds and settings (never saved), the
@@ -65,6 +67,9 @@ class GameServices {
   QtClockDriver& Clock() { return *clock_; }
   QtCursor& Cursor() { return *cursor_; }
   PointerRelay& Pointer() { return *pointer_; }
+  // Where the player's input goes: the recorder of the runs when they are
+  // recorded (it hands each on to the game), else the game itself.
+  InputSink& Sink() { return *sink_; }
   // The recorder of the runs, when they are recorded.
   RunRecorder* Recorder() { return recorder_.get(); }
   // The recording's draws, when one is played.
@@ -84,6 +89,8 @@ class GameServices {
   SdlSound* sdl_ = nullptr;                         // sound_, when it is SDL's
   std::unique_ptr<WindowService> playbackWindows_;  // the windows, when a recording plays
   std::unique_ptr<Game> game_;
+  std::unique_ptr<GameInput> gameInput_;
+  InputSink* sink_ = nullptr;  // the recorder, or gameInput_
   std::unique_ptr<RunShelf> replayFolder_;
   std::unique_ptr<RunRecorder> recorder_;
   bool realTime_ = true;

@@ -133,10 +133,7 @@ void GameWindow::PointerPlaced(QPoint global) {
 }
 
 void GameWindow::Input(const PlayerInput& input) {
-  if (RunRecorder* recorder = services_->Recorder())
-    recorder->Input(input);
-  else
-    vorlen::Apply(*game_, input);
+  services_->Sink().Input(input);
 }
 
 template <typename F>

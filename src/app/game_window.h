@@ -10,7 +10,7 @@
 
 #include "app/game_services.h"
 #include "core/game.h"
-#include "core/replay.h"
+#include "recording/replay.h"
 
 namespace vorlen {
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
@@ -107,7 +109,12 @@ int main(int argc, char* argv[]) {
       qputenv("QT_QPA_PLATFORM", "xcb");
   }
   // A recording checked needs no display; one played is read before one is opened.
-  if (line.check) return vorlen::CheckCommand(line.check->c_str());
+  if (line.check) {
+    // The check's game keeps its settings where this program's own game does.
+    std::error_code unknown;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    return vorlen::CheckCommand(line.check->c_str(), program.parent_path());
+  }
   vorlen::Recording recording;
   if (line.replay && !vorlen::ReadForPlayback(line.replay->c_str(), recording)) return 2;
   const vorlen::DisplayChoice display = vorlen::ChooseDisplay(qtArgc, qtArgv.data());

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/replay.h"
 #include "platform/services.h"
+#include "recording/replay.h"
 
 namespace vorlen {
 

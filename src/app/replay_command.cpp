@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/replay_folder.h"
-#include "core/replay_text.h"
+#include "files/player_folders.h"
+#include "recording/replay.h"
+#include "recording/replay_text.h"
 
 namespace vorlen {
 
@@ -38,10 +39,10 @@ bool Read(const char* path, Recording& recording) {
 
 }  // namespace
 
-int CheckCommand(const char* path) {
+int CheckCommand(const char* path, const std::filesystem::path& programFolder) {
   Recording recording;
   if (!Read(path, recording)) return kCheckUnreadable;
-  const CheckReport report = CheckRecording(recording);
+  const CheckReport report = CheckRecording(recording, programFolder);
   std::printf("%s\n", Describe(report.result).c_str());
   if (report.difference) {
     const auto& [recorded, played] = *report.difference;

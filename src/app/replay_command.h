@@ -2,10 +2,11 @@
 // all) and --replay FILE (read before any window system is opened).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 
 #include "app/game_window.h"
-#include "core/replay.h"
+#include "recording/recording.h"
 
 namespace vorlen {
 
@@ -16,8 +17,9 @@ inline constexpr int kCheckUnreadable = 2;
 
 // Checks the recording at `path` as fast as the model goes and prints what
 // its run came to and the first checkpoint that differs, if any. Returns the
-// status to exit with.
-int CheckCommand(const char* path);
+// status to exit with. The check's game keeps its settings as a game run from
+// `programFolder` does (it reads them, then puts the recording's in force).
+int CheckCommand(const char* path, const std::filesystem::path& programFolder);
 
 // Reads the recording at `path` for --replay; false, having said why in one
 // line on standard error, when it cannot be read.

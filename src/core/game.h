@@ -17,7 +17,6 @@
 #include "core/paddle.h"
 #include "core/pictures.h"
 #include "core/run_clock.h"
-#include "core/scene.h"
 #include "core/sequence.h"
 #include "core/status_texts.h"
 #include "levels/brick_field.h"
@@ -30,6 +29,10 @@
 #include "settings/settings_store.h"
 
 namespace vorlen {
+
+// What the main window shows (core/scene.h): the game fills it (scene.cpp).
+struct Scene;
+struct SceneItem;
 
 // What the game needs from outside. All references must outlive the game.
 struct Services {

@@ -1,4 +1,6 @@
 // The scene the main window draws, built from the parts of the game.
+#include "core/scene.h"
+
 #include "core/game.h"
 
 namespace vorlen {

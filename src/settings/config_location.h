@@ -8,15 +8,10 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "files/player_folders.h"
 
 namespace vorlen {
-
-// The parts of the environment the choice depends on.
-struct ConfigEnvironment {
-  std::string xdgConfigHome;  // $XDG_CONFIG_HOME; empty when unset
-  std::string home;           // the player's home folder; empty when unknown
-};
 
 // The data folder of a game installed with its program in `programFolder`
 // (<prefix>/share/vorlen for <prefix>/bin, as the build's install folders
@@ -41,9 +36,6 @@ std::filesystem::path ChooseConfigPath(const std::filesystem::path& programFolde
 
 // True when this process may create files in `folder`.
 bool FolderWritable(const std::filesystem::path& folder);
-
-// $XDG_CONFIG_HOME and the home folder ($HOME, or the password database's) of this process.
-ConfigEnvironment CurrentConfigEnvironment();
 
 // ChooseConfigPath with this process's view of the program's place, its
 // folder and the environment: where the settings are saved.

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/replay.h"
+#include "core/player_input.h"
+#include "recording/recorder.h"
+#include "recording/recording.h"
 
 namespace vorlen::testing {
 

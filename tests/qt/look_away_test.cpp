@@ -16,7 +16,8 @@
 
 #include "app/game_window.h"
 #include "core/constants.h"
-#include "core/replay_text.h"
+#include "recording/replay.h"
+#include "recording/replay_text.h"
 #include "unit/fakes.h"
 
 namespace vorlen {
@@ -230,7 +231,7 @@ TEST_F(LookAway, TheRecordingHoldsThePauseAndChecksClean) {
   for (const ReplayEvent& e : recording.events)
     if (e.kind == ReplayEvent::Kind::kInput && e.input == PlayerInput::Key(GameKey::kF3)) ++pauses;
   EXPECT_EQ(pauses, 2) << "the pause for looking away and the player's F3";
-  const CheckReport report = CheckRecording(recording);
+  const CheckReport report = CheckRecording(recording, folder_.Path());
   EXPECT_FALSE(report.difference.has_value());
   EXPECT_TRUE(report.resultMatches);
   EXPECT_GT(report.checkpoints, 5);

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <string>
 
-#include "core/replay_text.h"
+#include "recording/replay_text.h"
 #include "unit/fakes.h"
 
 namespace vorlen {

@@ -19,8 +19,8 @@
 
 #include "app/game_window.h"
 #include "common/game_probe.h"
-#include "core/replay_text.h"
 #include "platform/qt/pointer_grab.h"
+#include "recording/replay_text.h"
 #include "unit/fakes.h"
 
 namespace vorlen {

@@ -23,9 +23,10 @@
 #include <vector>
 
 #include "common/replay_inputs.h"
-#include "core/replay_text.h"
 #include "core/settings_choice.h"
 #include "fakes.h"
+#include "recording/replay.h"
+#include "recording/replay_text.h"
 
 namespace vorlen {
 namespace {
@@ -861,7 +862,8 @@ void ExpectGoldenRecorded(const std::string& name, uint64_t seed,
       Recording recording;
       std::string why;
       ASSERT_TRUE(ParseRecording(shelf.runs[i], recording, why)) << why;
-      const CheckReport report = CheckRecording(recording);
+      const TempFolder settings;
+      const CheckReport report = CheckRecording(recording, settings.Path());
       EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
                                       << CheckpointText(report.difference->second);
       EXPECT_EQ(report.result, shelf.results[i]);

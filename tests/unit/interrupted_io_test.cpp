@@ -17,9 +17,9 @@
 #include <fstream>
 #include <vector>
 
-#include "core/replay_folder.h"
-#include "core/replay_text.h"
 #include "fakes.h"
+#include "recording/replay_folder.h"
+#include "recording/replay_text.h"
 #include "settings/config.h"
 
 namespace {

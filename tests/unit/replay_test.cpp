@@ -2,7 +2,7 @@
 // random play on a clock that wakes late as a busy desktop's does, a recording
 // with one thing changed, the files the reader must refuse, and the folder
 // the player's recordings are kept in.
-#include "core/replay.h"
+#include "recording/replay.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,14 +22,21 @@
 
 #include "common/game_rig.h"
 #include "common/replay_inputs.h"
-#include "core/replay_folder.h"
-#include "core/replay_text.h"
 #include "fakes.h"
+#include "recording/recorder.h"
+#include "recording/replay_folder.h"
+#include "recording/replay_text.h"
 
 namespace vorlen {
 namespace {
 
 using namespace testing;
+
+// A recording checked on a game of its own, whose settings folder holds none.
+CheckReport Check(const Recording& recording) {
+  const TempFolder settings;
+  return CheckRecording(recording, settings.Path());
+}
 
 // What a game of these tests runs on besides its chance: a folder, the
 // design text sizes, no desktop, and a clock the test moves.
@@ -131,7 +138,7 @@ TEST_P(RandomRunTest, EveryRunRecordedChecksClean) {
   bool lateTicksMatter = false;
   for (size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE("run " + std::to_string(i + 1));
-    const CheckReport report = CheckRecording(runs[i]);
+    const CheckReport report = Check(runs[i]);
     EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
                                     << CheckpointText(report.difference->second);
     EXPECT_EQ(report.result, g.shelf.results[i]);
@@ -141,7 +148,7 @@ TEST_P(RandomRunTest, EveryRunRecordedChecksClean) {
     Recording onTime = runs[i];
     std::erase_if(onTime.events,
                   [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::kLateTicks; });
-    if (onTime.events.size() != runs[i].events.size() && CheckRecording(onTime).difference)
+    if (onTime.events.size() != runs[i].events.size() && Check(onTime).difference)
       lateTicksMatter = true;
   }
   EXPECT_EQ(lateTicksMatter, c.maxLateMs > 0);
@@ -192,14 +199,14 @@ TEST_P(ChangedRecordingTest, ReportsTheFirstCheckpointThatDiffers) {
   Recording recorded;
   std::string why;
   ASSERT_TRUE(ParseRecording(text, recorded, why)) << why;
-  ASSERT_FALSE(CheckRecording(recorded).difference);
+  ASSERT_FALSE(Check(recorded).difference);
 
   const std::string changed =
       std::regex_replace(text, std::regex(c.from), c.to, std::regex_constants::format_first_only);
   ASSERT_NE(changed, text) << c.from << " is not in the recording:\n" << text;
   Recording recording;
   ASSERT_TRUE(ParseRecording(changed, recording, why)) << why;
-  const CheckReport report = CheckRecording(recording);
+  const CheckReport report = Check(recording);
   ASSERT_TRUE(report.difference);
   EXPECT_EQ(report.difference->first.ms, c.firstDifferingMs);
   EXPECT_NE(report.difference->first, report.difference->second);
@@ -242,7 +249,7 @@ TEST(ShortRunTest, RecordingReadsAsAPersonWouldAndChecksClean) {
   const std::string cut = text.substr(0, text.find("\n8000 check"));
   ASSERT_TRUE(ParseRecording(cut + "\n", r, why)) << why;
   EXPECT_FALSE(r.endMs);
-  const CheckReport report = CheckRecording(r);
+  const CheckReport report = Check(r);
   EXPECT_FALSE(report.difference);
   EXPECT_EQ(report.checkpoints, 7);
   EXPECT_TRUE(report.resultMatches) << "a file cut short names no end to compare with";
@@ -260,7 +267,7 @@ TEST(ShortRunTest, AnEndLineNamingAnEndTheRunDidNotComeToDoesNotMatch) {
     Recording r;
     std::string why;
     ASSERT_TRUE(ParseRecording(changed, r, why)) << why;
-    const CheckReport report = CheckRecording(r);
+    const CheckReport report = Check(r);
     EXPECT_FALSE(report.difference);
     EXPECT_FALSE(report.resultMatches);
     EXPECT_EQ(report.result.end, RunEnd::kClosed);
@@ -325,7 +332,7 @@ TEST(RunReplayTest, PlayedInStepsARecordingChecksAsWhenPlayedAtOnce) {
     // A copy, whose lists hold no room past their ends: a read past one shows
     // under the sanitizers.
     const Recording recording = runs[i];
-    const CheckReport whole = CheckRecording(recording);
+    const CheckReport whole = Check(recording);
     ASSERT_FALSE(whole.difference);
     const auto inputs =
         std::count_if(recording.events.begin(), recording.events.end(),
@@ -443,7 +450,7 @@ TEST_P(RunEndTest, TheRunIsRecordedWithItsEndAndChecksClean) {
   EXPECT_EQ(g.shelf.results[0].end, c.end);
   EXPECT_NE(g.shelf.runs[0].find(std::string(" end ") + RunEndWords(c.end) + " level 1 "),
             std::string::npos);
-  const CheckReport report = CheckRecording(g.Runs()[0]);
+  const CheckReport report = Check(g.Runs()[0]);
   EXPECT_FALSE(report.difference);
   EXPECT_TRUE(report.resultMatches);
   EXPECT_EQ(report.result, g.shelf.results[0]);
@@ -512,7 +519,7 @@ TEST(RunEndTest, AWindowClosedMidRunRecordsTheRunAsItStoodThen) {
   EXPECT_EQ(g.shelf.results[0].lives, g.game.State().lives - 1);
   EXPECT_EQ(g.shelf.results[0].lives, 4);
   // The replay looks at the run once more at its end, as the closing did.
-  const CheckReport report = CheckRecording(g.Runs()[0]);
+  const CheckReport report = Check(g.Runs()[0]);
   EXPECT_TRUE(report.resultMatches);
   EXPECT_EQ(report.result, g.shelf.results[0]);
 }
@@ -552,7 +559,7 @@ TEST(StoredRecordingTest, ARunRecordedByAnEarlierBuildChecksClean) {
   Recording r;
   std::string why;
   ASSERT_TRUE(ParseRecording(text, r, why)) << why;
-  const CheckReport report = CheckRecording(r);
+  const CheckReport report = Check(r);
   EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
                                   << CheckpointText(report.difference->second);
   EXPECT_EQ(report.checkpoints, 15);
@@ -650,7 +657,7 @@ TEST(BadFileTest, FoldersPipesHugeAndMissingFilesAreRefusedAtOnce) {
   Recording r;
   std::string why;
   EXPECT_TRUE(ReadRecordingFile(good, r, why)) << why;
-  EXPECT_FALSE(CheckRecording(r).difference);
+  EXPECT_FALSE(Check(r).difference);
 }
 
 // ---- The player's folder ----

@@ -2,7 +2,7 @@
 // back to what was written, the reader takes the edges of what a line may
 // hold and refuses, word by word, a line that differs from them; and the
 // folder the player's recordings go to, found from the environment.
-#include "core/replay_text.h"
+#include "recording/replay_text.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/replay_folder.h"
 #include "fakes.h"
+#include "files/player_folders.h"
+#include "recording/replay_folder.h"
 
 namespace vorlen {
 namespace {

@@ -1,6 +1,8 @@
 // The scene the window draws: what shows, in drawing order, with the ground
 // (title screen, bricks) ahead of what moves and the captions last; the brick
 // pictures it draws; and the one scene the window keeps, filled every frame.
+#include "core/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

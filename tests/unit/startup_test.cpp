@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "core/scene.h"
 #include "fakes.h"
 
 namespace vorlen {

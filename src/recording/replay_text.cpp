@@ -1,4 +1,4 @@
-#include "core/replay_text.h"
+#include "recording/replay_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

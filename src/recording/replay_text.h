@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/replay.h"
+#include "recording/recording.h"
 
 namespace vorlen {
 

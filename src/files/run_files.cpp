@@ -1,11 +1,11 @@
-#include "core/replay_folder.h"
+#include "files/run_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -34,30 +34,23 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-fs::path PlayerReplayFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && data[0] == '/') return fs::path(data) / "vorlen" / "replays";
-  const char* home = std::getenv("HOME");
-  return fs::path(home != nullptr ? home : "") / ".local" / "share" / "vorlen" / "replays";
-}
-
 std::string UtcNow() {
   return UtcText("%Y-%m-%dT%H:%M:%SZ");
 }
 
-ReplayFolder::ReplayFolder(fs::path folder, std::function<std::string()> stamp,
-                           std::function<void(const std::string&)> complain)
+RunFiles::RunFiles(fs::path folder, std::function<std::string()> stamp,
+                   std::function<void(const std::string&)> complain)
     : folder_(std::move(folder)), stamp_(std::move(stamp)), complain_(std::move(complain)) {
   if (!stamp_) stamp_ = [] { return UtcText("%Y%m%d-%H%M%S"); };
   if (!complain_)
     complain_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 }
 
-ReplayFolder::~ReplayFolder() {
+RunFiles::~RunFiles() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void ReplayFolder::Fail(const std::string& what, const std::error_code& why) {
+void RunFiles::Fail(const std::string& what, const std::error_code& why) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (said_) return;
@@ -66,7 +59,7 @@ void ReplayFolder::Fail(const std::string& what, const std::error_code& why) {
             "; the game plays on without recording its runs");
 }
 
-void ReplayFolder::Begin(const std::string& header) {
+void RunFiles::Begin(const std::string& text) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   path_.clear();
@@ -90,10 +83,10 @@ void ReplayFolder::Begin(const std::string& header) {
     return Fail("write a recording in " + folder_.string() + " (" + tried.filename().string() + ")",
                 error);
   }
-  Write(header);
+  Write(text);
 }
 
-void ReplayFolder::Write(const std::string& text) {
+void RunFiles::Write(const std::string& text) {
   size_t done = 0;
   while (fd_ >= 0 && done < text.size()) {
     const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
@@ -105,17 +98,17 @@ void ReplayFolder::Write(const std::string& text) {
   }
 }
 
-void ReplayFolder::Add(const std::string& lines) {
-  Write(lines);
+void RunFiles::Add(const std::string& text) {
+  Write(text);
 }
 
-void ReplayFolder::End(const std::string& lines, const RunResult& result) {
-  Write(lines);
+void RunFiles::End(const std::string& text, bool keep) {
+  Write(text);
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
-  if (result.end == RunEnd::kVictory) {
-    // A victory is kept whatever comes after it.
+  if (keep) {
+    // Kept whatever comes after it.
     std::string name = path_.filename().string();
     name.insert(name.size() - std::string(kExtension).size(), kVictoryMark);
     std::error_code ignored;
@@ -125,7 +118,7 @@ void ReplayFolder::End(const std::string& lines, const RunResult& result) {
   Prune();
 }
 
-void ReplayFolder::Prune() {
+void RunFiles::Prune() {
   std::vector<std::string> runs;
   std::error_code why;
   for (fs::directory_iterator it(folder_, why), end; !why && it != end; it.increment(why)) {
