@@ -19,38 +19,23 @@
 #include "recording/replay.h"
 #include "recording/replay_text.h"
 #include "unit/fakes.h"
+#include "window_fixture.h"
 
 namespace vorlen {
 namespace {
 
 using testing::TempFolder;
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using testing::Settle;
 
-class LookAway : public ::testing::Test {
+class LookAway : public testing::WindowTest {
  protected:
   void SetUp() override {
-    GameWindow::Options options;
-    options.virtualClock = true;
-    options.random = std::make_unique<SeededRandom>(5);
-    options.sound = std::make_unique<NullSound>();
+    GameWindow::Options options = QuietOptions(5);
     options.replays = replays_.Path();
-    window_ = std::make_unique<GameWindow>(folder_.Path(), std::move(options));
-    window_->show();
+    Open(std::move(options));
     ComeBack();
   }
-  void TearDown() override {
-    window_.reset();
-    Settle();
-    while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
-  }
-
-  Game& G() { return window_->GetGame(); }
   Phase PhaseNow() { return G().CurrentPhase(); }
 
   // Another program takes the keyboard: no window of the game is active.
@@ -69,16 +54,7 @@ class LookAway : public ::testing::Test {
     QTest::keyClick(window_->windowHandle(), key);
     Settle();
   }
-  // Time passes as the window's clock driver lets it pass: ticks, then the
-  // window brought in line with them.
-  void Advance(int ms) {
-    Scheduler& timers = window_->Timers();
-    for (int step = 0; step < ms; step += 10) {
-      timers.AdvanceBy(10);
-      window_->SyncAfterTicks(static_cast<double>(timers.Now()));
-    }
-    Settle();
-  }
+  void Advance(int ms) { AdvanceTicks(ms); }
   void Start() {
     Key(Qt::Key_F2);
     Advance(2000);
@@ -110,9 +86,7 @@ class LookAway : public ::testing::Test {
     EXPECT_EQ(Moving(), before);
   }
 
-  TempFolder folder_;
   TempFolder replays_;
-  std::unique_ptr<GameWindow> window_;
 };
 
 TEST_F(LookAway, InPlayTheRunPausesAsF3PausesItAndOnlyF3Resumes) {

@@ -22,15 +22,14 @@
 #include "platform/qt/pointer_grab.h"
 #include "recording/replay_text.h"
 #include "unit/fakes.h"
+#include "window_fixture.h"
 
 namespace vorlen {
 namespace {
 
 using testing::TempFolder;
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
+using testing::Settle;
 
 // Holds the pointer in its band and moves it as an X server does: a pointer
 // put outside the band lands on the band's nearest point, and the desktop
@@ -57,34 +56,16 @@ class WarpingGrab final : public PointerGrab {
   std::optional<PixelRect> band_;
 };
 
-class PointerEcho : public ::testing::Test {
+class PointerEcho : public testing::WindowTest {
  protected:
   void SetUp() override {
-    GameWindow::Options options;
-    options.virtualClock = true;
-    options.random = std::make_unique<SeededRandom>(7);
-    options.sound = std::make_unique<NullSound>();
+    GameWindow::Options options = QuietOptions(7);
     options.grab = std::make_unique<WarpingGrab>();
     options.replays = replays_.Path();
-    window_ = std::make_unique<GameWindow>(folder_.Path(), std::move(options));
-    window_->show();
-    window_->activateWindow();
-    Settle();
-  }
-  void TearDown() override {
-    window_.reset();
-    Settle();
-    while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+    Open(std::move(options));
   }
 
-  void Advance(int ms) {
-    Scheduler& timers = window_->Timers();
-    for (int step = 0; step < ms; step += 10) {
-      timers.AdvanceBy(10);
-      window_->SyncAfterTicks(static_cast<double>(timers.Now()));
-    }
-    Settle();
-  }
+  void Advance(int ms) { AdvanceTicks(ms); }
   // The pointer's places across the field the run's recording holds, in twips.
   std::vector<float> RecordedPointer() {
     EXPECT_TRUE(window_->ShutDown());
@@ -101,9 +82,7 @@ class PointerEcho : public ::testing::Test {
   }
   float PaddleX() { return Probe(window_->GetGame()).paddle().Sprite().place.x; }
 
-  TempFolder folder_;
   TempFolder replays_;
-  std::unique_ptr<GameWindow> window_;
 };
 
 TEST_F(PointerEcho, ThePointerPutInTheMiddleIsHeardOnceAndThePlayersMovesAllCount) {

@@ -26,18 +26,14 @@
 #include "ui/settings_dialog.h"
 #include "ui/styled_button.h"
 #include "unit/fakes.h"
+#include "window_fixture.h"
 
 namespace vorlen {
 namespace {
 
 using testing::TempFolder;
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using testing::Settle;
 
 QAbstractButton* ButtonIn(QWidget* window, const std::string& caption) {
   if (window == nullptr) return nullptr;
@@ -46,25 +42,9 @@ QAbstractButton* ButtonIn(QWidget* window, const std::string& caption) {
   return nullptr;
 }
 
-class PopupPaths : public ::testing::Test {
+class PopupPaths : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    GameWindow::Options options;
-    options.virtualClock = true;
-    options.random = std::make_unique<SeededRandom>(77);
-    options.sound = std::make_unique<NullSound>();
-    window_ = std::make_unique<GameWindow>(folder_.Path(), std::move(options));
-    window_->show();
-    window_->activateWindow();
-    Settle();
-  }
-  void TearDown() override {
-    window_.reset();
-    Settle();
-    while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
-  }
-
-  Game& G() { return window_->GetGame(); }
+  void SetUp() override { Open(QuietOptions(77)); }
 
   // The visible pop-up of a kind: "menu", "prompt", "settings" or "about".
   QWidget* Popup(const std::string& kind) {
@@ -269,8 +249,6 @@ class PopupPaths : public ::testing::Test {
   static constexpr const char* kMenuOverPause = "[menu] {menu} field pause | started paused | |";
   static constexpr const char* kMenuOverPaddle = "[menu] {menu} field | started | |";
 
-  TempFolder folder_;
-  std::unique_ptr<GameWindow> window_;
   int choices_ = 0;
 };
 
