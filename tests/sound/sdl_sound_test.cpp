@@ -80,11 +80,31 @@ std::vector<int16_t> Samples(const fs::path& file) {
   return out;
 }
 
-// Waits, up to a bound, for the channel to fall silent.
+// The disk driver plays in real time, and later on a busy machine: a wait for
+// what it has played is bounded far beyond any sound's length, and a bound
+// reached is a failure, never taken for the sound played.
+constexpr auto kPlayedWithin = std::chrono::seconds(60);
+
+// Waits for the channel to fall silent.
 void WaitUntilSilent() {
   using namespace std::chrono;
-  const auto giveUp = steady_clock::now() + seconds(2);
-  while (Mix_Playing(0) && steady_clock::now() < giveUp) std::this_thread::sleep_for(2ms);
+  const auto giveUp = steady_clock::now() + kPlayedWithin;
+  while (Mix_Playing(0)) {
+    ASSERT_LT(steady_clock::now(), giveUp) << "the sound did not come to its end";
+    std::this_thread::sleep_for(2ms);
+  }
+}
+
+// Waits until some of the sound at `level` has been written to the output.
+void WaitUntilHeard(const fs::path& output, int16_t level) {
+  using namespace std::chrono;
+  const auto giveUp = steady_clock::now() + kPlayedWithin;
+  for (;;) {
+    const std::vector<int16_t> out = Samples(output);
+    if (std::count(out.begin(), out.end(), level) > 0) return;
+    ASSERT_LT(steady_clock::now(), giveUp) << "the sound did not reach the output";
+    std::this_thread::sleep_for(2ms);
+  }
 }
 
 TEST_F(SdlSoundTest, OpensOneMonoChannelAndLoadsWhatItCan) {
@@ -112,8 +132,8 @@ TEST_F(SdlSoundTest, NewSoundCutsOffThePlayingOneAndPlaysToItsEnd) {
     sound.Open();
     ASSERT_TRUE(SdlSound::AudioOpen());
     sound.Play(kSoundA);
-    // Let about 100 ms of A reach the output; A lasts a whole second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Let the start of A reach the output; A lasts a whole second.
+    WaitUntilHeard(output(), kLevelA);
     sound.Play(kSoundB);
     WaitUntilSilent();
     // Give the last mixed buffers time to be written out.
@@ -234,7 +254,7 @@ TEST_F(SdlSoundTest, OpensOnce) {
     sound.Open();
     sound.Play(kSoundA);
     sound.Open();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitUntilHeard(output(), kLevelA);
     sound.Stop();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
