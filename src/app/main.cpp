@@ -31,7 +31,7 @@ const char kUsage[] =
     "  --display NAME the X display to open (instead of $DISPLAY)\n"
     "  --replay FILE  play a recorded run in the window\n"
     "  --check FILE   check a recorded run with no display (status 0 matches,\n"
-    "                 1 differs, 2 cannot be read)\n"
+    "                 1 differs, 2 cannot be read, 5 cut off before its end)\n"
     "  Qt's own options work too, e.g. -platform xcb, -style fusion.\n"
     "\n"
     "Sessions (see the manual page, SESSIONS):\n"

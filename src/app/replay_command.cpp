@@ -1,5 +1,6 @@
 #include "app/replay_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,9 +19,12 @@ std::string Describe(const Checkpoint& c) {
          std::to_string(c.lives) + ", clock " + c.clock + " (seen " + hash + ")";
 }
 
-std::string Describe(const RunResult& r) {
+// What the run came to; in a file cut off, only as far as it goes: how the
+// run ended is not in the file.
+std::string Describe(const RunResult& r, bool cutOff) {
   return "level " + std::to_string(r.level) + ", score " + std::to_string(r.score) + ", lives " +
-         std::to_string(r.lives) + ", clock " + r.clock + ", ended: " + RunEndWords(r.end);
+         std::to_string(r.lives) + ", clock " + r.clock +
+         (cutOff ? std::string(", cut off") : std::string(", ended: ") + RunEndWords(r.end));
 }
 
 bool Read(const char* path, Recording& recording) {
@@ -43,7 +47,9 @@ int CheckCommand(const char* path, const std::filesystem::path& programFolder) {
   Recording recording;
   if (!Read(path, recording)) return kCheckUnreadable;
   const CheckReport report = CheckRecording(recording, programFolder);
-  std::printf("%s\n", Describe(report.result).c_str());
+  const bool cutOff = recording.cutOff.has_value();
+  std::printf("%s\n", Describe(report.result, cutOff).c_str());
+  if (cutOff) std::printf("%s\n", CutOffText(*recording.cutOff).c_str());
   if (report.difference) {
     const auto& [recorded, played] = *report.difference;
     std::printf("first difference at %lld ms: recorded %s; played %s\n",
@@ -51,11 +57,17 @@ int CheckCommand(const char* path, const std::filesystem::path& programFolder) {
                 Describe(played).c_str());
     return kCheckDiffers;
   }
-  if (!recording.endMs)
-    std::printf("the recording stops before its run's end (the game did not close it)\n");
   if (!report.resultMatches) {
-    std::printf("the end differs: recorded %s\n", Describe(recording.result).c_str());
+    std::printf("the end differs: recorded %s\n", Describe(recording.result, false).c_str());
     return kCheckDiffers;
+  }
+  if (cutOff) {
+    // The run may have been looked at once more at the cut's moment than the
+    // file had room to say: only the looks the file holds were compared.
+    const size_t compared =
+        std::min(static_cast<size_t>(report.checkpoints), recording.checkpoints.size());
+    std::printf("every checkpoint up to the cut matches (%zu)\n", compared);
+    return kCheckCutOff;
   }
   std::printf("every checkpoint matches (%d)\n", report.checkpoints);
   return kCheckMatches;
