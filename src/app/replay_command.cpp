@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "files/player_folders.h"
 #include "recording/replay.h"
@@ -71,6 +75,83 @@ int CheckCommand(const char* path, const std::filesystem::path& programFolder) {
   }
   std::printf("every checkpoint matches (%d)\n", report.checkpoints);
   return kCheckMatches;
+}
+
+namespace {
+
+constexpr std::string_view kRunPrefix = "run-";
+constexpr std::string_view kRunExtension = ".vorlen-replay";
+
+// A run file's name without its victory mark, the moment it began first and
+// its number in that second after it, for putting the newest first.
+std::pair<std::string, int> Age(std::string name) {
+  name = name.substr(0, name.size() - kRunExtension.size());
+  const std::string victory = "-victory";
+  if (name.size() > victory.size() && name.ends_with(victory))
+    name.resize(name.size() - victory.size());
+  // "run-20261213-213000" and, for a second run begun in that second, "-2".
+  const size_t stampEnd = kRunPrefix.size() + 15;
+  int number = 1;
+  if (name.size() > stampEnd + 1 && name[stampEnd] == '-')
+    number = std::atoi(name.c_str() + stampEnd + 1);
+  return {name.substr(0, std::min(stampEnd, name.size())), number};
+}
+
+// A run's length on its clock, "MM:SS".
+std::string Length(int64_t ms) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(ms / 60000),
+                static_cast<long long>(ms / 1000 % 60));
+  return text;
+}
+
+std::string RecordingLine(const std::filesystem::path& file,
+                          const std::filesystem::path& programFolder) {
+  const std::string name = file.filename().string();
+  Recording recording;
+  std::string why;
+  if (!ReadRecordingFile(file, recording, why)) return name + ", cannot be read: " + why;
+  const CheckReport report = CheckRecording(recording, programFolder);
+  const bool cutOff = recording.cutOff.has_value();
+  const RunResult& r = cutOff ? report.result : recording.result;
+  std::string line =
+      name + ", recorded " + recording.recordedAt + ", " +
+      (cutOff ? std::string("cut off") : "ended: " + std::string(RunEndWords(r.end))) + ", level " +
+      std::to_string(r.level) + ", score " + std::to_string(r.score) + ", lives " +
+      std::to_string(r.lives) + ", length " +
+      Length(cutOff ? recording.cutOff->ms : recording.endMs.value_or(0)) + ", ";
+  if (report.difference)
+    line += "differs at " + std::to_string(report.difference->first.ms) + " ms";
+  else if (!report.resultMatches)
+    line += "its end differs";
+  else
+    line += cutOff ? "checks clean as far as it goes" : "checks clean";
+  return line;
+}
+
+}  // namespace
+
+int RecordingsCommand(const std::filesystem::path& folder,
+                      const std::filesystem::path& programFolder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code why;
+  for (std::filesystem::directory_iterator it(folder, why), end; !why && it != end;
+       it.increment(why)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(kRunPrefix) && name.ends_with(kRunExtension) &&
+        name.size() > kRunPrefix.size() + kRunExtension.size())
+      files.push_back(it->path());
+  }
+  if (files.empty()) {
+    std::printf("no recordings yet in %s\n", folder.c_str());
+    return 0;
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return Age(a.filename().string()) > Age(b.filename().string());
+  });
+  for (const std::filesystem::path& file : files)
+    std::printf("%s\n", RecordingLine(file, programFolder).c_str());
+  return 0;
 }
 
 bool ReadForPlayback(const char* path, Recording& recording) {

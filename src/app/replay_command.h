@@ -24,6 +24,14 @@ inline constexpr int kCheckCutOff = 5;
 // game run from `programFolder` does (it reads them, then puts the recording's in force).
 int CheckCommand(const char* path, const std::filesystem::path& programFolder);
 
+// Lists the recordings in `folder` for --recordings, newest first, one line
+// each: its file's name, when it was recorded, how its run ended (or that
+// the file is cut off), the level, score, lives and length, and whether it
+// checks clean; "no recordings yet in FOLDER" when there are none. Returns
+// the status to exit with (0).
+int RecordingsCommand(const std::filesystem::path& folder,
+                      const std::filesystem::path& programFolder);
+
 // Reads the recording at `path` for --replay; false, having said why in one
 // line on standard error, when it cannot be read.
 bool ReadForPlayback(const char* path, Recording& recording);
