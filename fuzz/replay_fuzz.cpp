@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Played through only while that stays quick for the fuzzer: up to two
   // minutes of the run's clock (a run of an hour takes a good part of a second).
-  const int64_t last =
-      recording.endMs.value_or(recording.events.empty() ? 0 : recording.events.back().ms);
+  // A file cut off plays to the latest moment it names, a draw's as well as an input's.
+  const int64_t last = recording.endMs.value_or(recording.cutOff ? recording.cutOff->ms : 0);
   static const SettingsFolder settings;
   if (last <= 120'000) vorlen::CheckRecording(recording, settings.Path());
   return 0;

@@ -49,7 +49,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   const QCommandLineOption display(QStringLiteral("display"), {}, QStringLiteral("name"));
   const QCommandLineOption check(QStringLiteral("check"), {}, QStringLiteral("file"));
   const QCommandLineOption replay(QStringLiteral("replay"), {}, QStringLiteral("file"));
-  parser.addOptions({help, version, display, check, replay});
+  const QCommandLineOption recordings(QStringLiteral("recordings"));
+  parser.addOptions({help, version, display, check, replay, recordings});
   for (const char* name : kQtOptionsWithValue)
     parser.addOption(
         Hidden(QCommandLineOption(QString::fromLatin1(name), {}, QStringLiteral("value"))));
@@ -73,6 +74,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   }
   line.help = parser.isSet(help);
   line.version = parser.isSet(version);
+  line.recordings = parser.isSet(recordings);
   // The last one given counts, as with Qt's own options.
   const auto last = [&parser](const QCommandLineOption& option) -> std::optional<std::string> {
     if (!parser.isSet(option)) return std::nullopt;
@@ -97,7 +99,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   for (const QString& name : parser.optionNames()) {
     if (name == QLatin1String("display") || name == QLatin1String("check") ||
         name == QLatin1String("replay") || name == QLatin1String("help") ||
-        name == QLatin1String("h") || name == QLatin1String("version"))
+        name == QLatin1String("h") || name == QLatin1String("version") ||
+        name == QLatin1String("recordings"))
       continue;
     line.qtArguments.push_back("-" + name.toStdString());
     bool withValue = false;

@@ -11,6 +11,7 @@ namespace vorlen {
 struct CommandLine {
   bool help = false;
   bool version = false;
+  bool recordings = false;             // --recordings
   std::optional<std::string> display;  // --display NAME (also Qt's own -display)
   std::optional<std::string> check;    // --check FILE
   std::optional<std::string> replay;   // --replay FILE

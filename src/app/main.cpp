@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/game_window.h"
 #include "app/replay_command.h"
+#include "files/player_folders.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/display_loss.h"
 #include "platform/qt/qt_fonts.h"
@@ -31,7 +32,8 @@ const char kUsage[] =
     "  --display NAME the X display to open (instead of $DISPLAY)\n"
     "  --replay FILE  play a recorded run in the window\n"
     "  --check FILE   check a recorded run with no display (status 0 matches,\n"
-    "                 1 differs, 2 cannot be read)\n"
+    "                 1 differs, 2 cannot be read, 5 cut off before its end)\n"
+    "  --recordings   list the recorded runs, newest first, each checked\n"
     "  Qt's own options work too, e.g. -platform xcb, -style fusion.\n"
     "\n"
     "Sessions (see the manual page, SESSIONS):\n"
@@ -109,11 +111,12 @@ int main(int argc, char* argv[]) {
       qputenv("QT_QPA_PLATFORM", "xcb");
   }
   // A recording checked needs no display; one played is read before one is opened.
-  if (line.check) {
+  if (line.check || line.recordings) {
     // The check's game keeps its settings where this program's own game does.
     std::error_code unknown;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
-    return vorlen::CheckCommand(line.check->c_str(), program.parent_path());
+    if (line.check) return vorlen::CheckCommand(line.check->c_str(), program.parent_path());
+    return vorlen::RecordingsCommand(vorlen::PlayerReplayFolder(), program.parent_path());
   }
   vorlen::Recording recording;
   if (line.replay && !vorlen::ReadForPlayback(line.replay->c_str(), recording)) return 2;

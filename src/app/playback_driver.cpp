@@ -1,6 +1,9 @@
 #include "app/playback_driver.h"
 
 #include <cstdio>
+#include <string>
+
+#include "recording/replay_text.h"
 
 namespace vorlen {
 
@@ -8,6 +11,7 @@ PlaybackDriver::PlaybackDriver(Game& game, Scheduler& scheduler, ReplayRandom& r
                                const Recording& recording, Clock clock, QObject* parent)
     : QObject(parent),
       replay_(std::make_unique<RunReplay>(game, scheduler, random, recording)),
+      cutOff_(recording.cutOff),
       clock_(std::move(clock)) {
   if (!clock_) {
     elapsed_.start();
@@ -49,10 +53,12 @@ void PlaybackDriver::Step() {
     reported_ = true;
     if (timer_) timer_->stop();
     const RunResult r = replay_->Result();
+    // A file cut off is played as far as it goes, and how its run ended is not claimed.
     std::printf(
         "vorlen: the recording has been played: %s, level %d, score %lld, lives %d, "
-        "clock %s\n",
-        RunEndWords(r.end), r.level, static_cast<long long>(r.score), r.lives, r.clock.c_str());
+        "clock %s%s\n",
+        cutOff_ ? "cut off" : RunEndWords(r.end), r.level, static_cast<long long>(r.score), r.lives,
+        r.clock.c_str(), cutOff_ ? ("; " + CutOffText(*cutOff_)).c_str() : "");
     std::fflush(stdout);
     emit ended(r);
   }

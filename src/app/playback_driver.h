@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/services.h"
 #include "recording/replay.h"
@@ -76,6 +77,7 @@ class PlaybackDriver final : public QObject {
   int64_t Elapsed() const;
 
   std::unique_ptr<RunReplay> replay_;
+  std::optional<CutOff> cutOff_;  // where the file stops, when it holds no end
   Clock clock_;
   QElapsedTimer elapsed_;    // the clock when no test gives one
   QTimer* timer_ = nullptr;  // steps the recording along while it plays

@@ -63,6 +63,15 @@ struct ReplayEvent {
   friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
 };
 
+// Where a file that stops before its run's end was cut off: the game killed,
+// the disk full or the power gone while the run was written.
+struct CutOff {
+  size_t wholeLines = 0;    // the lines before the cut, each with its line end
+  int64_t ms = 0;           // the latest moment those lines name (0 when none names one)
+  bool insideLine = false;  // the cut fell inside the next line, which is left unread
+  friend bool operator==(const CutOff&, const CutOff&) = default;
+};
+
 // A whole recording as the file holds it.
 struct Recording {
   std::string gameVersion;
@@ -74,7 +83,8 @@ struct Recording {
   std::vector<double> draws;  // the game's random draws, in order
   std::vector<Checkpoint> checkpoints;
   std::optional<int64_t> endMs;  // none when the file stops before the end (the game was killed)
-  RunResult result;
+  RunResult result;              // as the end line names it; nothing to go by without one
+  std::optional<CutOff> cutOff;  // read from a file with no end line: where it stops
 };
 
 inline constexpr int kCheckpointMs = 1000;

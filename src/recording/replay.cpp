@@ -37,6 +37,8 @@ RunReplay::RunReplay(Game& game, Scheduler& scheduler, ReplayRandom& random,
 
 int64_t RunReplay::EndMs() const {
   if (recording_.endMs) return *recording_.endMs;
+  // A file cut off goes as far as the last moment it names.
+  if (recording_.cutOff) return recording_.cutOff->ms;
   int64_t last = 0;
   if (!recording_.events.empty()) last = recording_.events.back().ms;
   if (!recording_.checkpoints.empty()) last = std::max(last, recording_.checkpoints.back().ms);

@@ -56,7 +56,7 @@ class RunReplay {
   // Hands the game the next input of the recording when it was made at the
   // moment the replay has come to (Now()); false when it holds none there.
   bool NextInputNow();
-  // Plays it to its end (or to its last event and checkpoint when the file has none).
+  // Plays it to its end (or, in a file cut off, to the last moment it names).
   void Finish() { AdvanceTo(EndMs()); }
   int64_t EndMs() const;
   // How far the replay has come on the run's clock. The game's own clock may

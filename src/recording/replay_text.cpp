@@ -52,6 +52,10 @@ void AppendNumber(std::string& out, T value) {
   if (error == std::errc()) out.append(text, end);
 }
 
+// The first line of every recording this game reads.
+constexpr std::string_view kFirstLine = "vorlen replay 1";
+static_assert(kReplayFormat == 1, "kFirstLine names the format version");
+
 std::string Moment(int64_t ms) {
   return std::to_string(ms) + " ";
 }
@@ -280,6 +284,15 @@ std::string StartWords(const PlayerInput& input) {
   return InputWords(input);
 }
 
+std::string CutOffText(const CutOff& cut) {
+  const std::string moment = std::to_string(cut.ms) + " ms on the run's clock";
+  const std::string where =
+      cut.insideLine ? "inside line " + std::to_string(cut.wholeLines + 1) + ", after line " +
+                           std::to_string(cut.wholeLines) + " at " + moment
+                     : "after line " + std::to_string(cut.wholeLines) + ", at " + moment;
+  return "cut off " + where + "; how the run ended is not recorded";
+}
+
 bool ParseRecording(std::string_view text, Recording& r, std::string& why) {
   r = Recording{};
   if (text.size() > kReplayMaxBytes) {
@@ -298,7 +311,19 @@ bool ParseRecording(std::string_view text, Recording& r, std::string& why) {
     const size_t newline = text.find('\n');
     std::string_view line = text.substr(0, newline);
     text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+    // A last line with no line end is where the file was cut off: the game
+    // writes whole lines, so one without its end was never finished (a
+    // crash, a full disk, the power gone; what it holds is not looked at).
+    const bool unfinished = newline == std::string_view::npos;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (unfinished && headerLines == 5 && !r.endMs) {
+      r.cutOff = CutOff{lineNumber - 1, lastMs, true};
+      break;
+    }
+    if (unfinished && (headerLines > 0 || kFirstLine.starts_with(line)) && headerLines < 5) {
+      why = "cut short in its header";
+      return false;
+    }
     if (headerLines == 0) {
       Words w(line);
       int format = 0;
@@ -396,6 +421,7 @@ bool ParseRecording(std::string_view text, Recording& r, std::string& why) {
     why = "cut short in its header";
     return false;
   }
+  if (!r.endMs && !r.cutOff) r.cutOff = CutOff{lineNumber, lastMs, false};
   return true;
 }
 

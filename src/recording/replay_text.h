@@ -14,7 +14,10 @@
 //
 // The reader takes nothing on trust: a file larger than kReplayMaxBytes, a
 // folder, a named pipe or a device, a line it does not know or a moment out
-// of order is refused with one line saying why.
+// of order is refused with one line saying why. A file with no end line was
+// cut off (the game killed, the disk full, the power gone): it is read to
+// its last whole line, and a last line without its line end is the cut, not
+// a fault; only a cut inside the header is refused.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,10 @@ std::string CheckpointText(const Checkpoint& checkpoint);
 std::string EndText(int64_t ms, const RunResult& result);
 // The input that started a run, as the header names it ("key F2").
 std::string StartWords(const PlayerInput& input);
+
+// Where a file was cut off, in one line: "cut off after line 1017, at 1010
+// ms on the run's clock; how the run ended is not recorded".
+std::string CutOffText(const CutOff& cut);
 
 // Reads a recording from its text. False, with `why` set to one line, when
 // the text is not one.

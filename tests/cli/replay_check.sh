@@ -2,7 +2,8 @@
 # vorlen --check with no display at all, on recordings it reads and files it
 # must refuse: each refusal is one line on standard error and status 2, at
 # once (a named pipe is never waited on, a 300 MB file never read); a run whose
-# end differs from the recording's is status 1. --replay refuses the same files
+# end differs from the recording's is status 1; a file cut off is checked as
+# far as it goes, status 5. --replay refuses the same files
 # before it needs a display.
 # Usage: replay_check.sh <path of the game> <project version>
 set -uo pipefail
@@ -55,15 +56,50 @@ run --check "$OUT/other-end"
 grep -q '^the end differs: recorded level 1, score 50' "$OUT/stdout" ||
   fail "another end printed: $(cat "$OUT/stdout")"
 
+# Files cut off (the game killed, the disk full, the power gone): checked as
+# far as they go, status 5, the cut's line and moment said and no end named;
+# the stored run cut inside a line and between lines.
+GOLDEN="$(dirname "$0")/../golden/f2_run.vorlen-replay"
+{ sed -n 1,1020p "$GOLDEN"; sed -n 1021p "$GOLDEN" | head -c 7; } >"$OUT/cut-in-line"
+sed -n 1,1020p "$GOLDEN" >"$OUT/cut-between"
+moment=$(sed -n 1020p "$GOLDEN" | cut -d' ' -f1)
+for case in "cut-in-line:inside line 1021, after line 1020 at $moment ms on the run's clock" \
+  "cut-between:after line 1020, at $moment ms on the run's clock"; do
+  name=${case%%:*}
+  where=${case#*:}
+  run --check "$OUT/$name"
+  [ "$STATUS" = 5 ] || fail "$name: status $STATUS, expected 5: $(cat "$OUT/stdout" "$OUT/stderr")"
+  [ "$(wc -l <"$OUT/stdout")" = 3 ] || fail "$name printed: $(cat "$OUT/stdout")"
+  sed -n 1p "$OUT/stdout" | grep -qx 'level 1, score [0-9]*, lives [0-9]*, clock [0-9:]*, cut off' ||
+    fail "$name: first line: $(cat "$OUT/stdout")"
+  sed -n 2p "$OUT/stdout" | grep -qxF "cut off $where; how the run ended is not recorded" ||
+    fail "$name: the cut: $(cat "$OUT/stdout")"
+  sed -n 3p "$OUT/stdout" | grep -qx 'every checkpoint up to the cut matches ([1-9][0-9]*)' ||
+    fail "$name: last line: $(cat "$OUT/stdout")"
+  ! grep -q 'ended: ' "$OUT/stdout" || fail "$name names an end: $(cat "$OUT/stdout")"
+  [ ! -s "$OUT/stderr" ] || fail "$name: stderr: $(cat "$OUT/stderr")"
+done
+# The whole run still checks clean with status 0.
+run --check "$GOLDEN"
+[ "$STATUS" = 0 ] || fail "the stored run: status $STATUS: $(cat "$OUT/stdout" "$OUT/stderr")"
+[ "$(cat "$OUT/stdout")" = "level 1, score 10, lives 4, clock 00:10, ended: left
+every checkpoint matches (15)" ] || fail "the stored run printed: $(cat "$OUT/stdout")"
+# Cut inside its header, it is refused in one line.
+head -c 60 "$GOLDEN" >"$OUT/cut-in-header"
+run --check "$OUT/cut-in-header"
+[ "$STATUS" = 2 ] || fail "cut in the header: status $STATUS"
+grep -qxF "vorlen: cannot read the recording $OUT/cut-in-header: cut short in its header" \
+  "$OUT/stderr" || fail "cut in the header said: $(cat "$OUT/stderr")"
+
 # The files it refuses.
 head -c 4096 "$GAME" >"$OUT/garbage" # the start of the program itself
-{ header "$VERSION"; printf '0 draw 0x1p-1\n1200 poin'; } >"$OUT/truncated"
+{ header "$VERSION"; printf '0 draw 0x1p-1\n1200 poin\n1300 launch\n'; } >"$OUT/damaged"
 printf 'vorlen replay 7\ngame 9.0\n' >"$OUT/format7"
 header "$VERSION" >"$OUT/huge"
 truncate -s 300M "$OUT/huge"
 mkdir "$OUT/folder"
 mkfifo "$OUT/pipe"
-for case in "garbage:not a Vorlen recording" "truncated:line 7: \"poin\" is not an input" \
+for case in "garbage:not a Vorlen recording" "damaged:line 7: \"poin\" is not an input" \
   "format7:format version 7, and this game reads only version 1" \
   "huge:300 MiB, more than the 32 MiB" "folder:a folder" "pipe:not a regular file" \
   "missing:No such file"; do

@@ -69,5 +69,16 @@ TEST(CommandLineTest, HelpAndVersionAreAnsweredBesideOtherOptions) {
   EXPECT_FALSE(ReadCommandLine({"vorlen", "--check", "x"}).version);
 }
 
+// --recordings is the game's own: taken with one dash or two, never handed to Qt.
+TEST(CommandLineTest, RecordingsIsTheGamesOwn) {
+  for (const char* spelt : {"--recordings", "-recordings"}) {
+    const CommandLine line = ReadCommandLine({"vorlen", spelt, "-style", "fusion"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_TRUE(line.recordings) << spelt;
+    EXPECT_EQ(line.qtArguments, (Args{"vorlen", "-style", "fusion"}));
+  }
+  EXPECT_FALSE(ReadCommandLine({"vorlen"}).recordings);
+}
+
 }  // namespace
 }  // namespace vorlen

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <fstream>
 #include <string>
 
 #include "recording/replay_text.h"
@@ -100,6 +101,44 @@ TEST_F(PlaybackDriverTest, TheEndIsToldOnceWithWhatTheRunCameToAndTheRunStaysThe
   EXPECT_FALSE(driver_->Replay().FirstDifference().has_value());
   StepAt(*recording_.endMs + 1000);
   EXPECT_EQ(ended.count(), 1) << "the end told again";
+}
+
+// The stored run cut off inside a line, as a killed game or a full disk
+// leaves it: played to the last moment before the cut, and the line that
+// tells the end says it was cut off and claims no end.
+TEST(CutOffPlaybackTest, PlaysAsFarAsItGoesAndClaimsNoEnd) {
+  std::ifstream in(std::string(VORLEN_GOLDEN_DIR) + "/f2_run.vorlen-replay", std::ios::binary);
+  std::string text(20000, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  ASSERT_EQ(in.gcount(), 20000);
+  Recording recording;
+  std::string why;
+  ASSERT_TRUE(ParseRecording(text, recording, why)) << why;
+  ASSERT_TRUE(recording.cutOff && recording.cutOff->insideLine);
+  TempFolder folder;
+  DesignMeasurer measurer;
+  NullCursor cursor;
+  NullSound sound;
+  NullWindows windows;
+  Scheduler scheduler;
+  ReplayRandom random;
+  Game game{Services{scheduler, random, measurer, cursor, sound, windows, folder.Path()}};
+  game.StartUp();
+  int64_t now = 0;
+  PlaybackDriver driver(game, scheduler, random, recording, [&now] { return now; });
+  QSignalSpy ended(&driver, &PlaybackDriver::ended);
+  now = recording.cutOff->ms - 1;
+  driver.Step();
+  EXPECT_EQ(ended.count(), 0);
+  ::testing::internal::CaptureStdout();
+  now = recording.cutOff->ms + 5000;
+  driver.Step();
+  const std::string said = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(driver.Replay().Now(), recording.cutOff->ms);
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_FALSE(driver.Replay().FirstDifference().has_value());
+  EXPECT_EQ(said.rfind("vorlen: the recording has been played: cut off, level 1, ", 0), 0u) << said;
+  EXPECT_NE(said.find("; " + CutOffText(*recording.cutOff) + "\n"), std::string::npos) << said;
 }
 
 TEST_F(PlaybackDriverTest, StoppedItStepsNoMore) {

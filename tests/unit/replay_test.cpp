@@ -249,10 +249,65 @@ TEST(ShortRunTest, RecordingReadsAsAPersonWouldAndChecksClean) {
   const std::string cut = text.substr(0, text.find("\n8000 check"));
   ASSERT_TRUE(ParseRecording(cut + "\n", r, why)) << why;
   EXPECT_FALSE(r.endMs);
+  ASSERT_TRUE(r.cutOff);
+  EXPECT_FALSE(r.cutOff->insideLine);
   const CheckReport report = Check(r);
   EXPECT_FALSE(report.difference);
   EXPECT_EQ(report.checkpoints, 7);
   EXPECT_TRUE(report.resultMatches) << "a file cut short names no end to compare with";
+}
+
+// A recording cut off at any byte at all (the game killed, the disk full,
+// the power gone while a line was being written). Cut inside its header it
+// is refused in one line; cut anywhere after, it reads as far as its last
+// whole line, says where it was cut (the line and the latest moment before
+// the cut), names no end, and checks clean up to there.
+TEST(CutOffRecordingTest, CutAtEveryByteReadsAndChecksAsFarAsItsLastWholeLine) {
+  const std::string text = ShortRun();
+  // The latest moment named by the first n whole lines, for each n.
+  std::vector<int64_t> latest{0};
+  std::vector<size_t> lineStarts{0};
+  size_t headerEnd = 0;  // the end of the fifth line, the header's last
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "the game writes whole lines";
+    const char first = text[at];
+    latest.push_back(first >= '0' && first <= '9' ? std::stoll(text.substr(at)) : latest.back());
+    at = end + 1;
+    lineStarts.push_back(at);
+    if (lineStarts.size() == 6) headerEnd = at;
+  }
+  ASSERT_GT(latest.back(), 12'000);
+  for (size_t cut = 0; cut < text.size(); ++cut) {
+    SCOPED_TRACE("cut after byte " + std::to_string(cut));
+    Recording r;
+    std::string why;
+    const bool read = ParseRecording(std::string_view(text).substr(0, cut), r, why);
+    if (cut < headerEnd) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(why, cut == 0 ? "empty" : "cut short in its header");
+      continue;
+    }
+    ASSERT_TRUE(read) << why;
+    const size_t whole =
+        static_cast<size_t>(std::upper_bound(lineStarts.begin(), lineStarts.end(), cut) -
+                            lineStarts.begin()) -
+        1;
+    EXPECT_FALSE(r.endMs);
+    ASSERT_TRUE(r.cutOff);
+    EXPECT_EQ(r.cutOff->wholeLines, whole);
+    EXPECT_EQ(r.cutOff->ms, latest[whole]);
+    EXPECT_EQ(r.cutOff->insideLine, cut != lineStarts[whole]);
+    // Cut inside a line, it reads as cut after the line before: that one is checked.
+    if (r.cutOff->insideLine) continue;
+    const CheckReport report = Check(r);
+    EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
+                                    << CheckpointText(report.difference->second);
+    EXPECT_TRUE(report.resultMatches);
+    EXPECT_GE(static_cast<size_t>(report.checkpoints), r.checkpoints.size());
+    EXPECT_EQ(report.checkpoints, static_cast<int>(r.cutOff->ms / kCheckpointMs))
+        << "looked at the run up to the cut and no further";
+  }
 }
 
 // An end line that names an end the run did not come to (F4 left it) does
@@ -313,6 +368,27 @@ struct ReplayingGame : NoDesktop {
   ReplayRandom random;
   Game game;
 };
+
+// Played in the window, a file cut off plays as far as its last whole line
+// and stands there.
+TEST(CutOffRecordingTest, ReplayEndsAtTheLastMomentBeforeTheCut) {
+  const std::string text = ShortRun();
+  const size_t launch = text.find("\n4500 launch\n");
+  ASSERT_NE(launch, std::string::npos);
+  Recording r;
+  std::string why;
+  ASSERT_TRUE(ParseRecording(text.substr(0, launch + 8), r, why)) << why;
+  ASSERT_TRUE(r.cutOff);
+  EXPECT_TRUE(r.cutOff->insideLine);
+  ReplayingGame g;
+  RunReplay replay(g.game, g.scheduler, g.random, r);
+  EXPECT_EQ(replay.EndMs(), r.cutOff->ms);
+  replay.Finish();
+  EXPECT_TRUE(replay.Done());
+  EXPECT_EQ(replay.Now(), r.cutOff->ms);
+  EXPECT_FALSE(replay.FirstDifference());
+  EXPECT_EQ(replay.CheckpointsCompared(), 4);
+}
 
 // The recordings played as the window plays them: the clock moved on in
 // steps, the inputs at each step's end with it; and as the scripted checks
@@ -616,7 +692,8 @@ INSTANTIATE_TEST_SUITE_P(
             "settings_out_of_range",
             "vorlen replay 1\ngame 0.1.0\nrecorded now\nsettings ball 9 paddle 1 sound 1 mode 0\n",
             "line 4"},
-        BadText{"cut_in_a_line", kHeader + "0 draw 0x1p-1\n120 poi", "\"poi\" is not an input"},
+        BadText{"damaged_line_before_the_last", kHeader + "0 draw 0x1p-1\n120 poi\n130 launch",
+                "\"poi\" is not an input"},
         BadText{"moment_backwards", kHeader + "500 launch\n400 launch\n", "earlier"},
         BadText{"moment_past_a_day", kHeader + "86400001 launch\n", "no moment"},
         BadText{"draw_of_one", kHeader + "0 draw 1\n", "a draw is"},

@@ -459,6 +459,79 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"line_of_201", kHeader + "# " + std::string(199, 'c') + "\n", "longer than any"}),
     Name);
 
+// ---- Files cut off ----
+
+// A file cut off as a crash, a full disk or the power gone leaves it: it
+// reads as far as its last whole line, and says which that is, the latest
+// moment up to it and whether the cut fell inside the next line.
+struct CutCase {
+  const char* name;
+  std::string text;
+  CutOff cut;
+};
+
+class CutOffTextTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutOffTextTest, ReadsAsFarAsItsLastWholeLine) {
+  const CutCase& c = GetParam();
+  const Recording r = Read(c.text);
+  EXPECT_FALSE(r.endMs);
+  ASSERT_TRUE(r.cutOff);
+  EXPECT_EQ(r.cutOff->wholeLines, c.cut.wholeLines);
+  EXPECT_EQ(r.cutOff->ms, c.cut.ms);
+  EXPECT_EQ(r.cutOff->insideLine, c.cut.insideLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutOffTextTest,
+    ::testing::Values(
+        CutCase{"right_after_the_header", kHeader, {5, 0, false}},
+        CutCase{"inside_the_line_after_the_header", kHeader + "# the mom", {5, 0, true}},
+        CutCase{"between_lines", kHeader + "0 launch\n1200 pointer 5\n", {7, 1200, false}},
+        CutCase{"inside_a_line", kHeader + "0 launch\n1200 poi", {6, 0, true}},
+        // A line that would read whole is still not taken without its line end:
+        // "pointer 5" may have been "pointer 5550".
+        CutCase{"before_a_line_end", kHeader + "700 launch\n1200 pointer 5", {6, 700, true}},
+        CutCase{"inside_the_end_line",
+                kHeader + "700 launch\n800 end left level 1 score 0 lives 5 clock 00:0",
+                {6, 700, true}},
+        CutCase{"before_the_end_lines_line_end", kHeader + "700 launch\n" + kEnd, {6, 700, true}},
+        CutCase{"a_draw_names_the_latest_moment",
+                kHeader + "100 launch\n250 draw 0x1p-1\n",
+                {7, 250, false}},
+        CutCase{"crlf_line_ends",
+                "vorlen replay 1\r\ngame 0.1.0\r\nrecorded now\r\n" + kSettings + "\r\n" + kStart +
+                    "\r\n5 launch\r\n7 laun",
+                {6, 5, true}},
+        CutCase{"zeros_after_a_power_loss",
+                kHeader + "300 launch\n" + std::string(4096, '\0'),
+                {6, 300, true}}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, RefusedTextTest,
+    ::testing::Values(
+        TextCase{"inside_the_first_line", "vorlen rep", "cut short in its header"},
+        TextCase{"before_the_first_lines_end", "vorlen replay 1", "cut short in its header"},
+        TextCase{"inside_a_header_line", "vorlen replay 1\ngame 0.1.0\nrecor",
+                 "cut short in its header"},
+        TextCase{"inside_the_headers_last_line",
+                 Header(kGame, kRecorded, kSettings, kStart).substr(0, 90),
+                 "cut short in its header"},
+        TextCase{"another_first_line_unfinished", "vorlon replay 1", "not a Vorlen recording"},
+        TextCase{"damaged_before_the_cut", kHeader + "0 laun\n5 launch", "line 6"},
+        TextCase{"unfinished_after_the_end", kHeader + kEnd + "\n12", "more after the run's end"}),
+    Name);
+
+TEST(CutOffWordsTest, SayWhereInOneLine) {
+  EXPECT_EQ(CutOffText(CutOff{1017, 1010, false}),
+            "cut off after line 1017, at 1010 ms on the run's clock; how the run ended is not "
+            "recorded");
+  EXPECT_EQ(CutOffText(CutOff{1017, 1010, true}),
+            "cut off inside line 1018, after line 1017 at 1010 ms on the run's clock; how the run "
+            "ended is not recorded");
+}
+
 // A text of exactly the most a recording may hold reads; a byte more is refused.
 TEST(RecordingSizeTest, TheMostARecordingMayHoldReadsAndAByteMoreIsRefused) {
   std::string text = kHeader;
