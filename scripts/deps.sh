@@ -2,7 +2,9 @@
 # Installs the Debian packages the game needs.
 #   scripts/deps.sh run    what building and running the game need
 #   scripts/deps.sh test   that, and what the tests, benchmarks and tools/mutate.py need besides
-#                          (ccache lets a mutant's rebuild, and the one after it, reuse objects)
+#                          (ccache lets a mutant's rebuild, and the one after it, reuse objects;
+#                          clang, the arm64 cross compiler and qemu-user build the recordings'
+#                          check elsewhere and compare its hashes)
 set -euo pipefail
 
 run_packages=(
@@ -22,6 +24,7 @@ test_packages=(
   pulseaudio pulseaudio-utils python3
   sway xwayland grim jq wtype weston
   ccache
+  clang g++-aarch64-linux-gnu qemu-user
 )
 
 case "${1:-}" in
