@@ -12,6 +12,8 @@
 // checked from its recording alone; its counters give the minutes of play
 // it holds. BM_CheckRun/0: the run of an hour to its end (over time), the
 // ball left on the paddle and the pointer moved on every tick.
+//
+// BM_JumpInAnHour: a jump while that hour is watched, to its picture.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "recording/replay.h"
 #include "recording/replay_folder.h"
 #include "recording/replay_text.h"
+#include "recording/watched_run.h"
 
 namespace vorlen {
 namespace {
@@ -139,6 +142,55 @@ void BM_CheckRun(benchmark::State& st) {
   st.counters["level"] = recording.result.level;
 }
 BENCHMARK(BM_CheckRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A game a recording is watched on, made afresh for each jump back, as the window does.
+struct WatchedGame {
+  WatchedGame() { Fresh(); }
+  Game& Fresh() {
+    game.reset();
+    scheduler.DropTimers();
+    game = std::make_unique<Game>(Services{scheduler, random, FixedMeasurer::Instance(), cursor,
+                                           sound, windows, NoConfigFolder()});
+    game->StartUp();
+    return *game;
+  }
+  Scheduler scheduler;
+  ReplayRandom random;
+  NullCursor cursor;
+  NullSound sound;
+  NullWindows windows;
+  std::unique_ptr<Game> game;
+};
+
+// A jump while the hour's run is watched, to the moment's picture (the scene
+// filled as the window fills it to paint):
+//   /0 back from its end to 10 s before it: the whole hour played again;
+//   /1 ten seconds ahead from the middle;
+//   /2 back to the start, from the end.
+void BM_JumpInAnHour(benchmark::State& st) {
+  static const Recording hour = RecordedRun(false);
+  const int64_t end = *hour.endMs;
+  const int64_t from = st.range(0) == 1 ? end / 2 : end;
+  const int64_t to = st.range(0) == 0 ? end - 10'000 : st.range(0) == 1 ? end / 2 + 10'000 : 0;
+  Scene scene = FreshScene();
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto watched = std::make_unique<WatchedGame>();
+    WatchedRun run(*watched->game, watched->scheduler, watched->random, hour,
+                   [&]() -> Game& { return watched->Fresh(); });
+    run.JumpTo(from);
+    st.ResumeTiming();
+    run.JumpTo(to);
+    run.CurrentGame().FillScene(scene);
+    benchmark::DoNotOptimize(scene);
+    st.PauseTiming();
+    run.JumpTo(end);  // the replay keeps the run's checks: it is the run recorded
+    if (run.Replay().FirstDifference()) st.SkipWithError("the jump showed another run");
+    st.ResumeTiming();
+  }
+  st.counters["run_minutes"] = static_cast<double>(end) / 60000.0;
+}
+BENCHMARK(BM_JumpInAnHour)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorlen

@@ -19,14 +19,18 @@ GameServices::GameServices(QWidget& window, WindowService& windows,
   pointer_ = std::make_unique<PointerRelay>(*cursor_, std::move(placed), playback);
   random_ = options.random ? std::move(options.random) : std::make_unique<ClockRandom>();
   if (playback) {
-    // The recording's draws, and its moments on a clock of the window's own.
+    // The recording's draws, and its moments on a clock of the window's own;
+    // the game's own chance waits for a player taking the run over.
+    liveRandom_ = std::move(random_);
     auto replayed = std::make_unique<ReplayRandom>();
     replayRandom_ = replayed.get();
     random_ = std::move(replayed);
-  } else if (options.replays) {
+  }
+  if (options.replays) {
     auto recorded = std::make_unique<RecordingRandom>(std::move(random_));
     recordingRandom_ = recorded.get();
     random_ = std::move(recorded);
+    replays_ = *options.replays;
   }
   sound_ = options.sound ? std::move(options.sound)
                          : std::make_unique<SdlSound>(DataFolderFor(programFolder));
@@ -39,22 +43,65 @@ GameServices::GameServices(QWidget& window, WindowService& windows,
     QObject::connect(rest, &QTimer::timeout, &window, [sdl = sdl_] { sdl->Rest(); });
     sdl_->SetRestTimer([rest](int64_t ms) { rest->start(static_cast<int>(ms)); });
   }
-  if (playback) playbackWindows_ = std::make_unique<PlaybackWindows>(windows);
-  game_ = std::make_unique<Game>(Services{scheduler_, *random_, measurer_, *pointer_, *sound_,
-                                          playback ? *playbackWindows_ : windows,
-                                          std::move(programFolder)});
+  if (playback) {
+    playbackWindows_ = std::make_unique<PlaybackWindows>(windows);
+    playbackSound_ = std::make_unique<PlaybackSound>(*sound_);
+  }
+  programFolder_ = std::move(programFolder);
+  windows_ = &windows;
+  game_ = std::make_unique<Game>(GameServicesNow());
   gameInput_ = std::make_unique<GameInput>(*game_);
   sink_ = gameInput_.get();
-  if (recordingRandom_) {
-    // Made after the game, so that its checkpoint ticks after the game's own timers.
-    replayFolder_ = std::make_unique<ReplayFolder>(*options.replays);
-    recorder_ = std::make_unique<RunRecorder>(*game_, scheduler_, *recordingRandom_, *replayFolder_,
-                                              RunRecorder::Moments{VORLEN_VERSION, UtcNow});
-    scheduler_.SetOnLateRun([this](int64_t due, int64_t now) { recorder_->LateTicks(due, now); });
-    sink_ = recorder_.get();
-  }
+  if (recordingRandom_ && !playback) MakeRecorder();
   // A recording plays on a clock of its own: its driver moves the timers.
-  realTime_ = !options.virtualClock && !playback;
+  virtualClock_ = options.virtualClock;
+  realTime_ = !virtualClock_ && !playback;
+}
+
+Services GameServices::GameServicesNow() {
+  // The game of a recording played hears and opens only what the watching lets through.
+  return Services{scheduler_,
+                  *random_,
+                  measurer_,
+                  *pointer_,
+                  playbackSound_ ? static_cast<SoundService&>(*playbackSound_) : *sound_,
+                  playbackWindows_ ? static_cast<WindowService&>(*playbackWindows_) : *windows_,
+                  programFolder_};
+}
+
+Game& GameServices::FreshGame() {
+  sink_ = nullptr;
+  gameInput_.reset();
+  game_.reset();
+  scheduler_.DropTimers();
+  game_ = std::make_unique<Game>(GameServicesNow());
+  gameInput_ = std::make_unique<GameInput>(*game_);
+  sink_ = gameInput_.get();
+  game_->StartUp();
+  return *game_;
+}
+
+void GameServices::MakeRecorder() {
+  // Made after the game, so that its checkpoint ticks after the game's own timers.
+  replayFolder_ = std::make_unique<ReplayFolder>(*replays_);
+  recorder_ = std::make_unique<RunRecorder>(*game_, scheduler_, *recordingRandom_, *replayFolder_,
+                                            RunRecorder::Moments{VORLEN_VERSION, UtcNow});
+  scheduler_.SetOnLateRun([this](int64_t due, int64_t now) { recorder_->LateTicks(due, now); });
+  sink_ = recorder_.get();
+}
+
+void GameServices::TakeOver(const WatchedPart& watched) {
+  replayRandom_->GoOnWith(std::move(liveRandom_));
+  replayRandom_ = nullptr;
+  playbackWindows_->HandOver();
+  playbackSound_->HandOver();
+  pointer_->HoldAsInPlay();
+  if (recordingRandom_) {
+    MakeRecorder();
+    recorder_->TakeOver(watched);
+  }
+  realTime_ = !virtualClock_;
+  if (clock_ && realTime_) clock_->GoRealTime();
 }
 
 QtClockDriver& GameServices::StartClock(QObject* parent) {

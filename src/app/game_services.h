@@ -29,6 +29,8 @@
 namespace vorlen {
 
 class SdlSound;
+class PlaybackSound;
+class PlaybackWindows;
 
 // What a test may put in place of the real thing.
 struct GameServiceOptions {
@@ -45,6 +47,9 @@ struct GameServiceOptions {
   // at its own pace, with its sounds and settings (never saved), the
   // pointer free; F3 pauses it, Esc and F4 close the window.
   const Recording* playback = nullptr;
+  // The recording's pace comes from this clock (milliseconds), stepped by the
+  // test; none: the real clock, stepped by a timer.
+  std::function<int64_t()> playbackClock;
 };
 
 class GameServices {
@@ -58,8 +63,14 @@ class GameServices {
   GameServices& operator=(const GameServices&) = delete;
 
   Game& GetGame() { return *game_; }
+  // A game played from its start again (a recording watched, jumping back):
+  // the game goes, with its timers, and a new one on the same clock, chance,
+  // pointer, sound and windows is started up as at the program's start.
+  Game& FreshGame();
   const Game& GetGame() const { return *game_; }
   Scheduler& Timers() { return scheduler_; }
+  // The timers run only when a test advances them.
+  bool VirtualClock() const { return virtualClock_; }
   // Sets the driver of the timers going, on the monotonic clock (a test's
   // virtual clock and a recording played leave the timers to their own
   // driver); the window does it once the game has started up.
@@ -70,30 +81,48 @@ class GameServices {
   // Where the player's input goes: the recorder of the runs when they are
   // recorded (it hands each on to the game), else the game itself.
   InputSink& Sink() { return *sink_; }
+  // The player takes over the run of the recording played, at the moment it
+  // has come to (the driver of the recording gone): the game draws its own
+  // chance from here, opens its pop-ups, is heard, holds the pointer as in
+  // play and runs on the real clock; the run is recorded as a run of its own.
+  void TakeOver(const WatchedPart& watched);
   // The recorder of the runs, when they are recorded.
   RunRecorder* Recorder() { return recorder_.get(); }
   // The recording's draws, when one is played.
   ReplayRandom* ReplayDraws() { return replayRandom_; }
+  // What the game of a recording played hears of the sound, and the windows
+  // it may open: none until the player takes the run over.
+  PlaybackSound* PlaybackSounds() { return playbackSound_.get(); }
+  PlaybackWindows* PlaybackPopups() { return playbackWindows_.get(); }
   // The sound device (SDL's), when the game plays through it.
   SdlSound* Sdl() { return sdl_; }
 
  private:
+  Services GameServicesNow();
+  void MakeRecorder();
+
   Scheduler scheduler_;
   std::unique_ptr<Random> random_;
-  RecordingRandom* recordingRandom_ = nullptr;  // random_, when runs are recorded
-  ReplayRandom* replayRandom_ = nullptr;        // random_, when a recording is played
+  RecordingRandom* recordingRandom_ = nullptr;    // random_, when runs are recorded
+  ReplayRandom* replayRandom_ = nullptr;          // in random_, while a recording is played
+  std::unique_ptr<Random> liveRandom_;            // the game's own, while a recording is played
+  std::optional<std::filesystem::path> replays_;  // where the runs are recorded
   QtTextMeasurer measurer_;
   std::unique_ptr<QtCursor> cursor_;
   std::unique_ptr<PointerRelay> pointer_;
   std::unique_ptr<SoundService> sound_;
-  SdlSound* sdl_ = nullptr;                         // sound_, when it is SDL's
-  std::unique_ptr<WindowService> playbackWindows_;  // the windows, when a recording plays
+  SdlSound* sdl_ = nullptr;                           // sound_, when it is SDL's
+  std::unique_ptr<PlaybackWindows> playbackWindows_;  // the windows, when a recording plays
+  std::unique_ptr<PlaybackSound> playbackSound_;      // the sound, when a recording plays
+  std::filesystem::path programFolder_;
+  WindowService* windows_ = nullptr;
   std::unique_ptr<Game> game_;
   std::unique_ptr<GameInput> gameInput_;
   InputSink* sink_ = nullptr;  // the recorder, or gameInput_
   std::unique_ptr<RunShelf> replayFolder_;
   std::unique_ptr<RunRecorder> recorder_;
   bool realTime_ = true;
+  bool virtualClock_ = false;
   QtClockDriver* clock_ = nullptr;
 };
 

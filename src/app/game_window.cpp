@@ -35,6 +35,7 @@ GameWindow::GameWindow(std::filesystem::path programFolder, QWidget* parent)
 GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWidget* parent)
     : QWidget(parent), virtualClock_(options.virtualClock || options.playback != nullptr) {
   const Recording* recording = options.playback;
+  std::function<int64_t()> playbackClock = options.playbackClock;
   WindowService& windows = *this;
   services_ = std::make_unique<GameServices>(
       *this, windows, std::move(programFolder), std::move(options), [this](QPoint global) {
@@ -97,18 +98,24 @@ GameWindow::GameWindow(std::filesystem::path programFolder, Options options, QWi
       [this](qint64 us) { Frame(static_cast<double>(us) / 1000); });
 
   if (recording) {
-    playback_ =
-        std::make_unique<PlaybackDriver>(g, Timers(), *services_->ReplayDraws(), *recording);
-    connect(playback_.get(), &PlaybackDriver::stepped, this, &GameWindow::Sync);
+    playback_ = std::make_unique<PlaybackDriver>(
+        g, Timers(), *services_->ReplayDraws(), *recording, [this]() -> Game& { return Rewound(); },
+        std::move(playbackClock), services_->PlaybackSounds());
+    connect(playback_.get(), &PlaybackDriver::stepped, this, [this] {
+      Sync();
+      ShowPlaybackTitle();
+    });
     connect(playback_.get(), &PlaybackDriver::closeAsked, this, &QWidget::close);
+    // Once the key's handling is over: the driver goes with the watching.
+    connect(playback_.get(), &PlaybackDriver::takeOverAsked, this, &GameWindow::TakeOver,
+            Qt::QueuedConnection);
+    ShowPlaybackTitle();
   }
 
   Sync();
 
   // A recording is watched as it was played, whoever is in front.
-  if (!playback_ && qGuiApp != nullptr)
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { LookAway(state != Qt::ApplicationActive); });
+  if (!playback_) FollowTheDesktop();
 
   // Centred on the screen.
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -255,16 +262,61 @@ bool GameWindow::event(QEvent* e) {
 }
 
 void GameWindow::keyPressEvent(QKeyEvent* e) {
+  if (playback_) {
+    // Only the jumps of ten seconds go on while their key is held.
+    const std::optional<WatchKey> key = WatchKeyOf(e->key());
+    if (key && (!e->isAutoRepeat() || key == WatchKey::kAhead || key == WatchKey::kBack))
+      playback_->Key(*key);
+    else
+      QWidget::keyPressEvent(e);
+    return;
+  }
   const GameKey key = KeyOf(e->key());
   if (key == GameKey::kOther || (e->isAutoRepeat() && !RepeatsWhileHeld(key))) {
     QWidget::keyPressEvent(e);
     return;
   }
-  if (playback_) {
-    playback_->Key(key);
-    return;
-  }
   Dispatch([&] { Input(PlayerInput::Key(key)); });
+}
+
+void GameWindow::FollowTheDesktop() {
+  if (qGuiApp != nullptr)
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { LookAway(state != Qt::ApplicationActive); });
+}
+
+void GameWindow::TakeOver() {
+  if (!playback_) return;
+  const WatchedPart part = playback_->Part();
+  playback_->Stop();
+  playback_.reset();
+  takenOver_ = true;
+  services_->TakeOver(part);
+  virtualClock_ = services_->VirtualClock();
+  setWindowTitle(QStringLiteral("Vorlen"));
+  FollowTheDesktop();
+  // The pop-ups the watched run had open at this moment open now.
+  Game& g = *game_;
+  if (g.EscMenuOpen()) ShowEscMenu();
+  if (g.EndPromptOpen()) ShowEndPrompt();
+  if (g.SettingsOpen()) ShowSettings();
+  if (g.AboutOpen()) ShowAbout();
+  if (!virtualClock_) driver_->CatchUp();
+  Sync();
+}
+
+Game& GameWindow::Rewound() {
+  Game& g = services_->FreshGame();
+  game_ = &g;
+  view_->SetGame(g);
+  g.FillScene(scene_);
+  status_->SetBar(*scene_.status);
+  return g;
+}
+
+void GameWindow::ShowPlaybackTitle() {
+  const QString title = playback_->Title();
+  if (title != windowTitle()) setWindowTitle(title);
 }
 
 bool GameWindow::ShutDown() {
@@ -273,8 +325,8 @@ bool GameWindow::ShutDown() {
     if (playback_) playback_->Stop();
     driver_->CatchUp();
     if (RunRecorder* recorder = services_->Recorder()) recorder->Close();
-    // A recording's settings are shown, never saved.
-    savedAtShutDown_ = playback_ ? false : game_->ShutDown();
+    // A recording's settings are shown, never saved, nor those of a run taken over from one.
+    savedAtShutDown_ = playback_ || takenOver_ ? false : game_->ShutDown();
   }
   return savedAtShutDown_;
 }

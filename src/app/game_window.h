@@ -107,6 +107,15 @@ class GameWindow : public QWidget, private WindowService {
   void LookAway(bool away);
   // True when it paused the run.
   bool PauseIfAway();
+  // The recording watched jumps back: it is played again from its start on a
+  // fresh game, which the window shows from now on.
+  Game& Rewound();
+  // The title tells where the recording watched stands, and its speed.
+  void ShowPlaybackTitle();
+  // Enter while a recording plays: the player plays on from this moment.
+  void TakeOver();
+  // A run in play pauses when another program comes to the front.
+  void FollowTheDesktop();
 
   std::unique_ptr<GameServices> services_;
   Game* game_ = nullptr;  // services_'
@@ -120,7 +129,8 @@ class GameWindow : public QWidget, private WindowService {
   Scene scene_;  // what the game shows, refilled at every Sync
   QPointer<QWidget> escMenu_;
   bool virtualClock_ = false;
-  bool away_ = false;  // another program is in front and the run has not yet paused for it
+  bool away_ = false;       // another program is in front and the run has not yet paused for it
+  bool takenOver_ = false;  // the player took over the run of a recording watched
   bool shutDown_ = false;
   bool savedAtShutDown_ = false;
   bool firstPaintReported_ = false;

@@ -6,10 +6,12 @@
 namespace vorlen {
 
 void PointerRelay::Confine(const PixelRect& rect) {
+  band_ = rect;
   if (!free_) cursor_.Confine(rect);
 }
 
 void PointerRelay::Release() {
+  band_.reset();
   if (free_) return;
   cursor_.Release();
   // Let go, the pointer is the player's: a move there is the player's own.
@@ -27,7 +29,15 @@ void PointerRelay::SetPosition(int32_t x, int32_t y) {
 }
 
 void PointerRelay::UseGamePointer(bool game) {
+  gamePointer_ = game;
   if (!free_) cursor_.UseGamePointer(game);
+}
+
+void PointerRelay::HoldAsInPlay() {
+  if (!free_) return;
+  free_ = false;
+  cursor_.UseGamePointer(gamePointer_);
+  if (band_) cursor_.Confine(*band_);
 }
 
 bool PointerRelay::TakeEcho(QPoint global) {

@@ -36,11 +36,17 @@ class PointerRelay final : public CursorService {
   // desktop reports after it, at the place the pointer was put), which the
   // game has heard of already. Any move ends the wait for the echo.
   bool TakeEcho(QPoint global);
+  // The player takes over the run of a recording watched: the pointer is
+  // held as the game last asked, and as it asks from here.
+  void HoldAsInPlay();
 
  private:
   QtCursor& cursor_;
   std::function<void(QPoint)> placed_;
   bool free_;
+  // What the game last asked of the pointer while it was free.
+  std::optional<PixelRect> band_;
+  bool gamePointer_ = false;
   std::optional<QPoint> echo_;  // where the desktop's echo of a placement is awaited
 };
 

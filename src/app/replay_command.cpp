@@ -160,10 +160,9 @@ bool ReadForPlayback(const char* path, Recording& recording) {
 
 GameWindow::Options WindowOptions(const Recording* playback) {
   GameWindow::Options options;
-  if (playback != nullptr)
-    options.playback = playback;
-  else
-    options.replays = PlayerReplayFolder();
+  options.playback = playback;
+  // A run taken over from a recording watched is recorded there too.
+  options.replays = PlayerReplayFolder();
   return options;
 }
 

@@ -109,6 +109,7 @@ class Game {
   bool EscMenuOpen() const { return CurrentPhase() == Phase::kEscMenu; }
   bool EndPromptOpen() const { return CurrentPhase() == Phase::kEndPrompt; }
   bool SettingsOpen() const { return settingsOpen_; }
+  bool AboutOpen() const { return aboutOpen_; }
   // A pop-up window is over the main window; the main window takes no input then.
   bool AnyPopupOpen() const {
     return EscMenuOpen() || EndPromptOpen() || settingsOpen_ || aboutOpen_;

@@ -23,6 +23,11 @@ Timer& Scheduler::Create(std::string name, int intervalMs, std::function<void()>
   return *timers_.back();
 }
 
+void Scheduler::DropTimers() {
+  timers_.clear();
+  Changed();
+}
+
 std::optional<int64_t> Scheduler::NextDue() const {
   std::optional<int64_t> next;
   for (const auto& t : timers_)

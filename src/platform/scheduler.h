@@ -65,6 +65,10 @@ class Scheduler {
   Timer& Create(std::string name, int intervalMs, std::function<void()> tick);
 
   int64_t Now() const { return now_; }
+  // Drops every timer, once what made them has gone (a game played again
+  // from its start on the same clock): the clock keeps its time, and the
+  // driver told of changes hears of this one.
+  void DropTimers();
   // Earliest due time of an enabled timer, if any.
   std::optional<int64_t> NextDue() const;
 

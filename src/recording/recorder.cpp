@@ -1,5 +1,7 @@
 #include "recording/recorder.h"
 
+#include <algorithm>
+
 #include "recording/replay_text.h"
 
 namespace vorlen {
@@ -66,6 +68,29 @@ void RunRecorder::Begin(const PlayerInput& input) {
   shelf_.Begin(HeaderText(header));
   lines_.clear();
   for (double value : drawsOfInput_) Line(DrawText(0, value));
+  checkpointTimer_.SetInterval(kCheckpointMs);
+  checkpointTimer_.SetEnabled(true);
+}
+
+void RunRecorder::TakeOver(const WatchedPart& part) {
+  if (on_) End(RunEnd::kClosed);
+  const Recording& watched = *part.recording;
+  on_ = true;
+  startMs_ = part.startMs;
+  watch_ = part.watch;
+  Recording header;
+  header.gameVersion = moments_.gameVersion;
+  header.recordedAt = moments_.utcNow ? moments_.utcNow() : std::string();
+  header.settings = watched.settings;
+  header.startLevel = watched.startLevel;
+  header.startedBy = watched.startedBy;
+  shelf_.Begin(HeaderText(header));
+  lines_ = WatchedLines(watched, part.events, part.draws, part.checkpoints);
+  shelf_.Add(lines_);
+  lines_.clear();
+  // The next look falls when the watched run's would have; the rest a second apart.
+  checkpointTimer_.SetInterval(
+      static_cast<int>(std::max<int64_t>(1, part.nextCheckpointMs - RunMs())));
   checkpointTimer_.SetEnabled(true);
 }
 
@@ -91,6 +116,7 @@ void RunRecorder::Close() {
 
 void RunRecorder::OnCheckpoint() {
   if (!on_) return;
+  if (checkpointTimer_.Interval() != kCheckpointMs) checkpointTimer_.SetInterval(kCheckpointMs);
   watch_.See(game_);
   Line(CheckpointText(LookAt(game_, RunMs(), scene_)));
   shelf_.Add(lines_);

@@ -30,6 +30,7 @@ class RecordingRandom final : public Random {
   }
   void Reseed() override { inner_->Reseed(); }
   void SetOnDraw(std::function<void(double)> onDraw) { onDraw_ = std::move(onDraw); }
+  Random& Inner() { return *inner_; }
 
  private:
   std::unique_ptr<Random> inner_;
@@ -47,6 +48,17 @@ class RunShelf {
   virtual void Add(const std::string& lines) = 0;
   // The run ended; `lines` are its last.
   virtual void End(const std::string& lines, const RunResult& result) = 0;
+};
+
+// A run watched from a recording, up to the moment the player took it over.
+struct WatchedPart {
+  const Recording* recording = nullptr;
+  size_t events = 0;                         // the recording's events the game was given
+  size_t draws = 0;                          // its draws the game had
+  size_t checkpoints = 0;                    // its looks at the game, all alike
+  int64_t startMs = 0;                       // when the run started, on the game's clock
+  int64_t nextCheckpointMs = kCheckpointMs;  // the next look's moment, on the run's clock
+  RunWatch watch;                            // what the run had shown of itself
 };
 
 // Records every run of a game as it is played. Every input passes through
@@ -67,6 +79,10 @@ class RunRecorder final : public InputSink {
 
   // The player's input: recorded while a run is on, and handed to the game.
   void Input(const PlayerInput& input) override;
+  // The player takes over a run watched from a recording: from here it is
+  // recorded as a run of its own, which holds what was watched up to now and
+  // looks at the game on the watched run's seconds.
+  void TakeOver(const WatchedPart& part);
   // The clock ran the ticks due since `due` only at `now`, in one batch.
   void LateTicks(int64_t due, int64_t now);
   // The window closes: a run on the field ends here.

@@ -80,7 +80,8 @@ struct Recording {
   int startLevel = 1;
   std::string startedBy;  // the input that started it, in the file's words
   std::vector<ReplayEvent> events;
-  std::vector<double> draws;  // the game's random draws, in order
+  std::vector<double> draws;    // the game's random draws, in order
+  std::vector<int64_t> drawMs;  // the moment of each draw, as its line names it
   std::vector<Checkpoint> checkpoints;
   std::optional<int64_t> endMs;  // none when the file stops before the end (the game was killed)
   RunResult result;              // as the end line names it; nothing to go by without one

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,12 +28,27 @@ class ReplayRandom final : public Random {
     draws_ = std::move(draws);
     next_ = 0;
   }
-  double Draw() override { return next_ < draws_.size() ? draws_[next_++] : 0.5; }
-  void Reseed() override {}
+  double Draw() override {
+    if (next_ < draws_.size()) return draws_[next_++];
+    return live_ ? live_->Draw() : 0.5;
+  }
+  void Reseed() override {
+    if (live_) live_->Reseed();
+  }
+  // How many of the recording's draws the game has had.
+  size_t Drawn() const { return next_; }
+  // The player takes the run over: the draws the recording holds beyond
+  // those had are the recorded run's future, not this one's; `live` draws
+  // from here on.
+  void GoOnWith(std::unique_ptr<Random> live) {
+    draws_.resize(next_);
+    live_ = std::move(live);
+  }
 
  private:
   std::vector<double> draws_;
   size_t next_ = 0;
+  std::unique_ptr<Random> live_;
 };
 
 // Plays a recording on the parts of a game: its clock, its chance (a
@@ -70,6 +86,15 @@ class RunReplay {
     return difference_;
   }
   int CheckpointsCompared() const { return compared_; }
+  // How many of the recording's events the game has been given.
+  size_t EventsGiven() const { return next_; }
+  // When the run started, on the game's clock.
+  int64_t StartMs() const { return startMs_; }
+  // When the next look at the run falls due, on the run's clock: a second
+  // after the last, or later where the recorded run's clock ran late.
+  int64_t NextCheckpointMs() const { return checkpointTimer_.Due() - startMs_; }
+  // What the run has shown of its level, score, lives and end so far.
+  const RunWatch& Watch() const { return watch_; }
   // What the run came to as played here.
   RunResult Result() const;
 

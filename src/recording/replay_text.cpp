@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -284,6 +285,36 @@ std::string StartWords(const PlayerInput& input) {
   return InputWords(input);
 }
 
+std::string WatchedLines(const Recording& recording, size_t events, size_t draws,
+                         size_t checkpoints) {
+  events = std::min(events, recording.events.size());
+  draws = std::min(draws, recording.draws.size());
+  checkpoints = std::min(checkpoints, recording.checkpoints.size());
+  std::string out;
+  size_t e = 0, d = 0, c = 0;
+  int64_t last = 0;
+  const auto drawMs = [&](size_t i) {
+    return i < recording.drawMs.size() ? recording.drawMs[i] : last;
+  };
+  while (e < events || d < draws || c < checkpoints) {
+    const int64_t em = e < events ? recording.events[e].ms : INT64_MAX;
+    const int64_t dm = d < draws ? drawMs(d) : INT64_MAX;
+    const int64_t cm = c < checkpoints ? recording.checkpoints[c].ms : INT64_MAX;
+    if (em <= dm && em <= cm) {
+      out += EventText(recording.events[e++]);
+      last = em;
+    } else if (dm <= cm) {
+      out += DrawText(dm, recording.draws[d++]);
+      last = dm;
+    } else {
+      out += CheckpointText(recording.checkpoints[c++]);
+      last = cm;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 std::string CutOffText(const CutOff& cut) {
   const std::string moment = std::to_string(cut.ms) + " ms on the run's clock";
   const std::string where =
@@ -384,6 +415,7 @@ bool ParseRecording(std::string_view text, Recording& r, std::string& why) {
         return fail("a draw is a number from 0 up to 1");
       if (r.draws.size() >= kReplayMaxDraws) return fail("more draws than a recording may hold");
       r.draws.push_back(value);
+      r.drawMs.push_back(ms);
     } else if (what == "check") {
       Checkpoint c;
       c.ms = ms;

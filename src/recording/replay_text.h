@@ -53,6 +53,12 @@ std::string EndText(int64_t ms, const RunResult& result);
 // The input that started a run, as the header names it ("key F2").
 std::string StartWords(const PlayerInput& input);
 
+// The lines of `recording` up to the moment a watcher took its run over: its
+// first `events` events, `draws` draws and `checkpoints` looks, in the order
+// of their moments.
+std::string WatchedLines(const Recording& recording, size_t events, size_t draws,
+                         size_t checkpoints);
+
 // Where a file was cut off, in one line: "cut off after line 1017, at 1010
 // ms on the run's clock; how the run ended is not recorded".
 std::string CutOffText(const CutOff& cut);

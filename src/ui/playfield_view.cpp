@@ -20,7 +20,7 @@ QColor ToQColor(Color c) {
 
 }  // namespace
 
-PlayfieldView::PlayfieldView(const Game& game, QWidget* parent) : QWidget(parent), game_(game) {
+PlayfieldView::PlayfieldView(const Game& game, QWidget* parent) : QWidget(parent), game_(&game) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
@@ -100,7 +100,7 @@ void PlayfieldView::DrawItem(QPainter& p, const SceneItem& item, const ItemShot*
 }
 
 void PlayfieldView::DrawGroundAhead(qreal dpr) {
-  groundAheadShot_.Capture(game_);
+  groundAheadShot_.Capture(*game_);
   groundAheadDpr_ = dpr;
   ++layerBuilds_;
   // The worker draws from copies of the pictures the ground names, so the
@@ -152,7 +152,7 @@ void PlayfieldView::EnsureLayer(const FieldShot& shot, qreal dpr) {
 }
 
 void PlayfieldView::PaintField(QPainter& p, qreal dpr) {
-  game_.FillScene(ownScene_);
+  game_->FillScene(ownScene_);
   UpdateChanged(ownScene_);
   // The field's size never changes.
   PaintRegion(p, QRegion(PxRect(0, 0, kWindowWidth, kWindowHeight).toAlignedRect()), dpr);
@@ -274,13 +274,13 @@ void PlayfieldView::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) emit clicked();
 }
 
-StatusBarView::StatusBarView(const StatusBar& bar, QWidget* parent) : QWidget(parent), bar_(bar) {
+StatusBarView::StatusBarView(const StatusBar& bar, QWidget* parent) : QWidget(parent), bar_(&bar) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
 }
 
 void StatusBarView::UpdateChanged() {
-  CaptureStatus(bar_, now_);
+  CaptureStatus(*bar_, now_);
   const QRegion dirty = StatusDirtyRegion(shown_, now_, height());
   std::swap(shown_, now_);
   if (!dirty.isEmpty()) update(dirty);
@@ -293,8 +293,8 @@ void StatusBarView::paintEvent(QPaintEvent* e) {
   p.setPen(palette().color(QPalette::WindowText));
   const QRect exposed = e->region().boundingRect();
   qreal x = 0;
-  for (int n = 1; n <= bar_.Count(); ++n) {
-    const StatusPanel& panel = bar_.Panel(n);
+  for (int n = 1; n <= bar_->Count(); ++n) {
+    const StatusPanel& panel = bar_->Panel(n);
     QRectF cell(x, 0, Px(panel.width), height());
     x += cell.width();
     if (!cell.toAlignedRect().intersects(exposed)) continue;
@@ -307,7 +307,7 @@ void StatusBarView::paintEvent(QPaintEvent* e) {
     p.setFont(QFontFor(face, text));
     p.drawText(cell.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
   }
-  if (e->region().contains(rect())) CaptureStatus(bar_, shown_);
+  if (e->region().contains(rect())) CaptureStatus(*bar_, shown_);
 }
 
 }  // namespace vorlen

@@ -29,6 +29,11 @@ class PlayfieldView : public QWidget {
   Q_OBJECT
  public:
   PlayfieldView(const Game& game, QWidget* parent = nullptr);
+  // Shows another game from now on (a recording played again from its start).
+  void SetGame(const Game& game) {
+    game_ = &game;
+    update();
+  }
 
   // Asks for a repaint of the places where the game's scene now differs from
   // what the field last showed; asks for nothing when nothing changed. What
@@ -77,7 +82,7 @@ class PlayfieldView : public QWidget {
   // Draws `picture`, rendered once at `device` pixels and kept, over `target`.
   void DrawCachedPicture(QPainter& p, const Picture& picture, const QRectF& target, QSize device);
 
-  const Game& game_;
+  const Game* game_;
   PictureCache pictures_;
   // What the field shows as of the last update or frame (what a paint draws),
   // and a spare record to capture the game into.
@@ -106,6 +111,11 @@ class StatusBarView : public QWidget {
   Q_OBJECT
  public:
   StatusBarView(const StatusBar& bar, QWidget* parent = nullptr);
+  // Shows another game's status bar from now on.
+  void SetBar(const StatusBar& bar) {
+    bar_ = &bar;
+    update();
+  }
 
   // Asks for a repaint of the panels whose text or size changed.
   void UpdateChanged();
@@ -114,7 +124,7 @@ class StatusBarView : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  const StatusBar& bar_;
+  const StatusBar* bar_;
   StatusShot shown_, now_;
 };
 

@@ -163,9 +163,10 @@ start_game() {
     sleep 0.05
   done
   # This game's window only (one of a game that has just gone may linger a
-  # moment), and the one mapped (Qt keeps a hidden window of the same name).
+  # moment), and the one mapped (Qt keeps a hidden window of the same name;
+  # a recording watched says after the name where it stands).
   WIN=""
-  wait_until 'WIN=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^Vorlen\$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
+  wait_until 'WIN=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^Vorlen( .*)?\$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
     fail "the game reported its window shown, but no window named Vorlen is visible"
   # Under a window manager the new window is given the focus; wait for it, so
   # that the first input does not race the activation.

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "common/watch_rig.h"
 #include "recording/replay_text.h"
+#include "recording/seen.h"
 #include "unit/fakes.h"
 
 namespace vorlen {
@@ -17,9 +19,10 @@ namespace {
 
 using testing::DesignMeasurer;
 using testing::TempFolder;
+using testing::WatchRig;
 
 // The stored recording of a short run (F2, a launch, a pause, Esc, F4 at 15 s),
-// played on a game with no desktop.
+// played on a game with no desktop whose sounds are heard as the driver lets them.
 class PlaybackDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,9 +31,9 @@ class PlaybackDriverTest : public ::testing::Test {
                                   recording_, why))
         << why;
     ASSERT_TRUE(recording_.endMs.has_value());
-    game_.StartUp();
-    driver_ = std::make_unique<PlaybackDriver>(game_, scheduler_, random_, recording_,
-                                               [this] { return now_; });
+    driver_ = std::make_unique<PlaybackDriver>(
+        *rig_.game, rig_.scheduler, rig_.random, recording_,
+        [this]() -> Game& { return rig_.Fresh(); }, [this] { return now_; }, &gate_);
   }
 
   // Time passes, and the driver's timer would fire.
@@ -40,14 +43,9 @@ class PlaybackDriverTest : public ::testing::Test {
   }
 
   Recording recording_;
-  TempFolder folder_;
-  DesignMeasurer measurer_;
-  NullCursor cursor_;
-  NullSound sound_;
-  NullWindows windows_;
-  Scheduler scheduler_;
-  ReplayRandom random_;
-  Game game_{Services{scheduler_, random_, measurer_, cursor_, sound_, windows_, folder_.Path()}};
+  testing::RecordingSound heard_;
+  PlaybackSound gate_{heard_};
+  WatchRig rig_{&gate_};
   int64_t now_ = 0;
   std::unique_ptr<PlaybackDriver> driver_;
 };
@@ -57,35 +55,129 @@ TEST_F(PlaybackDriverTest, StepsAlongAtTheClocksPaceAndF3StopsTheClockUntilPress
   StepAt(1000);
   EXPECT_EQ(driver_->Replay().Now(), 1000);
   EXPECT_EQ(stepped.count(), 1);
-  driver_->Key(GameKey::kF3);
+  driver_->Key(WatchKey::kPause);
   EXPECT_TRUE(driver_->Paused());
   StepAt(4000);
   EXPECT_EQ(driver_->Replay().Now(), 1000) << "the run went on in the pause";
   EXPECT_EQ(stepped.count(), 1);
-  driver_->Key(GameKey::kF3);
+  driver_->Key(WatchKey::kPause);
   EXPECT_FALSE(driver_->Paused());
   StepAt(4500);
   EXPECT_EQ(driver_->Replay().Now(), 1500) << "the pause's time was not left out";
   // A pause that was never stepped in still counts from where it began.
   now_ = 4700;
-  driver_->Key(GameKey::kF3);
+  driver_->Key(WatchKey::kPause);
   now_ = 9000;
-  driver_->Key(GameKey::kF3);
+  driver_->Key(WatchKey::kPause);
   StepAt(9100);
   EXPECT_EQ(driver_->Replay().Now(), 1800);
 }
 
-TEST_F(PlaybackDriverTest, EscAndF4AskForTheCloseAndOtherKeysDoNothing) {
+TEST(WatchKeyTest, TheKeysOfTheWindowWhileARecordingPlays) {
+  const struct {
+    int qtKey;
+    std::optional<WatchKey> key;
+  } cases[] = {
+      {Qt::Key_F3, WatchKey::kPause},
+      {Qt::Key_Right, WatchKey::kAhead},
+      {Qt::Key_Left, WatchKey::kBack},
+      {Qt::Key_Home, WatchKey::kStart},
+      {Qt::Key_PageDown, WatchKey::kNextLevel},
+      {Qt::Key_PageUp, WatchKey::kThisLevel},
+      {Qt::Key_Up, WatchKey::kFaster},
+      {Qt::Key_Down, WatchKey::kSlower},
+      {Qt::Key_Return, WatchKey::kTakeOver},
+      {Qt::Key_Enter, WatchKey::kTakeOver},
+      {Qt::Key_Escape, WatchKey::kClose},
+      {Qt::Key_F4, WatchKey::kClose},
+      {Qt::Key_F2, std::nullopt},
+      {Qt::Key_Space, std::nullopt},
+      {Qt::Key_End, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WatchKeyOf(c.qtKey), c.key) << c.qtKey;
+}
+
+TEST_F(PlaybackDriverTest, EscAndF4AskForTheClose) {
   QSignalSpy close(driver_.get(), &PlaybackDriver::closeAsked);
-  for (GameKey key : {GameKey::kSpace, GameKey::kLeft, GameKey::kUp, GameKey::kRight,
-                      GameKey::kDown, GameKey::kF2}) {
-    driver_->Key(key);
-    EXPECT_FALSE(driver_->Paused());
-  }
-  EXPECT_EQ(close.count(), 0);
-  driver_->Key(GameKey::kEscape);
-  driver_->Key(GameKey::kF4);
-  EXPECT_EQ(close.count(), 2);
+  driver_->Key(WatchKey::kClose);
+  EXPECT_EQ(close.count(), 1);
+  EXPECT_FALSE(driver_->Paused());
+}
+
+// The speed steps through ×0.25 to ×16 and stops at both ends; the time at
+// the old speed is counted before the new one takes over, and the title says
+// the speed while it is not the run's own. Sounds are heard at ×1 only.
+TEST_F(PlaybackDriverTest, TheSpeedStepsFromAQuarterToSixteenTimesAndOnlyTheRunsOwnIsHeard) {
+  EXPECT_EQ(driver_->Title(), QStringLiteral("Vorlen — 回放 00:00 / 00:15"));
+  EXPECT_TRUE(gate_.Audible());
+  StepAt(1000);
+  driver_->Key(WatchKey::kFaster);
+  driver_->Key(WatchKey::kFaster);
+  EXPECT_EQ(driver_->Speed(), 4);
+  EXPECT_FALSE(gate_.Audible());
+  StepAt(2000);
+  EXPECT_EQ(driver_->Replay().Now(), 5000);
+  EXPECT_EQ(driver_->Title(), QStringLiteral("Vorlen — 回放 00:05 / 00:15 ×4"));
+  for (int i = 0; i < 5; ++i) driver_->Key(WatchKey::kFaster);
+  EXPECT_EQ(driver_->Speed(), 16);
+  for (int i = 0; i < 8; ++i) driver_->Key(WatchKey::kSlower);
+  EXPECT_EQ(driver_->Speed(), 0.25);
+  EXPECT_EQ(driver_->Title(), QStringLiteral("Vorlen — 回放 00:05 / 00:15 ×0.25"));
+  StepAt(6000);
+  EXPECT_EQ(driver_->Replay().Now(), 6000);
+  driver_->Key(WatchKey::kFaster);
+  driver_->Key(WatchKey::kFaster);
+  EXPECT_EQ(driver_->Speed(), 1);
+  EXPECT_TRUE(gate_.Audible());
+  EXPECT_EQ(driver_->Title(), QStringLiteral("Vorlen — 回放 00:06 / 00:15"));
+  // A pause is silent, and resumes at its speed.
+  driver_->Key(WatchKey::kPause);
+  EXPECT_FALSE(gate_.Audible());
+  driver_->Key(WatchKey::kPause);
+  EXPECT_TRUE(gate_.Audible());
+}
+
+// The jumps: ten seconds either way, to the start, and to the level's start
+// (a run of one level has no next one); each shows what the run showed at
+// that moment, plays nothing of the way aloud, and a pause stays paused where
+// the jump landed.
+TEST_F(PlaybackDriverTest, JumpsShowTheirMomentSilentlyAndAPauseStaysWhereTheyLand) {
+  const auto straightAt = [this](int64_t ms) {
+    WatchRig other;
+    RunReplay replay(*other.game, other.scheduler, other.random, recording_);
+    replay.AdvanceTo(ms);
+    return SeenHash(*other.game);
+  };
+  QSignalSpy stepped(driver_.get(), &PlaybackDriver::stepped);
+  StepAt(1500);
+  heard_.played.clear();
+  driver_->Key(WatchKey::kAhead);
+  EXPECT_EQ(driver_->Replay().Now(), 11'500);
+  EXPECT_EQ(SeenHash(*rig_.game), straightAt(11'500));
+  EXPECT_EQ(stepped.count(), 2);
+  // The bricks broken on the way made no sound; the stop at the jump is all.
+  EXPECT_EQ(heard_.played, (std::vector<int>{0}));
+  EXPECT_TRUE(gate_.Audible());
+  StepAt(2500);
+  EXPECT_EQ(driver_->Replay().Now(), 12'500);
+  driver_->Key(WatchKey::kPause);
+  driver_->Key(WatchKey::kBack);
+  EXPECT_EQ(driver_->Replay().Now(), 2500);
+  EXPECT_EQ(SeenHash(*rig_.game), straightAt(2500));
+  EXPECT_TRUE(driver_->Paused());
+  StepAt(9000);
+  EXPECT_EQ(driver_->Replay().Now(), 2500) << "a jump in a pause set the run going";
+  driver_->Key(WatchKey::kPause);
+  StepAt(9600);
+  EXPECT_EQ(driver_->Replay().Now(), 3100);
+  driver_->Key(WatchKey::kNextLevel);
+  EXPECT_EQ(driver_->Replay().Now(), 3100);
+  driver_->Key(WatchKey::kThisLevel);
+  EXPECT_EQ(driver_->Replay().Now(), 0);
+  driver_->Key(WatchKey::kAhead);
+  driver_->Key(WatchKey::kStart);
+  EXPECT_EQ(driver_->Replay().Now(), 0);
+  EXPECT_EQ(SeenHash(*rig_.game), straightAt(0));
 }
 
 TEST_F(PlaybackDriverTest, TheEndIsToldOnceWithWhatTheRunCameToAndTheRunStaysThere) {
@@ -101,6 +193,13 @@ TEST_F(PlaybackDriverTest, TheEndIsToldOnceWithWhatTheRunCameToAndTheRunStaysThe
   EXPECT_FALSE(driver_->Replay().FirstDifference().has_value());
   StepAt(*recording_.endMs + 1000);
   EXPECT_EQ(ended.count(), 1) << "the end told again";
+  // A jump back from the end plays on from there, and the end is not told again.
+  driver_->Key(WatchKey::kBack);
+  EXPECT_FALSE(driver_->Done());
+  StepAt(*recording_.endMs + 20'000);
+  EXPECT_TRUE(driver_->Done());
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_FALSE(driver_->Replay().FirstDifference().has_value());
 }
 
 // The stored run cut off inside a line, as a killed game or a full disk
@@ -115,17 +214,11 @@ TEST(CutOffPlaybackTest, PlaysAsFarAsItGoesAndClaimsNoEnd) {
   std::string why;
   ASSERT_TRUE(ParseRecording(text, recording, why)) << why;
   ASSERT_TRUE(recording.cutOff && recording.cutOff->insideLine);
-  TempFolder folder;
-  DesignMeasurer measurer;
-  NullCursor cursor;
-  NullSound sound;
-  NullWindows windows;
-  Scheduler scheduler;
-  ReplayRandom random;
-  Game game{Services{scheduler, random, measurer, cursor, sound, windows, folder.Path()}};
-  game.StartUp();
+  WatchRig rig;
   int64_t now = 0;
-  PlaybackDriver driver(game, scheduler, random, recording, [&now] { return now; });
+  PlaybackDriver driver(
+      *rig.game, rig.scheduler, rig.random, recording, [&rig]() -> Game& { return rig.Fresh(); },
+      [&now] { return now; });
   QSignalSpy ended(&driver, &PlaybackDriver::ended);
   now = recording.cutOff->ms - 1;
   driver.Step();

@@ -110,6 +110,23 @@ TEST_F(SchedulerTest, NoTimerRunningMeansNoWakeUp) {
   EXPECT_FALSE(clock.NextDue());
 }
 
+// Timers dropped (their game gone) never tick again, and the clock goes on
+// from where it stood with the timers made next.
+TEST_F(SchedulerTest, DroppedTimersNeverTickAndTheClockGoesOn) {
+  int changes = 0;
+  clock.SetOnChange([&] { ++changes; });
+  Make("old", 100).SetEnabled(true);
+  clock.AdvanceTo(250);
+  changes = 0;
+  clock.DropTimers();
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(clock.NextDue());
+  EXPECT_EQ(clock.Now(), 250);
+  Make("new", 100).SetEnabled(true);
+  clock.AdvanceTo(400);
+  EXPECT_EQ(log, (std::vector<std::string>{"old@100", "old@200", "new@350"}));
+}
+
 // A wake-up that runs ticks after they fell due tells so once, with the
 // earliest of them; one that finds a tick not yet due, or no timer ticking
 // at all, tells nothing.

@@ -244,7 +244,7 @@ start_x_game() {
   start_game "DISPLAY=$X_DISPLAY" QT_QPA_PLATFORM=xcb "$@"
   [ "$SHELL_KIND" = xwayland ] || fail "with DISPLAY set the game did not run through Xwayland ($SHELL_KIND)"
   WIN=""
-  wait_until 'WIN=$(on_x xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^Vorlen$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
+  wait_until 'WIN=$(on_x xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^Vorlen( .*)?$" 2>/dev/null | head -n1); [ -n "$WIN" ]' ||
     fail "no window named Vorlen on Xwayland"
   wait_until '[ "$(on_x xdotool getwindowfocus 2>/dev/null)" = "$WIN" ]' ||
     fail "the new game window did not get the keyboard focus"

@@ -39,6 +39,12 @@ void QtClockDriver::Rearm() {
   wakeUp_.start(static_cast<int>(delay));
 }
 
+void QtClockDriver::GoRealTime() {
+  offset_ = scheduler_.Now() - clock_.elapsed();
+  realTime_ = true;
+  Rearm();
+}
+
 bool QtClockDriver::CatchUp() {
   if (!realTime_) return false;
   const qint64 now = Now();

@@ -16,10 +16,15 @@ class QtClockDriver : public QObject {
   // `realTime` false: the driver leaves the timers alone and a test moves
   // their virtual clock itself.
   explicit QtClockDriver(Scheduler& scheduler, bool realTime = true, QObject* parent = nullptr);
-  // Milliseconds since the driver started, on the monotonic clock.
-  qint64 Now() const { return clock_.elapsed(); }
+  // Milliseconds on the monotonic clock, since the driver started unless it
+  // took over a clock already going (GoRealTime).
+  qint64 Now() const { return clock_.elapsed() + offset_; }
   // The same clock in microseconds.
-  qint64 NowMicroseconds() const { return clock_.nsecsElapsed() / 1000; }
+  qint64 NowMicroseconds() const { return clock_.nsecsElapsed() / 1000 + offset_ * 1000; }
+  // A driver that left the timers alone runs them on the real clock from
+  // now on, going on from where their clock stands (a recording watched,
+  // which a player takes over).
+  void GoRealTime();
   // Brings the timers' clock up to now, ticking whatever is due, and tells
   // whether anything ticked. Input is passed to the game only after this, so a
   // timer it enables counts from now. The caller shows the outcome itself, so
@@ -46,6 +51,7 @@ class QtClockDriver : public QObject {
   QTimer wakeUp_;
   bool running_ = false;
   qint64 lastDue_ = 0;
+  qint64 offset_ = 0;     // the timers' clock less the monotonic clock's time since the start
   qint64 armedFor_ = -1;  // the due time wakeUp_ was last started for
   bool realTime_;
   bool traceTicks_ = false;
