@@ -24,4 +24,13 @@ inline constexpr float kPaddleHeight = 225;
 inline constexpr int32_t kNormalSpeedSquared = 30000;
 inline constexpr int16_t kNormalSpread = 60;
 
+// The number of the game's rules: how a run goes from the player's inputs and
+// the chance it draws (speeds, bounces, scores, levels, power-ups, the
+// sequences and their lengths). Raised with every change that would make a
+// recorded run play otherwise, so that each recording names the rules it was
+// played under. This game plays the rules from kOldestRulesVersion up to
+// kRulesVersion, and refuses a recording made under any other.
+inline constexpr int kRulesVersion = 1;
+inline constexpr int kOldestRulesVersion = 1;
+
 }  // namespace vorlen

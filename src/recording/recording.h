@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/player_input.h"
 #include "settings/config.h"
 
@@ -75,6 +76,8 @@ struct CutOff {
 // A whole recording as the file holds it.
 struct Recording {
   std::string gameVersion;
+  // The game's rules the run was played under (core/constants.h).
+  int rules = kRulesVersion;
   std::string recordedAt;  // UTC, "YYYY-MM-DDTHH:MM:SSZ"
   Settings settings;       // in force when the run started
   int startLevel = 1;

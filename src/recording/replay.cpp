@@ -25,6 +25,10 @@ RunReplay::RunReplay(Game& game, Scheduler& scheduler, ReplayRandom& random,
       checkpointTimer_(
           scheduler.Create("replayCheckpoint", kCheckpointMs, [this] { OnCheckpoint(); })) {
   startMs_ = scheduler_.Now();
+  // The recording names the game's rules its run was played under, and the
+  // reader takes only rules this game plays: today one set, the model's own.
+  // Once a change of rules keeps older ones playable, this is where a run
+  // under them would have its rules put in force, before it starts.
   if (start == Start::kFromTitle) {
     random.Load(recording.draws);
     game_.ChangeSettings(recording.settings);

@@ -56,7 +56,8 @@ class ReplayRandom final : public Random {
 // recording's settings are put in force and its run started as "开始游戏"
 // starts it; a run the caller has just started itself (kStarted, its random
 // draws loaded first) is taken on from there. Then AdvanceTo moves it along,
-// and each checkpoint is compared with the recording's.
+// and each checkpoint is compared with the recording's. The run is played
+// under the rules the recording names (Recording::rules).
 class RunReplay {
  public:
   enum class Start { kFromTitle, kStarted };

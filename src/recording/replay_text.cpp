@@ -57,6 +57,9 @@ void AppendNumber(std::string& out, T value) {
 constexpr std::string_view kFirstLine = "vorlen replay 1";
 static_assert(kReplayFormat == 1, "kFirstLine names the format version");
 
+// The rules of every file written before the header named them.
+constexpr int kRulesOfAFileWithoutTheLine = 1;
+
 std::string Moment(int64_t ms) {
   return std::to_string(ms) + " ";
 }
@@ -231,9 +234,9 @@ std::string HeaderText(const Recording& r) {
   PlayerInput settings;
   settings.kind = PlayerInput::Kind::kSettings;
   settings.settings = r.settings;
-  return "vorlen replay " + std::to_string(kReplayFormat) + "\ngame " + r.gameVersion +
-         "\nrecorded " + r.recordedAt + "\n" + InputWords(settings) + "\nstart level " +
-         std::to_string(r.startLevel) + " by " + r.startedBy +
+  return "vorlen replay " + std::to_string(kReplayFormat) + "\ngame " + r.gameVersion + "\nrules " +
+         std::to_string(r.rules) + "\nrecorded " + r.recordedAt + "\n" + InputWords(settings) +
+         "\nstart level " + std::to_string(r.startLevel) + " by " + r.startedBy +
          "\n# the moment in ms on the run's clock, then what happened\n";
 }
 
@@ -331,7 +334,9 @@ bool ParseRecording(std::string_view text, Recording& r, std::string& why) {
     return false;
   }
   size_t lineNumber = 0;
-  int headerLines = 0;  // the five header lines come first, in order
+  int headerLines = 0;      // the five header lines come first, in order
+  bool rulesNamed = false;  // the rules line, which may follow the game's
+  r.rules = kRulesOfAFileWithoutTheLine;
   int64_t lastMs = 0;
   const auto fail = [&](const std::string& what) {
     why = "line " + std::to_string(lineNumber) + ": " + what;
@@ -371,6 +376,18 @@ bool ParseRecording(std::string_view text, Recording& r, std::string& why) {
     if (line.size() > 200) return fail("a line longer than any a recording has");
     if (line.empty() || line[0] == '#') continue;
     Words w(line);
+    if (headerLines == 2 && !rulesNamed && line.starts_with("rules")) {
+      int rules = 0;
+      if (!(w.Word("rules") && w.Integer<int>(rules, 0, 1'000'000) && w.Done()))
+        return fail("the header wants \"rules N\" here");
+      if (rules < kOldestRulesVersion || rules > kRulesVersion)
+        return fail("recorded under the game's rules " + std::to_string(rules) +
+                    "; this build plays rules " + std::to_string(kOldestRulesVersion) + " to " +
+                    std::to_string(kRulesVersion));
+      r.rules = rules;
+      rulesNamed = true;
+      continue;
+    }
     if (headerLines < 5) {
       std::string_view rest;
       bool ok = false;

@@ -3,6 +3,7 @@
 //
 //   vorlen replay 1
 //   game 0.1.0
+//   rules 1
 //   recorded 2026-12-13T21:30:00Z
 //   settings ball 3 paddle 2 sound 1 mode 0
 //   start level 1 by key F2
@@ -12,12 +13,16 @@
 //   2011 late 2010
 //   61234 end left level 1 score 40 lives 5 clock 01:01
 //
+// The rules line names the game's rules the run was played under
+// (kRulesVersion, core/constants.h); a file written before the line existed
+// has none, and was played under rules 1.
+//
 // The reader takes nothing on trust: a file larger than kReplayMaxBytes, a
-// folder, a named pipe or a device, a line it does not know or a moment out
-// of order is refused with one line saying why. A file with no end line was
-// cut off (the game killed, the disk full, the power gone): it is read to
-// its last whole line, and a last line without its line end is the cut, not
-// a fault; only a cut inside the header is refused.
+// folder, a named pipe or a device, a line it does not know, a moment out of
+// order or rules this game does not play is refused with one line saying why. A file with no end
+// line was cut off (the game killed, the disk full, the power gone): it is read to its last whole
+// line, and a last line without its line end is the cut, not a fault; only a cut inside the header
+// is refused.
 #pragma once
 
 #include <cstdint>

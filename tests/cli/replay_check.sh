@@ -95,12 +95,14 @@ grep -qxF "vorlen: cannot read the recording $OUT/cut-in-header: cut short in it
 head -c 4096 "$GAME" >"$OUT/garbage" # the start of the program itself
 { header "$VERSION"; printf '0 draw 0x1p-1\n1200 poin\n1300 launch\n'; } >"$OUT/damaged"
 printf 'vorlen replay 7\ngame 9.0\n' >"$OUT/format7"
+printf 'vorlen replay 1\ngame 9.0\nrules 3\nrecorded 2030-01-01T00:00:00Z\n' >"$OUT/rules3"
 header "$VERSION" >"$OUT/huge"
 truncate -s 300M "$OUT/huge"
 mkdir "$OUT/folder"
 mkfifo "$OUT/pipe"
 for case in "garbage:not a Vorlen recording" "damaged:line 7: \"poin\" is not an input" \
   "format7:format version 7, and this game reads only version 1" \
+  "rules3:line 3: recorded under the game's rules 3; this build plays rules 1 to 1" \
   "huge:300 MiB, more than the 32 MiB" "folder:a folder" "pipe:not a regular file" \
   "missing:No such file"; do
   name=${case%%:*}

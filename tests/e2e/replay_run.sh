@@ -55,8 +55,8 @@ shopt -s nullglob
 files=("$replays"/run-*.vorlen-replay)
 [ "${#files[@]}" = 1 ] || fail "not one recording in $replays: ${files[*]:-none}; stderr: $(game_stderr)"
 file=${files[0]}
-head -n 5 "$file" | grep -q '^start level 1 by button start$' ||
-  fail "the recording's header: $(head -n 5 "$file")"
+head -n 6 "$file" | grep -q '^start level 1 by button start$' &&
+  sed -n 3p "$file" | grep -qx 'rules [0-9]*' || fail "the recording's header: $(head -n 6 "$file")"
 tail -n 1 "$file" | grep -q ' end closed level 1 score ' || fail "the recording's end: $(tail -n 1 "$file")"
 
 # Checked with no display at all.

@@ -10,18 +10,25 @@
 // that renaming the code leaves the traces alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/archive_cases.h"
 #include "common/replay_inputs.h"
 #include "core/settings_choice.h"
 #include "fakes.h"
@@ -211,7 +218,13 @@ class ChosenDrops final : public Random {
 // the player's inputs and the draws taken from them instead.
 class TracedGame {
  public:
-  explicit TracedGame(uint64_t seed, const std::vector<Recording>* replayed = nullptr)
+  // The runs recorded name the game's version and the moment as `moments`
+  // says. With `lateness`, the clock runs as a busy desktop's driver runs
+  // it: woken for each tick `lateness()` ms after the tick fell due, all that
+  // is due by then run in one batch, which the recording keeps.
+  explicit TracedGame(uint64_t seed, const std::vector<Recording>* replayed = nullptr,
+                      RunRecorder::Moments moments = {"0.1.0", [] { return std::string("now"); }},
+                      std::function<int64_t()> lateness = nullptr)
       : seeded_(seed),
         cursor_(trace_),
         sound_(trace_),
@@ -219,10 +232,13 @@ class TracedGame {
         game_(Services{scheduler_,
                        replayed ? static_cast<Random&>(replayRandom_) : recordingRandom_, measurer_,
                        cursor_, sound_, windows_, folder_.Path()}),
-        replayed_(replayed) {
-    if (!replayed_)
-      recorder_.emplace(game_, scheduler_, recordingRandom_, shelf_,
-                        RunRecorder::Moments{"0.1.0", [] { return std::string("now"); }});
+        replayed_(replayed),
+        lateness_(std::move(lateness)) {
+    if (!replayed_) recorder_.emplace(game_, scheduler_, recordingRandom_, shelf_, moments);
+    if (lateness_)
+      scheduler_.SetOnLateRun([this](int64_t due, int64_t now) {
+        if (recorder_) recorder_->LateTicks(due, now);
+      });
     game_.StartUp();
     Observe();
   }
@@ -387,10 +403,18 @@ class TracedGame {
   }
 
   void Step(int64_t ms) {
-    if (replay_)  // the inputs at the step's end are the script's next
+    if (replay_) {  // the inputs at the step's end are the script's next
       replay_->AdvanceTo(replay_->Now() + ms, false);
-    else
+    } else if (lateness_) {
+      // A wake-up late past the step's end keeps the player's next input
+      // waiting for it, as the desktop's event loop does.
+      const int64_t until = Now() + ms;
+      for (auto due = scheduler_.NextDue(); due && *due <= until; due = scheduler_.NextDue())
+        scheduler_.RunDue(*due + lateness_());
+      scheduler_.RunDue(until);
+    } else {
       scheduler_.AdvanceBy(ms);
+    }
     Observe();
     if (Now() >= nextCheckpoint_) {
       Checkpoint();
@@ -567,6 +591,7 @@ class TracedGame {
   TracedWindows windows_;
   Game game_;
   const std::vector<Recording>* replayed_ = nullptr;
+  std::function<int64_t()> lateness_;
   TextShelf shelf_;
   std::optional<RunRecorder> recorder_;
   std::unique_ptr<RunReplay> replay_;
@@ -891,6 +916,212 @@ void ExpectGoldenRecorded(const std::string& name, uint64_t seed,
         std::count_if(r.events.begin(), r.events.end(),
                       [](const ReplayEvent& e) { return e.kind == ReplayEvent::Kind::kInput; }));
   EXPECT_EQ(static_cast<size_t>(again.InputsReplayed()), inputs);
+}
+
+// ---- The archive's runs ----
+//
+// tests/archive/<version>/ keeps one recording of each case of
+// common/archive_cases.h, made by this version (tests/unit/archive_test.cpp
+// checks them all on every build). The golden traces' scripts make most of
+// them; the scripts below make the rest.
+
+// Hard mode chosen in the settings dialog on the title screen, the run played
+// following the ball for a minute, then every ball lost to the game over and
+// "返回".
+void HardModeScript(TracedGame& t) {
+  t.Act("clicks \"游戏设置\"", {ButtonIn(TitleButton::kSettings)});
+  {
+    SettingsChoice c = PresetFrom(t.game());
+    c.hardMode = true;
+    t.Act("chooses hard mode and \"确定\"",
+          {SettingsIn(SettingsFrom(t.game(), c)), SettingsClosedIn()});
+  }
+  ASSERT_EQ(t.game().CurrentSettings().gameMode, 1);
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
+  t.Wait(2000);
+  t.Play(
+      60'000, [] { return false; }, t.FollowBall());
+  while (t.s().phase.Now() != Phase::kGameOver) {
+    const int16_t lives = t.s().lives;
+    ASSERT_TRUE(t.Play(
+        60'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
+    t.Wait(2000);
+  }
+  t.Wait(4000);
+  ASSERT_TRUE(t.game().EndPromptOpen());
+  t.Act("clicks \"返回\"", {PromptIn(EndPromptChoice::kReturn)});
+}
+
+// The settings dialog's "确定" twice in the middle of the run: from the game
+// menu in play (colour 3, paddle 5, sound off), and from the menu over the
+// pause (colour 6, paddle 10, sound on); the mode stays locked. F4 at the end.
+void SettingsMidRunScript(TracedGame& t) {
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
+  t.Wait(2000);
+  t.Play(
+      15'000, [] { return false; }, t.FollowBall());
+  t.Key(GameKey::kEscape, "Esc");
+  t.Act("clicks \"设置\"", {MenuIn(EscMenuChoice::kSettings)});
+  {
+    SettingsChoice c = PresetFrom(t.game());
+    ASSERT_FALSE(c.modeEnabled);
+    c.chosenColor = 3;
+    c.listIndex = 4;
+    c.soundOn = false;
+    t.Act("chooses colour 3, paddle 5, sound off and \"确定\"",
+          {SettingsIn(SettingsFrom(t.game(), c)), SettingsClosedIn()});
+  }
+  t.Act("clicks \"取消\"", {MenuIn(EscMenuChoice::kCancel)});
+  t.Play(
+      15'000, [] { return false; }, t.FollowBall());
+  t.Key(GameKey::kF3, "F3");
+  t.Key(GameKey::kEscape, "Esc");
+  t.Act("clicks \"设置\"", {MenuIn(EscMenuChoice::kSettings)});
+  {
+    SettingsChoice c = PresetFrom(t.game());
+    c.chosenColor = 6;
+    c.listIndex = 9;
+    c.soundOn = true;
+    t.Act("chooses colour 6, paddle 10, sound on and \"确定\"",
+          {SettingsIn(SettingsFrom(t.game(), c)), SettingsClosedIn()});
+  }
+  t.Act("clicks \"取消\"", {MenuIn(EscMenuChoice::kCancel)});
+  t.Key(GameKey::kF3, "F3");
+  t.Play(
+      15'000, [] { return false; }, t.FollowBall());
+  t.Key(GameKey::kF4, "F4");
+}
+
+// Played on a clock that wakes up to 25 ms late: the ball followed, one lost
+// on purpose, a pause, and F4.
+void LateTicksScript(TracedGame& t) {
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
+  t.Wait(2000);
+  t.Play(
+      30'000, [] { return false; }, t.FollowBall());
+  const int16_t lives = t.s().lives;
+  ASSERT_TRUE(t.Play(
+      60'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
+  t.Wait(2000);
+  t.Play(
+      15'000, [] { return false; }, t.FollowBall());
+  t.Key(GameKey::kF3, "F3");
+  t.Wait(1500);
+  t.Key(GameKey::kF3, "F3");
+  t.Play(
+      10'000, [] { return false; }, t.FollowBall());
+  t.Key(GameKey::kF4, "F4");
+}
+
+// A ball lost on purpose after a few seconds of play; the window is closed
+// 700 ms into the ball-lost sequence.
+void ClosedInBallLostScript(TracedGame& t) {
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
+  t.Wait(2000);
+  t.Play(
+      5000, [] { return false; }, t.FollowBall());
+  const int16_t lives = t.s().lives;
+  ASSERT_TRUE(t.Play(
+      60'000, [&] { return t.s().lives < lives; }, t.AvoidBall()));
+  t.Wait(700);
+  ASSERT_TRUE(InSequence(t.s().phase.Now()));
+}
+
+// Level 1 played to its last brick; the window is closed a second into the
+// level-passed sequence, before level 2 is laid out.
+void ClosedInLevelPassedScript(TracedGame& t) {
+  t.Act("clicks \"开始游戏\"", {ButtonIn(TitleButton::kStart)});
+  t.Wait(2000);
+  ASSERT_TRUE(t.Play(
+      20 * 60 * 1000, [&] { return t.s().phase.Now() == Phase::kLevelPassed; }, t.FollowBall()));
+  t.Wait(1000);
+  ASSERT_EQ(t.s().phase.Now(), Phase::kLevelPassed);
+}
+
+// How each case of the archive is made: its script and seed, and the clock's
+// lateness at most (0: on time). Its run is the script's first that ends as
+// the case says.
+struct ArchiveScript {
+  const char* name;
+  uint64_t seed;
+  std::function<void(TracedGame&)> script;
+  int64_t maxLateMs = 0;
+};
+
+const std::vector<ArchiveScript>& ArchiveScripts() {
+  static const std::vector<ArchiveScript> scripts{
+      {"victory_all_levels", 2024, VictoryScript},
+      {"game_over", 77, GameOverScript},
+      {"over_time_in_ball_lost", 31, [](TracedGame& t) { OverTimeScript(t, true); }},
+      {"over_time_in_level_passed", 31, [](TracedGame& t) { OverTimeScript(t, false); }},
+      {"power_ups_caught_and_missed", 11, PowerUpsScript},
+      {"hard_mode", 12, HardModeScript},
+      {"settings_changed_mid_run", 13, SettingsMidRunScript},
+      {"late_ticks_of_a_busy_desktop", 14, LateTicksScript, 25},
+      {"closed_in_ball_lost", 15, ClosedInBallLostScript},
+      {"closed_in_level_passed", 16, ClosedInLevelPassedScript},
+  };
+  return scripts;
+}
+
+std::string UtcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+// VORLEN_WRITE_ARCHIVE=1: records each case of the archive that this
+// version's folder does not hold yet, checks it clean from its text alone and
+// writes it there. A file that is there is never written again: the archive
+// keeps what each version made.
+TEST(ArchiveWriterTest, RecordsThisVersionsMissingRuns) {
+  const char* write = std::getenv("VORLEN_WRITE_ARCHIVE");
+  if (!write || std::string(write) != "1")
+    GTEST_SKIP() << "VORLEN_WRITE_ARCHIVE=1 writes the runs missing from tests/archive/"
+                 << VORLEN_VERSION;
+  const std::filesystem::path folder = std::filesystem::path(VORLEN_ARCHIVE_DIR) / VORLEN_VERSION;
+  std::filesystem::create_directories(folder);
+  for (const ArchiveCase& c : kArchiveCases) {
+    SCOPED_TRACE(c.name);
+    const auto made =
+        std::find_if(ArchiveScripts().begin(), ArchiveScripts().end(),
+                     [&](const ArchiveScript& s) { return s.name == std::string(c.name); });
+    ASSERT_NE(made, ArchiveScripts().end()) << "no script makes " << c.name;
+    const std::filesystem::path path = folder / (std::string(c.name) + ".vorlen-replay");
+    if (std::filesystem::exists(path)) continue;
+    std::mt19937_64 wakeUps(made->seed);
+    std::function<int64_t()> lateness;
+    if (made->maxLateMs > 0)
+      lateness = [&wakeUps, max = made->maxLateMs] {
+        return static_cast<int64_t>(wakeUps() % static_cast<uint64_t>(max + 1));
+      };
+    TracedGame t(made->seed, nullptr, RunRecorder::Moments{VORLEN_VERSION, UtcNow}, lateness);
+    made->script(t);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    t.Finish();
+    const TextShelf& shelf = t.Recorded();
+    const auto run = std::find_if(shelf.results.begin(), shelf.results.end(),
+                                  [&](const RunResult& r) { return r.end == c.end; });
+    ASSERT_NE(run, shelf.results.end()) << "no run ended " << RunEndWords(c.end);
+    const std::string& text = shelf.runs[static_cast<size_t>(run - shelf.results.begin())];
+    Recording recording;
+    std::string why;
+    ASSERT_TRUE(ParseRecording(text, recording, why)) << why;
+    ASSERT_TRUE(c.shows(recording)) << EndText(*recording.endMs, recording.result);
+    const TempFolder settings;
+    const CheckReport report = CheckRecording(recording, settings.Path());
+    ASSERT_FALSE(report.difference) << CheckpointText(report.difference->first);
+    ASSERT_TRUE(report.resultMatches);
+    // Written only where no file is: "x" fails on one that appeared meanwhile.
+    std::FILE* file = std::fopen(path.c_str(), "wx");
+    ASSERT_NE(file, nullptr) << path << ": " << std::strerror(errno);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ASSERT_EQ(std::fclose(file), 0) << path;
+    ASSERT_TRUE(written) << path;
+  }
 }
 
 TEST(GoldenTraceTest, FifteenLevelsToTheVictoryWithPowerUps) {

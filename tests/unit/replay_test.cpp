@@ -235,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShortRunTest, RecordingReadsAsAPersonWouldAndChecksClean) {
   const std::string text = ShortRun();
   EXPECT_EQ(text.substr(0, text.find("\n# ")),
-            "vorlen replay 1\ngame 0.1.0\nrecorded now\nsettings ball 1 paddle 1 sound 1 mode 0\n"
-            "start level 1 by button start");
+            "vorlen replay 1\ngame 0.1.0\nrules 1\nrecorded now\nsettings ball 1 paddle 1 sound 1 "
+            "mode 0\nstart level 1 by button start");
   EXPECT_NE(text.find("\n1000 check "), std::string::npos);
   EXPECT_NE(text.find("\n4500 launch\n"), std::string::npos);
   EXPECT_NE(text.find("\n12500 key F4\n12500 end left level 1 score "), std::string::npos);
@@ -267,7 +267,7 @@ TEST(CutOffRecordingTest, CutAtEveryByteReadsAndChecksAsFarAsItsLastWholeLine) {
   // The latest moment named by the first n whole lines, for each n.
   std::vector<int64_t> latest{0};
   std::vector<size_t> lineStarts{0};
-  size_t headerEnd = 0;  // the end of the fifth line, the header's last
+  size_t headerEnd = 0;  // the end of the sixth line, the header's last
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\n', at);
     ASSERT_NE(end, std::string::npos) << "the game writes whole lines";
@@ -275,7 +275,7 @@ TEST(CutOffRecordingTest, CutAtEveryByteReadsAndChecksAsFarAsItsLastWholeLine) {
     latest.push_back(first >= '0' && first <= '9' ? std::stoll(text.substr(at)) : latest.back());
     at = end + 1;
     lineStarts.push_back(at);
-    if (lineStarts.size() == 6) headerEnd = at;
+    if (lineStarts.size() == 7) headerEnd = at;
   }
   ASSERT_GT(latest.back(), 12'000);
   for (size_t cut = 0; cut < text.size(); ++cut) {
@@ -688,6 +688,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"other_format", "vorlen replay 2\ngame 9.9\n", "format version 2"},
         BadText{"no_format", "vorlen replay\n", "no format version"},
         BadText{"cut_in_header", "vorlen replay 1\ngame 0.1.0\nrecorded now\n", "cut short"},
+        BadText{"unknown_rules", "vorlen replay 1\ngame 0.3.0\nrules 3\nrecorded now\n",
+                "line 3: recorded under the game's rules 3; this build plays rules 1 to 1"},
+        BadText{"bad_rules_line", "vorlen replay 1\ngame 0.1.0\nrules 1.5\nrecorded now\n",
+                "line 3: the header wants \"rules N\" here"},
         BadText{
             "settings_out_of_range",
             "vorlen replay 1\ngame 0.1.0\nrecorded now\nsettings ball 9 paddle 1 sound 1 mode 0\n",

@@ -199,16 +199,29 @@ TEST(RecordingLineTest, TheHeaderReadsBack) {
   const std::string header = HeaderText(written);
   EXPECT_EQ(header.substr(0, header.find("\n# ")),
             "vorlen replay 1\ngame " + written.gameVersion +
-                "\nrecorded 2026-12-13T21:30:00Z\nsettings ball 6 paddle 10 sound 0 mode 1\n"
-                "start level 15 by button start");
+                "\nrules 1\nrecorded 2026-12-13T21:30:00Z\nsettings ball 6 paddle 10 sound 0 "
+                "mode 1\nstart level 15 by button start");
   const Recording r = Read(header);
   EXPECT_EQ(r.gameVersion, written.gameVersion);
+  EXPECT_EQ(r.rules, kRulesVersion);
   EXPECT_EQ(r.recordedAt, written.recordedAt);
   EXPECT_EQ(r.settings, written.settings);
   EXPECT_EQ(r.startLevel, 15);
   EXPECT_EQ(r.startedBy, "button start");
   EXPECT_TRUE(r.events.empty());
   EXPECT_FALSE(r.endMs);
+}
+
+// A file written before the header named the game's rules was played under
+// the first; one that names them is read as it says.
+TEST(RecordingLineTest, AHeaderWithoutItsRulesLineIsRulesOne) {
+  EXPECT_EQ(Read(kHeader).rules, 1);
+  Recording named = Read(kHeader);
+  named.rules = kRulesVersion;
+  const Recording r = Read(HeaderText(named));
+  EXPECT_EQ(r.rules, kRulesVersion);
+  EXPECT_EQ(r.settings, named.settings);
+  EXPECT_EQ(r.startedBy, named.startedBy);
 }
 
 // ---- The edges of what a line may hold ----
@@ -249,6 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"header_fields_of_40",
                  Header("game " + std::string(40, 'g'), "recorded " + std::string(40, 'r'),
                         kSettings, "start level 15 by " + std::string(40, 'b')),
+                 ""},
+        TextCase{"rules_after_the_game",
+                 "vorlen replay 1\n" + kGame + "\n# a comment\n\nrules 1\n" + kRecorded + "\n" +
+                     kSettings + "\n" + kStart + "\n",
                  ""},
         TextCase{"settings_at_their_ends",
                  Header(kGame, kRecorded, "settings ball 6 paddle 10 sound 0 mode 1", kStart), ""},
@@ -305,6 +322,21 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"game_without_version", Header("game", kRecorded, kSettings, kStart), "line 2"},
         TextCase{"game_of_41", Header("game " + std::string(41, 'g'), kRecorded, kSettings, kStart),
                  "line 2"},
+        TextCase{"rules_this_game_does_not_play",
+                 Header(kGame, "rules 2\n" + kRecorded, kSettings, kStart),
+                 "line 3: recorded under the game's rules 2; this build plays rules 1 to 1"},
+        TextCase{"rules_0", Header(kGame, "rules 0\n" + kRecorded, kSettings, kStart),
+                 "line 3: recorded under the game's rules 0; this build plays rules 1 to 1"},
+        TextCase{"rules_not_a_number", Header(kGame, "rules one\n" + kRecorded, kSettings, kStart),
+                 "line 3: the header wants \"rules N\" here"},
+        TextCase{"rules_without_number", Header(kGame, "rules\n" + kRecorded, kSettings, kStart),
+                 "line 3: the header wants \"rules N\" here"},
+        TextCase{"rules_more", Header(kGame, "rules 1 more\n" + kRecorded, kSettings, kStart),
+                 "line 3: the header wants \"rules N\" here"},
+        TextCase{"rules_twice", Header(kGame, "rules 1\nrules 1\n" + kRecorded, kSettings, kStart),
+                 "line 4: the header wants \"recorded WHEN\" here"},
+        TextCase{"rules_after_recorded", Header(kGame, kRecorded + "\nrules 1", kSettings, kStart),
+                 "line 4: the header wants \"settings"},
         TextCase{"recorded_misspelt", Header(kGame, "recordid now", kSettings, kStart), "line 3"},
         TextCase{"recorded_without_when", Header(kGame, "recorded", kSettings, kStart), "line 3"},
         TextCase{"recorded_of_41",
@@ -514,6 +546,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"inside_the_first_line", "vorlen rep", "cut short in its header"},
         TextCase{"before_the_first_lines_end", "vorlen replay 1", "cut short in its header"},
         TextCase{"inside_a_header_line", "vorlen replay 1\ngame 0.1.0\nrecor",
+                 "cut short in its header"},
+        TextCase{"inside_the_rules_line", "vorlen replay 1\ngame 0.1.0\nrul",
+                 "cut short in its header"},
+        TextCase{"after_the_rules_line", "vorlen replay 1\ngame 0.1.0\nrules 1\n",
                  "cut short in its header"},
         TextCase{"inside_the_headers_last_line",
                  Header(kGame, kRecorded, kSettings, kStart).substr(0, 90),
