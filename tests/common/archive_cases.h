@@ -77,6 +77,10 @@ inline constexpr ArchiveCase kArchiveCases[] = {
     {"closed_in_ball_lost", RunEnd::kClosed, [](const Recording& r) { return r.result.lives < 5; }},
     {"closed_in_level_passed", RunEnd::kClosed,
      [](const Recording& r) { return r.result.level == 1 && r.result.score > 0; }},
+    // The game-over run watched and taken over at 12 s, then played on for
+    // 30 s: a run like any other, which holds what was watched.
+    {"taken_over_from_a_replay", RunEnd::kClosed,
+     [](const Recording& r) { return r.endMs && *r.endMs >= 42'000; }},
 };
 
 }  // namespace vorlen::testing

@@ -30,10 +30,12 @@
 
 #include "common/archive_cases.h"
 #include "common/replay_inputs.h"
+#include "common/watch_rig.h"
 #include "core/settings_choice.h"
 #include "fakes.h"
 #include "recording/replay.h"
 #include "recording/replay_text.h"
+#include "recording/watched_run.h"
 
 namespace vorlen {
 namespace {
@@ -1077,6 +1079,62 @@ std::string UtcNow() {
 // version's folder does not hold yet, checks it clean from its text alone and
 // writes it there. A file that is there is never written again: the archive
 // keeps what each version made.
+// A run taken over from a recording watched: this version's game-over run,
+// jumped about in (20 s, back to 5 s, on to 12 s) and taken over there, then
+// played on by a steady hand, the pointer under the ball, until the window
+// closes 30 s later.
+std::string TakenOverRun(const std::filesystem::path& folder) {
+  Recording watched;
+  std::string why;
+  EXPECT_TRUE(ReadRecordingFile(folder / "game_over.vorlen-replay", watched, why)) << why;
+  testing::WatchRig rig;
+  auto run = std::make_unique<WatchedRun>(*rig.game, rig.scheduler, rig.random, watched,
+                                          [&rig]() -> Game& { return rig.Fresh(); });
+  for (const int64_t ms : {20'000, 5'000, 12'000}) run->JumpTo(ms);
+  const RunReplay& replay = run->Replay();
+  const WatchedPart part{&watched,           replay.EventsGiven(),
+                         rig.random.Drawn(), static_cast<size_t>(replay.CheckpointsCompared()),
+                         replay.StartMs(),   replay.NextCheckpointMs(),
+                         replay.Watch()};
+  run.reset();
+  rig.random.GoOnWith(std::make_unique<SeededRandom>(41));
+  TextShelf shelf;
+  RunRecorder recorder(*rig.game, rig.scheduler, rig.chance, shelf,
+                       RunRecorder::Moments{VORLEN_VERSION, UtcNow});
+  recorder.TakeOver(part);
+  for (int step = 0; step < 1500; ++step) {
+    rig.scheduler.AdvanceBy(20);
+    const Game& g = *rig.game;
+    recorder.Input(PointerIn(Probe(g).ball().Sprite().place.x + 125));
+    if (g.CurrentPhase() == Phase::kPlay && !g.State().ballLaunched) recorder.Input(LaunchIn());
+  }
+  recorder.Close();
+  return shelf.runs.empty() ? std::string() : shelf.runs.back();
+}
+
+// The text of the run an archive case keeps, played by its script.
+void ScriptedRun(const ArchiveCase& c, std::string& text) {
+  const auto made =
+      std::find_if(ArchiveScripts().begin(), ArchiveScripts().end(),
+                   [&](const ArchiveScript& s) { return s.name == std::string(c.name); });
+  ASSERT_NE(made, ArchiveScripts().end()) << "no script makes " << c.name;
+  std::mt19937_64 wakeUps(made->seed);
+  std::function<int64_t()> lateness;
+  if (made->maxLateMs > 0)
+    lateness = [&wakeUps, max = made->maxLateMs] {
+      return static_cast<int64_t>(wakeUps() % static_cast<uint64_t>(max + 1));
+    };
+  TracedGame t(made->seed, nullptr, RunRecorder::Moments{VORLEN_VERSION, UtcNow}, lateness);
+  made->script(t);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  t.Finish();
+  const TextShelf& shelf = t.Recorded();
+  const auto run = std::find_if(shelf.results.begin(), shelf.results.end(),
+                                [&](const RunResult& r) { return r.end == c.end; });
+  ASSERT_NE(run, shelf.results.end()) << "no run ended " << RunEndWords(c.end);
+  text = shelf.runs[static_cast<size_t>(run - shelf.results.begin())];
+}
+
 TEST(ArchiveWriterTest, RecordsThisVersionsMissingRuns) {
   const char* write = std::getenv("VORLEN_WRITE_ARCHIVE");
   if (!write || std::string(write) != "1")
@@ -1086,30 +1144,18 @@ TEST(ArchiveWriterTest, RecordsThisVersionsMissingRuns) {
   std::filesystem::create_directories(folder);
   for (const ArchiveCase& c : kArchiveCases) {
     SCOPED_TRACE(c.name);
-    const auto made =
-        std::find_if(ArchiveScripts().begin(), ArchiveScripts().end(),
-                     [&](const ArchiveScript& s) { return s.name == std::string(c.name); });
-    ASSERT_NE(made, ArchiveScripts().end()) << "no script makes " << c.name;
     const std::filesystem::path path = folder / (std::string(c.name) + ".vorlen-replay");
     if (std::filesystem::exists(path)) continue;
-    std::mt19937_64 wakeUps(made->seed);
-    std::function<int64_t()> lateness;
-    if (made->maxLateMs > 0)
-      lateness = [&wakeUps, max = made->maxLateMs] {
-        return static_cast<int64_t>(wakeUps() % static_cast<uint64_t>(max + 1));
-      };
-    TracedGame t(made->seed, nullptr, RunRecorder::Moments{VORLEN_VERSION, UtcNow}, lateness);
-    made->script(t);
+    std::string text;
+    if (c.name == std::string("taken_over_from_a_replay"))
+      text = TakenOverRun(folder);
+    else
+      ScriptedRun(c, text);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    t.Finish();
-    const TextShelf& shelf = t.Recorded();
-    const auto run = std::find_if(shelf.results.begin(), shelf.results.end(),
-                                  [&](const RunResult& r) { return r.end == c.end; });
-    ASSERT_NE(run, shelf.results.end()) << "no run ended " << RunEndWords(c.end);
-    const std::string& text = shelf.runs[static_cast<size_t>(run - shelf.results.begin())];
     Recording recording;
     std::string why;
     ASSERT_TRUE(ParseRecording(text, recording, why)) << why;
+    ASSERT_EQ(recording.result.end, c.end);
     ASSERT_TRUE(c.shows(recording)) << EndText(*recording.endMs, recording.result);
     const TempFolder settings;
     const CheckReport report = CheckRecording(recording, settings.Path());

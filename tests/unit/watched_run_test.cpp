@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/replay_inputs.h"
 #include "common/watch_rig.h"
@@ -83,6 +85,38 @@ TEST_F(WatchedRunTest, InARunOfOneLevelThereIsNoNextLevelAndItsStartIsTheRunsSta
   run_.JumpTo(8000);
   EXPECT_FALSE(run_.NextLevelStart().has_value());
   EXPECT_EQ(run_.Now(), 8000) << "looking for the next level moved the run";
+  EXPECT_EQ(run_.ThisOrPreviousLevelStart(), 0);
+}
+
+// The victory through all fifteen levels: Page Down goes from each level to
+// the moment the next is laid out, Page Up back to the start of the level in
+// play, or of the one before near its start; past the last, there is no next.
+class LevelJumpTest : public WatchedRunTest {
+ protected:
+  LevelJumpTest() : WatchedRunTest("/../archive/0.1.0/victory_all_levels.vorlen-replay") {}
+};
+
+TEST_F(LevelJumpTest, PageDownAndUpGoToTheLevelsStarts) {
+  std::vector<int64_t> starts{0};
+  for (int level = 2; level <= 15; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const std::optional<int64_t> next = run_.NextLevelStart();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(*next, starts.back());
+    run_.JumpTo(*next);
+    EXPECT_EQ(run_.CurrentGame().State().level, level);
+    EXPECT_EQ(run_.CurrentGame().CurrentPhase(), Phase::kStartBlink);
+    starts.push_back(*next);
+  }
+  const int64_t at = run_.Now();
+  EXPECT_FALSE(run_.NextLevelStart().has_value());
+  EXPECT_EQ(run_.Now(), at);
+  // Well into level 15, Page Up goes to its start; near it, to level 14's.
+  run_.JumpTo(starts[14] + 5000);
+  EXPECT_EQ(run_.ThisOrPreviousLevelStart(), starts[14]);
+  run_.JumpTo(starts[14] + 1000);
+  EXPECT_EQ(run_.ThisOrPreviousLevelStart(), starts[13]);
+  run_.JumpTo(starts[1] + 500);
   EXPECT_EQ(run_.ThisOrPreviousLevelStart(), 0);
 }
 
