@@ -101,6 +101,7 @@ void RunReplay::OnCheckpoint() {
   watch_.See(game_);
   const Checkpoint played = LookAt(game_, scheduler_.Now() - startMs_, scene_);
   const std::vector<Checkpoint>& recorded = recording_.checkpoints;
+  played_.push_back(played);
   const size_t n = static_cast<size_t>(compared_++);
   if (difference_) return;
   if (n >= recorded.size()) {
@@ -135,6 +136,7 @@ CheckReport CheckRecording(const Recording& recording, const std::filesystem::pa
   report.result = replay.Result();
   report.checkpoints = replay.CheckpointsCompared();
   report.difference = replay.FirstDifference();
+  report.played = replay.Played();
   const size_t recorded = recording.checkpoints.size();
   if (!report.difference && static_cast<size_t>(report.checkpoints) < recorded) {
     // The recording looked at the game more often than the run lasted here.

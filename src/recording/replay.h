@@ -96,6 +96,8 @@ class RunReplay {
   int64_t NextCheckpointMs() const { return checkpointTimer_.Due() - startMs_; }
   // What the run has shown of its level, score, lives and end so far.
   const RunWatch& Watch() const { return watch_; }
+  // Every checkpoint as played here, in order.
+  const std::vector<Checkpoint>& Played() const { return played_; }
   // What the run came to as played here.
   RunResult Result() const;
 
@@ -111,6 +113,7 @@ class RunReplay {
   int64_t at_ = 0;   // how far the replay has come, on the run's clock
   size_t next_ = 0;  // the next event
   int compared_ = 0;
+  std::vector<Checkpoint> played_;
   std::optional<std::pair<Checkpoint, Checkpoint>> difference_;
   RunWatch watch_;
   Scene scene_ = FreshScene();  // the checkpoints' look at the game
@@ -121,7 +124,8 @@ struct CheckReport {
   RunResult result;  // as played now
   int checkpoints = 0;
   std::optional<std::pair<Checkpoint, Checkpoint>> difference;  // recorded, played
-  bool resultMatches = true;  // the end the file names is the one played
+  bool resultMatches = true;       // the end the file names is the one played
+  std::vector<Checkpoint> played;  // every checkpoint as played now, in order
 };
 // `programFolder` is where the check's game keeps its settings (as Services
 // says): it reads them at start-up, the recording's are then put in force,

@@ -639,6 +639,8 @@ TEST(StoredRecordingTest, ARunRecordedByAnEarlierBuildChecksClean) {
   EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
                                   << CheckpointText(report.difference->second);
   EXPECT_EQ(report.checkpoints, 15);
+  // Every checkpoint as played is kept, in order (vorlen-recording-hashes prints them).
+  EXPECT_EQ(report.played, r.checkpoints);
   EXPECT_TRUE(report.resultMatches);
   EXPECT_EQ(report.result.score, 10);
 }
