@@ -54,6 +54,15 @@ const char kUsage[] =
     "  Up, Down       ball colour\n"
     "  Left, Right    paddle style\n"
     "\n"
+    "Keys while a recording plays (--replay):\n"
+    "  F3             pause and resume\n"
+    "  Right, Left    ten seconds ahead, back\n"
+    "  Home           the start\n"
+    "  PgDn, PgUp     the next level's start, this (or the previous) level's\n"
+    "  Up, Down       faster, slower (x0.25 to x16; sounds only at x1)\n"
+    "  Enter          take the run over and play on, recorded as a run of its own\n"
+    "  Esc, F4        stop watching\n"
+    "\n"
     "Settings are kept in $XDG_CONFIG_HOME/vorlen/Config.ini (~/.config/vorlen)\n"
     "when installed, in Config.ini beside the program when run from its build folder.\n";
 
