@@ -287,7 +287,7 @@ void GameWindow::FollowTheDesktop() {
 
 void GameWindow::TakeOver() {
   if (!playback_) return;
-  const WatchedPart part = playback_->Part();
+  const WatchedPart part = playback_->Watched().Part();
   playback_->Stop();
   playback_.reset();
   takenOver_ = true;

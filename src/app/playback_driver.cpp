@@ -48,8 +48,6 @@ PlaybackDriver::PlaybackDriver(Game& game, Scheduler& scheduler, ReplayRandom& r
                                const Recording& recording, WatchedRun::FreshGame fresh, Clock clock,
                                PlaybackSound* sound, QObject* parent)
     : QObject(parent),
-      recording_(recording),
-      random_(random),
       watched_(game, scheduler, random, recording, std::move(fresh)),
       cutOff_(recording.cutOff),
       clock_(std::move(clock)),
@@ -178,14 +176,6 @@ void PlaybackDriver::Stop() {
   stopped_ = true;
   if (timer_) timer_->stop();
   Hear();
-}
-
-WatchedPart PlaybackDriver::Part() const {
-  const RunReplay& replay = watched_.Replay();
-  return WatchedPart{&recording_,      replay.EventsGiven(),
-                     random_.Drawn(),  static_cast<size_t>(replay.CheckpointsCompared()),
-                     replay.StartMs(), replay.NextCheckpointMs(),
-                     replay.Watch()};
 }
 
 QString PlaybackDriver::Title() const {

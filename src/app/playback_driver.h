@@ -122,8 +122,6 @@ class PlaybackDriver final : public QObject {
   ~PlaybackDriver() override;
 
   WatchedRun& Watched() { return watched_; }
-  // What the player takes over: the run as watched up to now.
-  WatchedPart Part() const;
   RunReplay& Replay() { return watched_.Replay(); }
   bool Paused() const { return pausedAt_ >= 0; }
   bool Done() const { return watched_.Replay().Done(); }
@@ -159,8 +157,6 @@ class PlaybackDriver final : public QObject {
   void Hear();
   void Wake();
 
-  const Recording& recording_;
-  ReplayRandom& random_;
   WatchedRun watched_;
   std::optional<CutOff> cutOff_;  // where the file stops, when it holds no end
   Clock clock_;

@@ -14,6 +14,13 @@ WatchedRun::WatchedRun(Game& game, Scheduler& scheduler, ReplayRandom& random,
       fresh_(std::move(fresh)),
       replay_(std::make_unique<RunReplay>(game, scheduler, random, recording)) {}
 
+WatchedPart WatchedRun::Part() const {
+  return WatchedPart{&recording_,        replay_->EventsGiven(),
+                     random_.Drawn(),    static_cast<size_t>(replay_->CheckpointsCompared()),
+                     replay_->StartMs(), replay_->NextCheckpointMs(),
+                     replay_->Watch()};
+}
+
 void WatchedRun::JumpTo(int64_t ms) {
   const int64_t to = std::clamp<int64_t>(ms, 0, EndMs());
   if (to < Now()) PlayAgainFromTheStart();

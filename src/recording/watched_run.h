@@ -13,6 +13,7 @@
 
 #include "core/game.h"
 #include "platform/scheduler.h"
+#include "recording/recorder.h"
 #include "recording/recording.h"
 #include "recording/replay.h"
 
@@ -38,6 +39,9 @@ class WatchedRun {
   // Where the run stands and how long it is, on its clock.
   int64_t Now() const { return replay_->Now(); }
   int64_t EndMs() const { return replay_->EndMs(); }
+
+  // What a player taking the run over from here takes: the run as watched up to now.
+  WatchedPart Part() const;
 
   // Moves the run to `ms`, held to its start and end.
   void JumpTo(int64_t ms);

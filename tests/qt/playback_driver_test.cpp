@@ -73,30 +73,6 @@ TEST_F(PlaybackDriverTest, StepsAlongAtTheClocksPaceAndF3StopsTheClockUntilPress
   EXPECT_EQ(driver_->Replay().Now(), 1800);
 }
 
-TEST(WatchKeyTest, TheKeysOfTheWindowWhileARecordingPlays) {
-  const struct {
-    int qtKey;
-    std::optional<WatchKey> key;
-  } cases[] = {
-      {Qt::Key_F3, WatchKey::kPause},
-      {Qt::Key_Right, WatchKey::kAhead},
-      {Qt::Key_Left, WatchKey::kBack},
-      {Qt::Key_Home, WatchKey::kStart},
-      {Qt::Key_PageDown, WatchKey::kNextLevel},
-      {Qt::Key_PageUp, WatchKey::kThisLevel},
-      {Qt::Key_Up, WatchKey::kFaster},
-      {Qt::Key_Down, WatchKey::kSlower},
-      {Qt::Key_Return, WatchKey::kTakeOver},
-      {Qt::Key_Enter, WatchKey::kTakeOver},
-      {Qt::Key_Escape, WatchKey::kClose},
-      {Qt::Key_F4, WatchKey::kClose},
-      {Qt::Key_F2, std::nullopt},
-      {Qt::Key_Space, std::nullopt},
-      {Qt::Key_End, std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(WatchKeyOf(c.qtKey), c.key) << c.qtKey;
-}
-
 TEST_F(PlaybackDriverTest, EscAndF4AskForTheClose) {
   QSignalSpy close(driver_.get(), &PlaybackDriver::closeAsked);
   driver_->Key(WatchKey::kClose);

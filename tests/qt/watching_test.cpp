@@ -89,12 +89,27 @@ TEST_F(WatchingTest, TheTitleFollowsTheKeysJumpsAndSpeed) {
   Key(Qt::Key_Down);
   EXPECT_EQ(Title(), "Vorlen — 回放 00:02 / 00:15 ×4");
   Key(Qt::Key_Home);
-  EXPECT_EQ(window_->Playback()->Replay().Now(), 0);
+  EXPECT_EQ(Title(), "Vorlen — 回放 00:00 / 00:15 ×4");
+  // F3 holds the run where it stands.
+  Key(Qt::Key_F3);
+  WatchUntil(3300);
+  EXPECT_EQ(Title(), "Vorlen — 回放 00:00 / 00:15 ×4");
+  Key(Qt::Key_F3);
+  WatchUntil(4300);
+  EXPECT_EQ(Title(), "Vorlen — 回放 00:04 / 00:15 ×4");
+  // One level only: Page Down finds no next one, Page Up goes to its start.
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(Title(), "Vorlen — 回放 00:04 / 00:15 ×4");
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(Title(), "Vorlen — 回放 00:00 / 00:15 ×4");
   // The keys a player plays with do nothing to a recording watched.
   Key(Qt::Key_Space);
   Key(Qt::Key_F2);
+  Key(Qt::Key_End);
   EXPECT_EQ(window_->Playback()->Replay().Now(), 0);
-  EXPECT_EQ(Title(), "Vorlen — 回放 00:00 / 00:15 ×4");
+  EXPECT_TRUE(window_->isVisible());
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(window_->isVisible());
 }
 
 // Taken over in play, the run goes on with the player's input and its own

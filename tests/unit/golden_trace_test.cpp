@@ -1091,11 +1091,7 @@ std::string TakenOverRun(const std::filesystem::path& folder) {
   auto run = std::make_unique<WatchedRun>(*rig.game, rig.scheduler, rig.random, watched,
                                           [&rig]() -> Game& { return rig.Fresh(); });
   for (const int64_t ms : {20'000, 5'000, 12'000}) run->JumpTo(ms);
-  const RunReplay& replay = run->Replay();
-  const WatchedPart part{&watched,           replay.EventsGiven(),
-                         rig.random.Drawn(), static_cast<size_t>(replay.CheckpointsCompared()),
-                         replay.StartMs(),   replay.NextCheckpointMs(),
-                         replay.Watch()};
+  const WatchedPart part = run->Part();
   run.reset();
   rig.random.GoOnWith(std::make_unique<SeededRandom>(41));
   TextShelf shelf;

@@ -132,11 +132,7 @@ TEST_F(WatchedRunTest, ARunTakenOverIsRecordedWithWhatWasWatchedAndChecksClean) 
                                                 [&rig]() -> Game& { return rig.Fresh(); });
     watched->JumpTo(9000);
     watched->JumpTo(at);
-    const RunReplay& replay = watched->Replay();
-    const WatchedPart part{&recording_,        replay.EventsGiven(),
-                           rig.random.Drawn(), static_cast<size_t>(replay.CheckpointsCompared()),
-                           replay.StartMs(),   replay.NextCheckpointMs(),
-                           replay.Watch()};
+    const WatchedPart part = watched->Part();
     watched.reset();
     rig.random.GoOnWith(std::make_unique<SeededRandom>(9));
     testing::TextShelf shelf;
