@@ -17,6 +17,11 @@ void Timer::SetInterval(int ms) {
   owner_.Changed();
 }
 
+void Timer::DueAt(int64_t ms) {
+  due_ = std::max(ms, owner_.Now());
+  owner_.Changed();
+}
+
 Timer& Scheduler::Create(std::string name, int intervalMs, std::function<void()> tick) {
   timers_.push_back(
       std::unique_ptr<Timer>(new Timer(*this, std::move(name), intervalMs, std::move(tick))));

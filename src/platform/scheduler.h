@@ -37,6 +37,10 @@ class Timer {
   void SetInterval(int ms);
   // Starts the count afresh at the same interval, as SetInterval does.
   void Restart() { SetInterval(interval_); }
+  // The next tick falls due at `ms` on the clock (now at the earliest), the
+  // ones after it every Interval from there: a timer picking up the cadence
+  // of one that went before it.
+  void DueAt(int64_t ms);
   const std::string& Name() const { return name_; }
   // Milliseconds on the scheduler's clock at which the next tick falls due.
   int64_t Due() const { return due_; }

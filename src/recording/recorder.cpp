@@ -1,7 +1,5 @@
 #include "recording/recorder.h"
 
-#include <algorithm>
-
 #include "recording/replay_text.h"
 
 namespace vorlen {
@@ -68,7 +66,6 @@ void RunRecorder::Begin(const PlayerInput& input) {
   shelf_.Begin(HeaderText(header));
   lines_.clear();
   for (double value : drawsOfInput_) Line(DrawText(0, value));
-  checkpointTimer_.SetInterval(kCheckpointMs);
   checkpointTimer_.SetEnabled(true);
 }
 
@@ -88,10 +85,10 @@ void RunRecorder::TakeOver(const WatchedPart& part) {
   lines_ = WatchedLines(watched, part.events, part.draws, part.checkpoints);
   shelf_.Add(lines_);
   lines_.clear();
-  // The next look falls when the watched run's would have; the rest a second apart.
-  checkpointTimer_.SetInterval(
-      static_cast<int>(std::max<int64_t>(1, part.nextCheckpointMs - RunMs())));
+  // The looks go on as the watched run's would have: the next when it fell
+  // due there, the rest a second apart (later where the clock runs late).
   checkpointTimer_.SetEnabled(true);
+  checkpointTimer_.DueAt(startMs_ + part.nextCheckpointMs);
 }
 
 void RunRecorder::End(RunEnd end) {
@@ -116,7 +113,6 @@ void RunRecorder::Close() {
 
 void RunRecorder::OnCheckpoint() {
   if (!on_) return;
-  if (checkpointTimer_.Interval() != kCheckpointMs) checkpointTimer_.SetInterval(kCheckpointMs);
   watch_.See(game_);
   Line(CheckpointText(LookAt(game_, RunMs(), scene_)));
   shelf_.Add(lines_);

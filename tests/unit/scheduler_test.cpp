@@ -127,6 +127,22 @@ TEST_F(SchedulerTest, DroppedTimersNeverTickAndTheClockGoesOn) {
   EXPECT_EQ(log, (std::vector<std::string>{"old@100", "old@200", "new@350"}));
 }
 
+// A timer told when its next tick falls due ticks then and an interval
+// apart from there, even where a late wake-up ran that tick late; a moment
+// already past is now.
+TEST_F(SchedulerTest, ATimerDueAtAMomentKeepsItsCadenceFromThere) {
+  Timer& t = Make("look", 1000);
+  clock.AdvanceTo(400);
+  t.SetEnabled(true);
+  t.DueAt(750);
+  clock.AdvanceTo(2000);
+  clock.RunDue(2760);  // the tick due at 2750 runs 10 ms late
+  clock.AdvanceTo(3800);
+  EXPECT_EQ(log, (std::vector<std::string>{"look@750", "look@1750", "look@2760", "look@3750"}));
+  t.DueAt(100);
+  EXPECT_EQ(t.Due(), 3800);
+}
+
 // A wake-up that runs ticks after they fell due tells so once, with the
 // earliest of them; one that finds a tick not yet due, or no timer ticking
 // at all, tells nothing.

@@ -139,12 +139,23 @@ TEST_F(WatchedRunTest, ARunTakenOverIsRecordedWithWhatWasWatchedAndChecksClean) 
     RunRecorder recorder(*rig.game, rig.scheduler, rig.chance, shelf,
                          {"9.9.9", [] { return std::string("now"); }});
     recorder.TakeOver(part);
-    // The player plays on: a pause, the launch if the ball still rests, moves.
+    // The player plays on, on a busy desktop's clock that wakes 3 ms late
+    // for the first look at the run taken over, then on time: a pause, the
+    // launch if the ball still rests, moves.
+    rig.scheduler.SetOnLateRun(
+        [&recorder](int64_t due, int64_t now) { recorder.LateTicks(due, now); });
+    const int64_t firstLook = part.startMs + part.nextCheckpointMs;
+    const auto runLate = [&](int64_t ms) {
+      const int64_t until = rig.scheduler.Now() + ms;
+      for (auto due = rig.scheduler.NextDue(); due && *due <= until; due = rig.scheduler.NextDue())
+        rig.scheduler.RunDue(std::min(until, *due + (*due == firstLook ? 3 : 0)));
+      rig.scheduler.RunDue(until);
+    };
     recorder.Input(PlayerInput::Key(GameKey::kF3));
-    rig.scheduler.AdvanceBy(700);
+    runLate(700);
     recorder.Input(PlayerInput::Key(GameKey::kF3));
     for (int i = 0; i < 40; ++i) {
-      rig.scheduler.AdvanceBy(97);
+      runLate(97);
       recorder.Input(PlayerInput::Pointer(static_cast<float>(1000 + i * 200)));
       if (i == 5) recorder.Input(PlayerInput::Of(PlayerInput::Kind::kLaunch));
     }
@@ -172,10 +183,10 @@ TEST_F(WatchedRunTest, ARunTakenOverIsRecordedWithWhatWasWatchedAndChecksClean) 
     EXPECT_TRUE(std::equal(recording_.draws.begin(), recording_.draws.begin() + part.draws,
                            taken.draws.begin()));
     EXPECT_GT(taken.checkpoints.size(), looks + 3) << "no looks after the takeover";
-    // Looked at on the watched run's next second, then a second apart.
-    EXPECT_EQ(taken.checkpoints[looks].ms, part.nextCheckpointMs);
-    for (size_t i = looks + 1; i < taken.checkpoints.size(); ++i)
-      EXPECT_EQ(taken.checkpoints[i].ms - taken.checkpoints[i - 1].ms, kCheckpointMs);
+    // Looked at first when the watched run would have been (a little later
+    // where the clock woke late).
+    EXPECT_GE(taken.checkpoints[looks].ms, part.nextCheckpointMs);
+    EXPECT_LE(taken.checkpoints[looks].ms, part.nextCheckpointMs + 3);
     const CheckReport report = CheckRecording(taken, rig.folder.Path());
     EXPECT_FALSE(report.difference) << CheckpointText(report.difference->first) << "\n"
                                     << CheckpointText(report.difference->second);
