@@ -227,12 +227,20 @@ held() {
     fail "$1: the pointer moved far to the left and up is at ($X, $Y), not at ($BAND_LEFT, $BAND_ROW)"
 }
 
-# start_game [<environment>...]: starts the game as a player would on this
-# session and waits until its window has painted the title screen; sets
-# GAME_PID, and WIN and its client area's place WIN_X, WIN_Y where it is an X window.
+# start_game [<environment>...] [-- <argument>...]: starts the game as a
+# player would on this session and waits until its window has painted the
+# title screen; sets GAME_PID, and WIN and its client area's place WIN_X,
+# WIN_Y where it is an X window.
 start_game() {
+  local env=() args=()
+  while [ $# -gt 0 ]; do
+    [ "$1" = -- ] && shift && args=("$@") && break
+    env+=("$1")
+    shift
+  done
   : >"$WORK/stdout.log"
-  "${session[@]}" "$@" VORLEN_REPORT_SHOWN=1 "$WORK/vorlen" >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
+  "${session[@]}" "${env[@]}" VORLEN_REPORT_SHOWN=1 "$WORK/vorlen" "${args[@]}" \
+    >"$WORK/stdout.log" 2>"$WORK/stderr.log" &
   GAME_PID=$!
   wait_until 'grep -q "^shown" "$WORK/stdout.log" || ! kill -0 "$GAME_PID" 2>/dev/null' "$START_TIMEOUT" ||
     fail "the game did not show its window within $START_TIMEOUT s; stderr: $(cat "$WORK/stderr.log")"
