@@ -98,7 +98,9 @@ void GameServices::TakeOver(const WatchedPart& watched) {
   pointer_->HoldAsInPlay();
   if (recordingRandom_) {
     MakeRecorder();
-    recorder_->TakeOver(watched);
+    // A run that had ended (back on the title screen) is not taken over:
+    // the next run the player starts is recorded as any run is.
+    if (game_->CurrentPhase() != Phase::kTitle) recorder_->TakeOver(watched);
   }
   realTime_ = !virtualClock_;
   if (clock_ && realTime_) clock_->GoRealTime();

@@ -148,6 +148,29 @@ TEST_F(WatchingTest, EnterHandsTheRunToThePlayerWhoseRunIsRecordedAndChecksClean
   EXPECT_TRUE(report.resultMatches);
 }
 
+// Taken over after its run ended on the title screen (F4 at 15 s), nothing
+// is recorded until the player starts a run, which is recorded as any run.
+TEST_F(WatchingTest, TakenOverOnTheTitleScreenTheNextRunIsRecordedAsAnyRun) {
+  WatchUntil(20'000);
+  ASSERT_EQ(window_->GetGame().CurrentPhase(), Phase::kTitle);
+  Key(Qt::Key_Return);
+  ASSERT_EQ(window_->Playback(), nullptr);
+  ASSERT_NE(window_->Recorder(), nullptr);
+  EXPECT_FALSE(window_->Recorder()->RunOn());
+  Key(Qt::Key_F2);
+  EXPECT_TRUE(window_->Recorder()->RunOn());
+  AdvanceTicks(3000);
+  window_->close();
+  Settle();
+  const std::vector<Recording> runs = Recorded();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].startedBy, "key F2");
+  EXPECT_LE(*runs[0].endMs, 3000) << "it holds what was watched";
+  const CheckReport report = CheckRecording(runs[0], folder_.Path());
+  EXPECT_FALSE(report.difference);
+  EXPECT_TRUE(report.resultMatches);
+}
+
 // Taken over while the watched run had the Esc menu open, the menu opens, and
 // its buttons work as in any run.
 TEST_F(WatchingTest, TakenOverInTheEscMenuTheMenuOpensAndItsButtonsWork) {
